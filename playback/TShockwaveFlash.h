@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+namespace velumo::engine {
+class Player;
+}
+
+namespace velumo {
+
+// The Flash control: a thin widget over the engine. It owns the frame timer and the event loop
+// side of playback; the engine owns parsing, the timeline and drawing. The operations are the
+// ones the player window relies on, under the control's own names.
+class TShockwaveFlash : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TShockwaveFlash(QWidget* parent = nullptr);
+    ~TShockwaveFlash() override;
+
+    // Writing a path loads the movie and starts it; " " (one space) drops the current movie.
+    // Reading gives the loaded path.
+    QString Movie() const;
+    void setMovie(const QString& path);
+
+    // Current frame, 0-based; -1 when nothing valid is loaded. Writing jumps there.
+    int FrameNum() const;
+    void setFrameNum(int frame);
+    int TotalFrames() const;
+
+    bool Playing() const;
+    void setPlaying(bool playing);
+
+    // -1 gives the movie's own background; else 0xRRGGBB.
+    int BackgroundColor() const;
+    void setBackgroundColor(int color);
+
+    // "Low", "Medium" or "High".
+    QString Quality2() const;
+    void setQuality2(const QString& quality);
+
+    // 50 enlarges twofold around the centre of the view, 200 shrinks to half, 0 shows all.
+    void Zoom(int factor);
+
+    void Back();
+    void Forward();
+    void GotoFrame(int frame);
+    int CurrentFrame() const;
+
+    // Layer 0 is replaced by the movie at path.
+    void LoadMovie(int layer, const QString& path);
+    void SetVariable(const QString& name, const QString& value);
+    // An external-interface XML request; answers the reply (empty until scripting exists).
+    QString CallFunction(const QString& request);
+
+    // The audio output volume, 0..255 per channel.
+    int Volume() const;
+    void setVolume(int volume);
+
+    // The picture now shown, at the widget's size (for screenshots).
+    QImage currentFrameImage() const;
+
+signals:
+    void OnFSCommand(const QString& command, const QString& args);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace velumo

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang, AddressSanitizer and UBSan and runs each for a fixed
+# time on its seed corpus. Usage: fuzz.sh [SECONDS_PER_TARGET]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+seconds="${1:-15}"
+build="$root/build-fuzz"
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELUMO_FUZZ=ON >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+shopt -s nullglob
+targets=("$build"/tests/fuzz/fuzz_*)
+if [ ${#targets[@]} -eq 0 ]; then
+  echo "no fuzz targets"
+  exit 0
+fi
+for target in "${targets[@]}"; do
+  name="$(basename "$target")"
+  seeds="$root/tests/fuzz/corpus/${name#fuzz_}"
+  work="$(mktemp -d)"
+  [ -d "$seeds" ] && cp -r "$seeds"/. "$work"/
+  echo "-- $name for ${seconds}s"
+  # Findings are written to the work folder; a crash fails the run.
+  (cd "$work" && ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 \
+    "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 "$work" \
+    2>"$work/log.txt") || { tail -n 60 "$work/log.txt"; echo "$name FAILED"; exit 1; }
+  grep -E 'stat::number_of_executed_units' "$work/log.txt" || true
+  rm -rf "$work"
+done
+echo "fuzz: all targets ran clean"

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Sets up this machine (Debian 12), builds Velumo and starts the player.
+# Arguments are handed to the player (for example a movie to open).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$root/scripts/install-deps.sh"
+
+build="$root/build"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELUMO_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+if [ -x "$build/player/velumo" ]; then
+  exec "$build/player/velumo" "$@"
+fi
+# Until the player window exists, show what the tool reads from a sample movie.
+sample="${1:-$root/../shared/media/freehep/freehep_shapes.swf}"
+exec "$build/swftool/velumo-swf" info "$sample"

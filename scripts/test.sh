@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Sets up this machine (Debian 12), builds Velumo with warnings as errors and runs every test:
+# unit and UI tests (offscreen), the fuzz targets for a short fixed time, and the format check.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$root/scripts/install-deps.sh"
+jobs="$(nproc)"
+
+echo "== format check"
+bash "$root/scripts/check-format.sh"
+
+echo "== build"
+build="$root/build-test"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELUMO_WERROR=ON \
+  -DVELUMO_BUILD_TESTS=ON -DVELUMO_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" -j "$jobs"
+
+echo "== tests"
+# Tests get a private runtime folder and session bus, never the user's own.
+runtime="$(mktemp -d)"
+chmod 700 "$runtime"
+trap 'rm -rf "$runtime"' EXIT
+export XDG_RUNTIME_DIR="$runtime"
+dbus-run-session -- ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+
+echo "== fuzz"
+bash "$root/scripts/fuzz.sh" "${VELUMO_FUZZ_SECONDS:-15}"
