@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/core/CharacterDef.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace velumo::engine {
+
+struct FontData;
+
+// DefineEditText: a text field. The instance keeps its own current text and passes it in
+// DrawParams::text; this definition holds everything that does not change.
+class EditTextDef : public DrawableDef {
+public:
+    enum class Align : std::uint8_t { Left = 0, Right = 1, Center = 2, Justify = 3 };
+
+    struct Properties {
+        TwipsRect bounds;
+        bool wordWrap = false;
+        bool multiline = false;
+        bool password = false;
+        bool readOnly = false;
+        bool autoSize = false;
+        bool noSelect = false;
+        bool border = false;
+        bool html = false;
+        bool useOutlines = false;
+        std::uint16_t fontId = 0; // 0: none given
+        QString fontClass;
+        std::uint16_t fontHeight = 240; // twips
+        Rgba color{0, 0, 0, 255};
+        std::uint16_t maxLength = 0; // 0: unlimited
+        Align align = Align::Left;
+        std::uint16_t leftMargin = 0, rightMargin = 0, indent = 0; // twips
+        std::int16_t leading = 0; // twips
+        QString variableName;
+        QString initialText;
+    };
+
+    // `font` may be null (no font given, or not defined before the field); the field then draws
+    // with a device font.
+    EditTextDef(Properties properties, std::shared_ptr<const FontData> font);
+
+    CharacterKind kind() const override { return CharacterKind::EditText; }
+    QRectF bounds() const override { return m_props.bounds.toQRectF(); }
+
+    QString initialText() const { return m_props.initialText; }
+    QString variableName() const { return m_props.variableName; }
+    const Properties& properties() const { return m_props; }
+    bool isHtml() const { return m_props.html; }
+    bool isReadOnly() const { return m_props.readOnly; }
+    bool isMultiline() const { return m_props.multiline; }
+    std::uint16_t maxLength() const { return m_props.maxLength; }
+
+    void draw(RenderContext& context, const DrawParams& params) const override;
+    bool hitTest(QPointF point, const DrawParams& params) const override;
+    QPainterPath clipPath(const DrawParams& params) const override;
+
+private:
+    Properties m_props;
+    std::shared_ptr<const FontData> m_font;
+};
+
+} // namespace velumo::engine
