@@ -1,0 +1,30 @@
+#include "playback/TimeDisplay.h"
+
+#include "playback/OpenRules.h"
+
+namespace velumo {
+
+QString minutesSecondsText(int minutes, int seconds)
+{
+    return QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(seconds, 2, 10, QLatin1Char('0'));
+}
+
+QString secondsAsTime(int totalSeconds)
+{
+    if (totalSeconds < 0)
+        totalSeconds = 0;
+    return minutesSecondsText(totalSeconds / 60, totalSeconds % 60);
+}
+
+QString elapsedTimeLabel(int currentFrame, float frameRate, const QString& totalText)
+{
+    const int seconds = frameRate > 0.0f ? roundHalfEven(double(currentFrame) / double(frameRate)) : 0;
+    return secondsAsTime(seconds) + totalText;
+}
+
+QString frameLabel(int currentFrame, int totalFrames)
+{
+    return QStringLiteral("%1 / %2").arg(currentFrame).arg(totalFrames);
+}
+
+} // namespace velumo
