@@ -1,16 +1,76 @@
 #include "engine/shape/ShapeTags.h"
 
+#include "engine/shape/MorphShapeDef.h"
+#include "engine/shape/ShapeDef.h"
+#include "engine/shape/ShapeRecordReader.h"
+
 namespace velumo::engine {
 
-// FIXME: placeholder until the readers land; every such tag is skipped as unsupported.
-Result<DefinedCharacter> parseDefineShape(const Tag& tag, const DefineContext&)
+namespace {
+
+Result<int> shapeVersion(const Tag& tag)
 {
-    return tag.error(ErrorKind::Unsupported, "not read yet");
+    switch (tag.code) {
+    case 2:
+        return 1;
+    case 22:
+        return 2;
+    case 32:
+        return 3;
+    case 83:
+        return 4;
+    default:
+        return tag.error(ErrorKind::Unsupported, "not a DefineShape tag");
+    }
 }
 
-Result<DefinedCharacter> parseDefineMorphShape(const Tag& tag, const DefineContext&)
+} // namespace
+
+Result<DefinedCharacter> parseDefineShape(const Tag& tag, const DefineContext& context)
 {
-    return tag.error(ErrorKind::Unsupported, "not read yet");
+    VELUMO_TRY_ASSIGN(const int version, shapeVersion(tag));
+    ByteReader reader = tag.reader();
+    VELUMO_TRY_ASSIGN(const std::uint16_t id, reader.u16());
+    VELUMO_TRY_ASSIGN(const TwipsRect bounds, readRect(reader));
+    TwipsRect edgeBounds = bounds;
+    bool windingFill = false;
+    if (version == 4) {
+        VELUMO_TRY_ASSIGN(edgeBounds, readRect(reader));
+        VELUMO_TRY_ASSIGN(const std::uint8_t flags, reader.u8());
+        windingFill = (flags & 0x04) != 0;
+    }
+    const ShapeRecordReader records(version, context.limits.maxShapeRecords);
+    VELUMO_TRY_ASSIGN(ShapeData data, records.readShapeWithStyle(reader));
+    return DefinedCharacter{id, std::make_shared<ShapeDef>(bounds, edgeBounds, std::move(data), windingFill)};
+}
+
+Result<DefinedCharacter> parseDefineMorphShape(const Tag& tag, const DefineContext& context)
+{
+    if (tag.code != 46 && tag.code != 84)
+        return tag.error(ErrorKind::Unsupported, "not a DefineMorphShape tag");
+    const int version = tag.code == 84 ? 2 : 1;
+    ByteReader reader = tag.reader();
+    VELUMO_TRY_ASSIGN(const std::uint16_t id, reader.u16());
+    VELUMO_TRY_ASSIGN(const TwipsRect startBounds, readRect(reader));
+    VELUMO_TRY_ASSIGN(const TwipsRect endBounds, readRect(reader));
+    if (version == 2) {
+        VELUMO_TRY(readRect(reader)); // start edge bounds
+        VELUMO_TRY(readRect(reader)); // end edge bounds
+        VELUMO_TRY(reader.u8()); // stroke scaling flags
+    }
+    VELUMO_TRY_ASSIGN(const std::uint32_t endOffset, reader.u32());
+    const std::size_t endEdgesAt = reader.position() + endOffset;
+    VELUMO_TRY_ASSIGN(MorphStylePair styles, readMorphStyles(reader, version));
+    const ShapeRecordReader records(version == 2 ? 4 : 3, context.limits.maxShapeRecords);
+    VELUMO_TRY_ASSIGN(ShapeData start, records.readShape(reader));
+    // The offset says where the end edges begin; writers that leave it 0 put them right after
+    // the start edges.
+    if (endOffset != 0 && endEdgesAt <= reader.size())
+        VELUMO_TRY(reader.seek(endEdgesAt));
+    VELUMO_TRY_ASSIGN(ShapeData end, records.readShape(reader));
+    return DefinedCharacter{id,
+        std::make_shared<MorphShapeDef>(
+            startBounds, endBounds, std::move(styles), std::move(start.edges), std::move(end.edges))};
 }
 
 } // namespace velumo::engine

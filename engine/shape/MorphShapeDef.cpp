@@ -1,0 +1,67 @@
+#include "engine/shape/MorphShapeDef.h"
+
+#include "engine/shape/ShapePainter.h"
+
+namespace velumo::engine {
+
+MorphShapeDef::MorphShapeDef(TwipsRect startBounds, TwipsRect endBounds, MorphStylePair styles,
+    std::vector<ShapeEdge> startEdges, std::vector<ShapeEdge> endEdges)
+    : m_startBounds(startBounds)
+    , m_endBounds(endBounds)
+    , m_styles(std::move(styles))
+    , m_startEdges(std::move(startEdges))
+    , m_endEdges(std::move(endEdges))
+{
+}
+
+QRectF MorphShapeDef::boundsAt(std::uint16_t ratio) const
+{
+    const double t = ratio / 65535.0;
+    const QRectF a = m_startBounds.toQRectF();
+    const QRectF b = m_endBounds.toQRectF();
+    return QRectF(
+        a.topLeft() + (b.topLeft() - a.topLeft()) * t, a.bottomRight() + (b.bottomRight() - a.bottomRight()) * t);
+}
+
+std::shared_ptr<const MorphShapeDef::Frame> MorphShapeDef::frameAt(std::uint16_t ratio) const
+{
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_frames.begin(); it != m_frames.end(); ++it) {
+            if ((*it)->ratio == ratio) {
+                m_frames.splice(m_frames.begin(), m_frames, it);
+                return m_frames.front();
+            }
+        }
+    }
+    // Built outside the lock; two threads asking for one new ratio at once build it twice.
+    auto frame = std::make_shared<Frame>();
+    const double t = ratio / 65535.0;
+    frame->ratio = ratio;
+    frame->styles.push_back(interpolateStyles(m_styles, t));
+    frame->geometry = ShapeGeometry::build(frame->styles, interpolateEdges(m_startEdges, m_endEdges, t));
+    std::lock_guard lock(m_mutex);
+    m_frames.push_front(frame);
+    if (m_frames.size() > MaxCachedRatios)
+        m_frames.pop_back();
+    return frame;
+}
+
+void MorphShapeDef::draw(RenderContext& context, const DrawParams& params) const
+{
+    const auto frame = frameAt(params.ratio);
+    ShapePainter::paint(context, params, frame->styles, frame->geometry, m_bitmaps);
+}
+
+bool MorphShapeDef::hitTest(QPointF point, const DrawParams& params) const
+{
+    const auto frame = frameAt(params.ratio);
+    return ShapePainter::hitTest(point, frame->styles, frame->geometry);
+}
+
+QPainterPath MorphShapeDef::clipPath(const DrawParams& params) const
+{
+    return ShapePainter::fillArea(frameAt(params.ratio)->geometry);
+}
+
+} // namespace velumo::engine

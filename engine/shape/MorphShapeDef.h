@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/core/CharacterDef.h"
+#include "engine/shape/BitmapFillCache.h"
+#include "engine/shape/MorphStyles.h"
+#include "engine/shape/ShapeGeometry.h"
+
+#include <list>
+#include <memory>
+#include <mutex>
+
+namespace velumo::engine {
+
+// DefineMorphShape 1-2: drawn between its start and end shapes at the placement's ratio.
+class MorphShapeDef : public DrawableDef {
+public:
+    MorphShapeDef(TwipsRect startBounds, TwipsRect endBounds, MorphStylePair styles, std::vector<ShapeEdge> startEdges,
+        std::vector<ShapeEdge> endEdges);
+
+    CharacterKind kind() const override { return CharacterKind::MorphShape; }
+    QRectF bounds() const override { return m_startBounds.toQRectF(); }
+    QRectF boundsAt(std::uint16_t ratio) const;
+
+    void draw(RenderContext& context, const DrawParams& params) const override;
+    bool hitTest(QPointF point, const DrawParams& params) const override;
+    QPainterPath clipPath(const DrawParams& params) const override;
+
+    // The styles and paths at a ratio; the last few ratios are kept.
+    struct Frame {
+        std::uint16_t ratio = 0;
+        std::vector<StyleLayer> styles;
+        ShapeGeometry geometry;
+    };
+    std::shared_ptr<const Frame> frameAt(std::uint16_t ratio) const;
+
+private:
+    TwipsRect m_startBounds, m_endBounds;
+    MorphStylePair m_styles;
+    std::vector<ShapeEdge> m_startEdges, m_endEdges;
+    BitmapFillCache m_bitmaps;
+
+    static constexpr std::size_t MaxCachedRatios = 4;
+    mutable std::mutex m_mutex;
+    mutable std::list<std::shared_ptr<const Frame>> m_frames; // most recently used first
+};
+
+} // namespace velumo::engine

@@ -1,0 +1,39 @@
+#include "engine/shape/ShapeDef.h"
+
+#include "engine/shape/ShapePainter.h"
+
+namespace velumo::engine {
+
+ShapeDef::ShapeDef(TwipsRect bounds, TwipsRect edgeBounds, ShapeData data, bool windingFill)
+    : m_bounds(bounds)
+    , m_edgeBounds(edgeBounds)
+    , m_styles(std::move(data.layers))
+    , m_geometry(ShapeGeometry::build(m_styles, data.edges))
+{
+    if (windingFill) {
+        for (LayerPaths& layer : m_geometry.layers) {
+            for (QPainterPath& path : layer.fills)
+                path.setFillRule(Qt::WindingFill);
+        }
+    }
+}
+
+void ShapeDef::draw(RenderContext& context, const DrawParams& params) const
+{
+    ShapePainter::paint(context, params, m_styles, m_geometry, m_bitmaps);
+}
+
+bool ShapeDef::hitTest(QPointF point, const DrawParams&) const
+{
+    if (!m_bounds.toQRectF().contains(point))
+        return false;
+    return ShapePainter::hitTest(point, m_styles, m_geometry);
+}
+
+QPainterPath ShapeDef::clipPath(const DrawParams&) const
+{
+    std::call_once(m_clipOnce, [this] { m_clip = ShapePainter::fillArea(m_geometry); });
+    return m_clip;
+}
+
+} // namespace velumo::engine

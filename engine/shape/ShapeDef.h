@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/CharacterDef.h"
+#include "engine/shape/BitmapFillCache.h"
+#include "engine/shape/ShapeGeometry.h"
+
+#include <mutex>
+
+namespace velumo::engine {
+
+// DefineShape 1-4: styles and the paths built from the records once, at definition.
+class ShapeDef : public DrawableDef {
+public:
+    ShapeDef(TwipsRect bounds, TwipsRect edgeBounds, ShapeData data, bool windingFill);
+
+    CharacterKind kind() const override { return CharacterKind::Shape; }
+    QRectF bounds() const override { return m_bounds.toQRectF(); }
+    QRectF edgeBounds() const { return m_edgeBounds.toQRectF(); }
+
+    void draw(RenderContext& context, const DrawParams& params) const override;
+    bool hitTest(QPointF point, const DrawParams& params) const override;
+    QPainterPath clipPath(const DrawParams& params) const override;
+
+    const std::vector<StyleLayer>& styles() const { return m_styles; }
+    const ShapeGeometry& geometry() const { return m_geometry; }
+
+private:
+    TwipsRect m_bounds;
+    TwipsRect m_edgeBounds;
+    std::vector<StyleLayer> m_styles;
+    ShapeGeometry m_geometry;
+    BitmapFillCache m_bitmaps;
+    mutable std::once_flag m_clipOnce;
+    mutable QPainterPath m_clip;
+};
+
+} // namespace velumo::engine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/shape/ShapeData.h"
+
+#include <QPainterPath>
+
+#include <vector>
+
+namespace velumo::engine {
+
+// The paths of one style group: one closed, even-odd path per fill style and one open path per
+// line style, in twips. Index i belongs to style i + 1.
+struct LayerPaths {
+    std::vector<QPainterPath> fills;
+    std::vector<QPainterPath> lines;
+};
+
+// A shape turned into paths once, as Flash draws it: the edges of each fill style, taken from
+// both fill sides (the left side reversed), are joined into closed contours; holes fall out of
+// the even-odd rule. Lines keep the order of their edges.
+struct ShapeGeometry {
+    std::vector<LayerPaths> layers;
+
+    static ShapeGeometry build(const std::vector<StyleLayer>& styles, const std::vector<ShapeEdge>& edges);
+    // Builds one filled path from every edge that has any fill on either side (glyph outlines).
+    static QPainterPath buildOutline(const std::vector<ShapeEdge>& edges);
+};
+
+} // namespace velumo::engine

@@ -1,0 +1,275 @@
+#include "engine/shape/ShapePainter.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QRadialGradient>
+
+#include <cmath>
+
+namespace velumo::engine {
+
+namespace {
+
+// The gradient square spans -16384..16384 twips before the gradient matrix.
+constexpr double GradientHalf = 16384.0;
+
+double toLinear(double c)
+{
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double fromLinear(double c)
+{
+    return c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
+}
+
+QColor mixLinear(const QColor& a, const QColor& b, double t)
+{
+    auto channel = [t](double x, double y) {
+        return std::clamp(fromLinear(toLinear(x) + (toLinear(y) - toLinear(x)) * t), 0.0, 1.0);
+    };
+    return QColor::fromRgbF(float(channel(a.redF(), b.redF())), float(channel(a.greenF(), b.greenF())),
+        float(channel(a.blueF(), b.blueF())), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+}
+
+void setStops(QGradient& gradient, const Gradient& source, const ColorTransform& transform)
+{
+    QGradientStops stops;
+    double lastPosition = -1;
+    QColor lastColor;
+    for (const GradientStop& stop : source.stops) {
+        // Ratios must rise; a stop at or before the previous one moves just after it.
+        double position = stop.ratio / 255.0;
+        if (position <= lastPosition)
+            position = std::min(1.0, lastPosition + 1e-6);
+        const QColor color = transform.apply(stop.color).toQColor();
+        if (source.interpolation == Gradient::Interpolation::LinearRgb && lastPosition >= 0) {
+            // QGradient blends in sRGB; intermediate stops computed in linear light make the
+            // blend close to the player's.
+            constexpr int Steps = 8;
+            for (int i = 1; i < Steps; ++i) {
+                const double t = double(i) / Steps;
+                stops.append({lastPosition + (position - lastPosition) * t, mixLinear(lastColor, color, t)});
+            }
+        }
+        if (position <= 1.0)
+            stops.append({position, color});
+        lastPosition = position;
+        lastColor = color;
+    }
+    gradient.setStops(stops);
+    switch (source.spread) {
+    case Gradient::Spread::Pad:
+        gradient.setSpread(QGradient::PadSpread);
+        break;
+    case Gradient::Spread::Reflect:
+        gradient.setSpread(QGradient::ReflectSpread);
+        break;
+    case Gradient::Spread::Repeat:
+        gradient.setSpread(QGradient::RepeatSpread);
+        break;
+    }
+}
+
+Qt::PenCapStyle capStyle(LineStyle::Cap cap)
+{
+    switch (cap) {
+    case LineStyle::Cap::None:
+        return Qt::FlatCap;
+    case LineStyle::Cap::Square:
+        return Qt::SquareCap;
+    case LineStyle::Cap::Round:
+        break;
+    }
+    return Qt::RoundCap;
+}
+
+double deviceScale(const QTransform& transform)
+{
+    return std::sqrt(std::abs(transform.determinant()));
+}
+
+void paintBitmapFill(QPainter& painter, const RenderContext& context, const QPainterPath& path, const FillStyle& style,
+    const ColorTransform& transform, const BitmapFillCache& bitmaps)
+{
+    const auto* bitmap = dynamic_cast<const BitmapDef*>(context.lookup.character(style.bitmapId));
+    const QImage* source = bitmap ? bitmap->image() : nullptr;
+    if (!source || source->isNull())
+        return; // a missing bitmap leaves the area empty
+    const QImage image = bitmaps.transformed(*source, transform);
+    QBrush brush(image);
+    brush.setTransform(style.matrix.toQTransform());
+    painter.setRenderHint(
+        QPainter::SmoothPixmapTransform, context.quality == Quality::High && style.isSmoothedBitmap());
+    if (!style.isClippedBitmap()) {
+        painter.fillPath(path, brush);
+        return;
+    }
+    // FIXME: a clipped fill draws the bitmap once; the player also stretches the edge pixels
+    // over the rest of the area, which is left empty here.
+    QPainterPath area;
+    area.addPolygon(style.matrix.toQTransform().map(QPolygonF(QRectF(0, 0, image.width(), image.height()))));
+    area.closeSubpath();
+    if (area.contains(path.boundingRect()))
+        painter.fillPath(path, brush);
+    else
+        painter.fillPath(path.intersected(area), brush);
+}
+
+} // namespace
+
+std::optional<QBrush> ShapePainter::colorBrush(const FillStyle& style, const ColorTransform& transform)
+{
+    switch (style.type) {
+    case FillStyle::Type::Solid:
+        return QBrush(transform.apply(style.color).toQColor());
+    case FillStyle::Type::LinearGradient: {
+        if (style.gradient.stops.empty())
+            return std::nullopt;
+        QLinearGradient gradient(-GradientHalf, 0, GradientHalf, 0);
+        setStops(gradient, style.gradient, transform);
+        QBrush brush(gradient);
+        brush.setTransform(style.matrix.toQTransform());
+        return brush;
+    }
+    case FillStyle::Type::RadialGradient:
+    case FillStyle::Type::FocalGradient: {
+        if (style.gradient.stops.empty())
+            return std::nullopt;
+        const double focal = style.type == FillStyle::Type::FocalGradient ? style.gradient.focalPoint : 0.0;
+        // Qt keeps the focal point strictly inside the circle.
+        QRadialGradient gradient(
+            QPointF(0, 0), GradientHalf, QPointF(std::clamp(focal, -0.998, 0.998) * GradientHalf, 0));
+        setStops(gradient, style.gradient, transform);
+        QBrush brush(gradient);
+        brush.setTransform(style.matrix.toQTransform());
+        return brush;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+QPen ShapePainter::pen(const LineStyle& style, const ColorTransform& transform, const QTransform& deviceTransform)
+{
+    QPen pen;
+    if (style.hasFill) {
+        if (auto brush = colorBrush(style.fill, transform))
+            pen.setBrush(*brush);
+        else
+            pen.setColor(
+                transform
+                    .apply(style.fill.gradient.stops.empty() ? style.color : style.fill.gradient.stops.front().color)
+                    .toQColor());
+    } else {
+        pen.setColor(transform.apply(style.color).toQColor());
+    }
+    pen.setCapStyle(capStyle(style.startCap));
+    switch (style.join) {
+    case LineStyle::Join::Round:
+        pen.setJoinStyle(Qt::RoundJoin);
+        break;
+    case LineStyle::Join::Bevel:
+        pen.setJoinStyle(Qt::BevelJoin);
+        break;
+    case LineStyle::Join::Miter:
+        pen.setJoinStyle(Qt::MiterJoin);
+        pen.setMiterLimit(std::max(1.0, style.miterLimit));
+        break;
+    }
+    const double scale = deviceScale(deviceTransform);
+    const bool noScale = style.noHScale || style.noVScale;
+    const double devicePixels = noScale ? style.width / TwipsPerPixel : style.width * scale;
+    if (style.width == 0 || devicePixels < 1.0) {
+        // A hairline: one device pixel whatever the scale.
+        pen.setCosmetic(true);
+        pen.setWidthF(1.0);
+    } else if (noScale) {
+        pen.setCosmetic(true);
+        pen.setWidthF(devicePixels);
+    } else {
+        pen.setWidthF(style.width);
+    }
+    return pen;
+}
+
+void ShapePainter::paint(RenderContext& context, const DrawParams& params, const std::vector<StyleLayer>& styles,
+    const ShapeGeometry& geometry, const BitmapFillCache& bitmaps)
+{
+    QPainter& painter = context.painter;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, context.quality != Quality::Low);
+    painter.setPen(Qt::NoPen);
+    const std::size_t layerCount = std::min(styles.size(), geometry.layers.size());
+    for (std::size_t layer = 0; layer < layerCount; ++layer) {
+        const StyleLayer& style = styles[layer];
+        const LayerPaths& paths = geometry.layers[layer];
+        for (std::size_t i = 0; i < paths.fills.size() && i < style.fills.size(); ++i) {
+            const QPainterPath& path = paths.fills[i];
+            if (path.isEmpty())
+                continue;
+            const FillStyle& fill = style.fills[i];
+            if (fill.isBitmap()) {
+                paintBitmapFill(painter, context, path, fill, params.colorTransform, bitmaps);
+            } else if (auto brush = colorBrush(fill, params.colorTransform)) {
+                painter.fillPath(path, *brush);
+            }
+        }
+        for (std::size_t i = 0; i < paths.lines.size() && i < style.lines.size(); ++i) {
+            const QPainterPath& path = paths.lines[i];
+            if (path.isEmpty())
+                continue;
+            painter.strokePath(path, pen(style.lines[i], params.colorTransform, painter.worldTransform()));
+        }
+    }
+    painter.restore();
+}
+
+bool ShapePainter::hitTest(QPointF point, const std::vector<StyleLayer>& styles, const ShapeGeometry& geometry)
+{
+    for (std::size_t layer = 0; layer < geometry.layers.size(); ++layer) {
+        const LayerPaths& paths = geometry.layers[layer];
+        for (const QPainterPath& path : paths.fills) {
+            if (!path.isEmpty() && path.contains(point))
+                return true;
+        }
+        for (std::size_t i = 0; i < paths.lines.size(); ++i) {
+            const QPainterPath& path = paths.lines[i];
+            if (path.isEmpty() || layer >= styles.size() || i >= styles[layer].lines.size())
+                continue;
+            // Expand by the stroke (a hairline counts as one pixel) before the exact test.
+            const double width = std::max<double>(styles[layer].lines[i].width, TwipsPerPixel);
+            if (!path.controlPointRect().adjusted(-width, -width, width, width).contains(point))
+                continue;
+            QPainterPathStroker stroker;
+            stroker.setWidth(width);
+            stroker.setCapStyle(Qt::RoundCap);
+            stroker.setJoinStyle(Qt::RoundJoin);
+            if (stroker.createStroke(path).contains(point))
+                return true;
+        }
+    }
+    return false;
+}
+
+QPainterPath ShapePainter::fillArea(const ShapeGeometry& geometry)
+{
+    QPainterPath area;
+    bool first = true;
+    for (const LayerPaths& paths : geometry.layers) {
+        for (const QPainterPath& path : paths.fills) {
+            if (path.isEmpty())
+                continue;
+            if (first) {
+                area = path;
+                first = false;
+            } else {
+                area = area.united(path);
+            }
+        }
+    }
+    return area;
+}
+
+} // namespace velumo::engine
