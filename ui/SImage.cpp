@@ -1,0 +1,149 @@
+#include "ui/SImage.h"
+
+#include <QBitmap>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace velumo {
+
+TSuperImage::TSuperImage(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+QPixmap TSuperImage::keyed(const QPixmap& picture) const
+{
+    if (!m_transparent || picture.isNull())
+        return picture;
+    const QImage image = picture.toImage();
+    const QRgb key = image.pixel(0, image.height() - 1);
+    QPixmap result = picture;
+    result.setMask(QBitmap::fromImage(image.createMaskFromColor(key, Qt::MaskInColor)));
+    return result;
+}
+
+void TSuperImage::setPicNormal(const QPixmap& picture)
+{
+    m_picNormal = picture;
+    setFixedSize(picture.size());
+    if (m_shown == Shown::Normal)
+        show(Shown::Normal);
+}
+
+void TSuperImage::setPicHover(const QPixmap& picture)
+{
+    m_picHover = picture;
+}
+
+void TSuperImage::setPicDown(const QPixmap& picture)
+{
+    m_picDown = picture;
+}
+
+void TSuperImage::ShowNormal()
+{
+    show(Shown::Normal);
+}
+
+void TSuperImage::setTransparent(bool transparent)
+{
+    m_transparent = transparent;
+    show(m_shown);
+}
+
+void TSuperImage::show(Shown which)
+{
+    m_shown = which;
+    const QPixmap& picture = which == Shown::Normal ? m_picNormal : which == Shown::Hover ? m_picHover : m_picDown;
+    m_onScreen = keyed(picture);
+    update();
+}
+
+void TSuperImage::setHint(const QString& hint)
+{
+    m_hint = hint;
+    updateToolTip();
+}
+
+void TSuperImage::setShowHint(bool show)
+{
+    m_showHint = show;
+    updateToolTip();
+}
+
+void TSuperImage::updateToolTip()
+{
+    setToolTip(m_showHint ? m_hint : QString());
+}
+
+void TSuperImage::paintEvent(QPaintEvent*)
+{
+    if (m_onScreen.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_onScreen);
+}
+
+void TSuperImage::pointerEntered()
+{
+    if (m_enter)
+        return;
+    m_enter = true;
+    m_state = m_mDown ? 3 : 2;
+    show(m_mDown ? Shown::Down : Shown::Hover);
+}
+
+void TSuperImage::pointerLeft()
+{
+    if (!m_enter)
+        return;
+    m_enter = false;
+    m_state = 1;
+    show(Shown::Normal);
+}
+
+void TSuperImage::enterEvent(QEnterEvent*)
+{
+    pointerEntered();
+}
+
+void TSuperImage::leaveEvent(QEvent*)
+{
+    pointerLeft();
+}
+
+void TSuperImage::mousePressEvent(QMouseEvent* event)
+{
+    emit OnMouseDown(event->button(), event->position().toPoint());
+    m_mDown = true;
+    m_enter = true;
+    m_state = 3;
+    show(Shown::Down);
+}
+
+void TSuperImage::mouseMoveEvent(QMouseEvent* event)
+{
+    emit OnMouseMove(event->buttons(), event->position().toPoint());
+    if (!m_mDown)
+        return;
+    // The owner may have moved the knob under the cursor; judge by where it is now.
+    const QPoint now = mapFromGlobal(event->globalPosition().toPoint());
+    if (rect().contains(now))
+        pointerEntered();
+    else
+        pointerLeft();
+}
+
+void TSuperImage::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!rect().contains(mapFromGlobal(event->globalPosition().toPoint())))
+        pointerLeft();
+    emit OnMouseUp(event->button(), event->position().toPoint());
+    m_mDown = false;
+    if (m_enter) {
+        m_state = 2;
+        show(Shown::Hover);
+    }
+}
+
+} // namespace velumo

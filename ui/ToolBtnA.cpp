@@ -1,0 +1,125 @@
+#include "ui/ToolBtnA.h"
+
+#include "ui/PictureStrip.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace velumo {
+
+TToolButtonA::TToolButtonA(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void TToolButtonA::setBkPic(const QPixmap& strip)
+{
+    m_bkPic = strip;
+    setFixedSize(strip.width() / 3, strip.height());
+    update();
+}
+
+void TToolButtonA::setIconPic(const QPixmap& icon)
+{
+    m_iconPic = icon;
+    update();
+}
+
+void TToolButtonA::setChecked(bool checked)
+{
+    m_checked = checked;
+    m_state = checked ? 3 : 1;
+    update();
+}
+
+void TToolButtonA::setHint(const QString& hint)
+{
+    m_hint = hint;
+    updateToolTip();
+}
+
+void TToolButtonA::setShowHint(bool show)
+{
+    m_showHint = show;
+    updateToolTip();
+}
+
+void TToolButtonA::updateToolTip()
+{
+    setToolTip(m_showHint ? m_hint : QString());
+}
+
+void TToolButtonA::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    drawStripFrame(painter, rect(), m_bkPic, 3, m_state);
+    if (!m_iconPic.isNull()) {
+        const int shift = m_pressed ? 1 : 0;
+        painter.drawPixmap(
+            (width() - m_iconPic.width()) / 2 + shift, (height() - m_iconPic.height()) / 2 + shift, m_iconPic);
+    }
+}
+
+void TToolButtonA::pointerEntered()
+{
+    if (m_enter)
+        return;
+    m_enter = true;
+    if (!m_checked) {
+        m_state = m_pressed ? 3 : 2;
+        update();
+    }
+}
+
+void TToolButtonA::pointerLeft()
+{
+    if (!m_enter)
+        return;
+    m_enter = false;
+    if (!m_checked) {
+        m_state = 1;
+        update();
+    }
+}
+
+void TToolButtonA::enterEvent(QEnterEvent*)
+{
+    pointerEntered();
+}
+
+void TToolButtonA::leaveEvent(QEvent*)
+{
+    pointerLeft();
+}
+
+void TToolButtonA::mousePressEvent(QMouseEvent* event)
+{
+    emit OnMouseDown(event->button(), event->position().toPoint());
+    m_pressed = true;
+    m_enter = true;
+    m_state = 3;
+    update();
+}
+
+// While a button is held the widget keeps the mouse, and the toolkit reports leaving only
+// after the release; the pointer is followed here so Enter is right when the release comes.
+void TToolButtonA::mouseMoveEvent(QMouseEvent* event)
+{
+    if (rect().contains(event->position().toPoint()))
+        pointerEntered();
+    else
+        pointerLeft();
+}
+
+void TToolButtonA::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!rect().contains(event->position().toPoint()))
+        pointerLeft();
+    emit OnMouseUp(event->button(), event->position().toPoint());
+    m_pressed = false;
+    m_state = m_checked ? 3 : (m_enter ? 2 : 1);
+    update();
+}
+
+} // namespace velumo
