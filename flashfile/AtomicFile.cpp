@@ -1,0 +1,73 @@
+#include "flashfile/AtomicFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <random>
+#include <unistd.h>
+#include <utility>
+
+namespace velumo {
+
+Result<AtomicFile> AtomicFile::create(const std::filesystem::path& target, unsigned permissions)
+{
+    if (target.filename().empty())
+        return makeError(ErrorKind::Io, target.string() + ": not a file name");
+    std::random_device random;
+    int lastError = EEXIST;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".%08x.part", unsigned(random()));
+        std::filesystem::path temporary = target;
+        temporary.replace_filename("." + target.filename().string() + suffix);
+        // O_EXCL and O_NOFOLLOW: never write through a name someone else placed there.
+        const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
+        if (fd >= 0)
+            return AtomicFile(FileStream::adopt(fd, temporary), target, temporary);
+        lastError = errno;
+        if (lastError != EEXIST && lastError != EINTR)
+            break;
+    }
+    return fileError(lastError, target, "cannot create");
+}
+
+AtomicFile::AtomicFile(AtomicFile&& other) noexcept
+    : m_stream(std::move(other.m_stream))
+    , m_target(std::move(other.m_target))
+    , m_temporary(std::move(other.m_temporary))
+    , m_done(std::exchange(other.m_done, true))
+{
+}
+
+AtomicFile::~AtomicFile()
+{
+    discard();
+}
+
+Status AtomicFile::commit()
+{
+    if (m_done)
+        return makeError(ErrorKind::Io, m_target.string() + ": already finished");
+    if (Status closed = m_stream.close(); !closed.ok()) {
+        discard();
+        return closed;
+    }
+    if (std::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+        const int code = errno;
+        discard();
+        return fileError(code, m_target, "cannot replace");
+    }
+    m_done = true;
+    return {};
+}
+
+void AtomicFile::discard()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    (void)m_stream.close();
+    ::unlink(m_temporary.c_str());
+}
+
+} // namespace velumo

@@ -1,0 +1,34 @@
+#include "flashfile/ByteViewStream.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace velumo {
+
+Result<std::size_t> ByteViewStream::read(std::span<std::uint8_t> into)
+{
+    if (m_pos >= m_data.size())
+        return std::size_t(0);
+    const std::size_t count = std::min<std::size_t>(into.size(), m_data.size() - std::size_t(m_pos));
+    std::memcpy(into.data(), m_data.data() + m_pos, count);
+    m_pos += count;
+    return count;
+}
+
+Status ByteViewStream::write(Bytes)
+{
+    return makeError(ErrorKind::Io, "the stream is read-only", std::int64_t(m_pos));
+}
+
+Status ByteViewStream::seek(std::uint64_t position)
+{
+    m_pos = position;
+    return {};
+}
+
+Status ByteViewStream::truncate()
+{
+    return makeError(ErrorKind::Io, "the stream is read-only", std::int64_t(m_pos));
+}
+
+} // namespace velumo

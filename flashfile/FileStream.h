@@ -1,0 +1,58 @@
+#pragma once
+
+#include "flashfile/ByteStream.h"
+
+#include <filesystem>
+
+namespace velumo {
+
+// A file opened for reading, created for writing, or an existing file opened for writing.
+// Errors carry the file's name; a missing file is ErrorKind::NotFound.
+class FileStream final : public ByteStream {
+public:
+    enum class Mode {
+        Read, // an existing file, read only
+        Create, // created or truncated, read and write
+        Update, // an existing file, read and write; never created
+    };
+
+    // `permissions` is used when a file is created (the umask still applies).
+    static Result<FileStream> open(const std::filesystem::path& path, Mode mode, unsigned permissions = 0666);
+    // Takes over an open descriptor (for files made elsewhere, e.g. a temporary file).
+    static FileStream adopt(int fd, std::filesystem::path path);
+
+    FileStream(FileStream&& other) noexcept;
+    FileStream& operator=(FileStream&& other) noexcept;
+    FileStream(const FileStream&) = delete;
+    FileStream& operator=(const FileStream&) = delete;
+    ~FileStream() override;
+
+    Result<std::size_t> read(std::span<std::uint8_t> into) override;
+    Status write(Bytes data) override;
+    Status seek(std::uint64_t position) override;
+    std::uint64_t position() const override { return m_pos; }
+    Result<std::uint64_t> size() const override;
+    Status truncate() override;
+    // Closes now, reporting a failure that a silent close in the destructor would lose.
+    Status close();
+
+    const std::filesystem::path& path() const { return m_path; }
+    bool isOpen() const { return m_fd >= 0; }
+
+private:
+    FileStream(int fd, std::filesystem::path path)
+        : m_fd(fd)
+        , m_path(std::move(path))
+    {
+    }
+    Error ioError(int code, const char* what) const;
+
+    int m_fd = -1;
+    std::filesystem::path m_path;
+    std::uint64_t m_pos = 0;
+};
+
+// The kind of error an errno value is: NotFound for a missing file, Io otherwise.
+Error fileError(int code, const std::filesystem::path& path, const char* what, std::int64_t offset = -1);
+
+} // namespace velumo

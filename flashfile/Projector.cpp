@@ -1,0 +1,118 @@
+#include "flashfile/Projector.h"
+
+#include "flashfile/AtomicFile.h"
+#include "flashfile/FileStream.h"
+#include "flashfile/Pieces.h"
+
+#include <array>
+#include <optional>
+
+namespace velumo {
+
+namespace {
+
+std::uint32_t le32(const std::uint8_t* bytes)
+{
+    return std::uint32_t(bytes[0]) | (std::uint32_t(bytes[1]) << 8) | (std::uint32_t(bytes[2]) << 16)
+        | (std::uint32_t(bytes[3]) << 24);
+}
+
+std::array<std::uint8_t, 4> toLe32(std::uint32_t value)
+{
+    return {std::uint8_t(value), std::uint8_t(value >> 8), std::uint8_t(value >> 16), std::uint8_t(value >> 24)};
+}
+
+// Where the embedded movie starts and how long it is, or nothing when the trailer is missing
+// or its length cannot be right.
+struct MovieSpan {
+    std::uint64_t start = 0;
+    std::uint32_t length = 0;
+};
+
+Result<std::optional<MovieSpan>> findMovie(ByteStream& exe)
+{
+    VELUMO_TRY_ASSIGN(const std::uint64_t size, exe.size());
+    if (size < ProjectorTrailerSize)
+        return std::optional<MovieSpan>();
+    std::array<std::uint8_t, ProjectorTrailerSize> trailer{};
+    VELUMO_TRY(exe.seek(size - ProjectorTrailerSize));
+    VELUMO_TRY(exe.readExact(trailer));
+    if (le32(trailer.data()) != ProjectorMagic)
+        return std::optional<MovieSpan>();
+    const std::uint32_t length = le32(trailer.data() + 4);
+    if (length == 0 || length > size - ProjectorTrailerSize)
+        return std::optional<MovieSpan>();
+    return std::optional<MovieSpan>(MovieSpan{size - ProjectorTrailerSize - length, length});
+}
+
+} // namespace
+
+bool IsProjectorFile(const std::filesystem::path& path)
+{
+    auto file = FileStream::open(path, FileStream::Mode::Read);
+    if (!file.ok())
+        return false;
+    auto size = file->size();
+    if (!size.ok() || *size < ProjectorTrailerSize)
+        return false;
+    std::array<std::uint8_t, 4> magic{};
+    if (!file->seek(*size - ProjectorTrailerSize).ok() || !file->readExact(magic).ok())
+        return false;
+    return le32(magic.data()) == ProjectorMagic;
+}
+
+Result<bool> ReadProjectorMovie(ByteStream& exeStream, ByteStream& outStream)
+{
+    VELUMO_TRY_ASSIGN(const std::optional<MovieSpan> movie, findMovie(exeStream));
+    if (!movie)
+        return false;
+    VELUMO_TRY(exeStream.seek(movie->start));
+    VELUMO_TRY(copyExactly(exeStream, outStream, movie->length));
+    return true;
+}
+
+Result<bool> ExtractProjectorMovie(const std::filesystem::path& exePath, const std::filesystem::path& moviePath)
+{
+    auto exe = FileStream::open(exePath, FileStream::Mode::Read);
+    if (!exe.ok()) {
+        if (exe.error().kind == ErrorKind::NotFound)
+            return false;
+        return exe.takeError();
+    }
+    VELUMO_TRY_ASSIGN(const std::optional<MovieSpan> movie, findMovie(*exe));
+    if (!movie)
+        return false;
+    VELUMO_TRY_ASSIGN(AtomicFile output, AtomicFile::create(moviePath));
+    VELUMO_TRY(exe->seek(movie->start));
+    VELUMO_TRY(copyExactly(*exe, output.stream(), movie->length));
+    VELUMO_TRY(output.commit());
+    return true;
+}
+
+Status AppendProjectorMovie(ByteStream& movieStream, const std::filesystem::path& exePath)
+{
+    VELUMO_TRY_ASSIGN(const std::uint64_t movieSize, movieStream.size());
+    if (movieSize > UINT32_MAX)
+        return makeError(ErrorKind::Limit, "a movie of more than 4 GiB does not fit a projector");
+    VELUMO_TRY_ASSIGN(FileStream exe, FileStream::open(exePath, FileStream::Mode::Update));
+    VELUMO_TRY_ASSIGN(const std::uint64_t shellSize, exe.size());
+
+    auto append = [&]() -> Status {
+        VELUMO_TRY(exe.seek(shellSize));
+        VELUMO_TRY(movieStream.rewind());
+        VELUMO_TRY(copyExactly(movieStream, exe, movieSize));
+        VELUMO_TRY(exe.write(toLe32(ProjectorMagic)));
+        VELUMO_TRY(exe.write(toLe32(std::uint32_t(movieSize))));
+        return exe.close();
+    };
+    Status status = append();
+    if (!status.ok()) {
+        // Leave the shell as it was rather than a file with half a movie and no trailer.
+        (void)exe.close();
+        std::error_code ignored;
+        std::filesystem::resize_file(exePath, shellSize, ignored);
+    }
+    return status;
+}
+
+} // namespace velumo
