@@ -23,7 +23,8 @@ Result<AtomicFile> AtomicFile::create(const std::filesystem::path& target, unsig
         // O_EXCL and O_NOFOLLOW: never write through a name someone else placed there.
         const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
         if (fd >= 0)
-            return AtomicFile(FileStream::adopt(fd, temporary), target, temporary);
+            // Errors while writing name the file the user asked for, not the temporary name.
+            return AtomicFile(FileStream::adopt(fd, target), target, temporary);
         lastError = errno;
         if (lastError != EEXIST && lastError != EINTR)
             break;

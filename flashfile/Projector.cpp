@@ -3,6 +3,7 @@
 #include "flashfile/AtomicFile.h"
 #include "flashfile/FileStream.h"
 #include "flashfile/Pieces.h"
+#include "flashfile/SubStream.h"
 
 #include <array>
 #include <optional>
@@ -87,6 +88,21 @@ Result<bool> ExtractProjectorMovie(const std::filesystem::path& exePath, const s
     VELUMO_TRY(copyExactly(*exe, output.stream(), movie->length));
     VELUMO_TRY(output.commit());
     return true;
+}
+
+Result<std::optional<MovieInfo>> ReadProjectorMovieInfo(const std::filesystem::path& exePath)
+{
+    auto exe = FileStream::open(exePath, FileStream::Mode::Read);
+    if (!exe.ok()) {
+        if (exe.error().kind == ErrorKind::NotFound)
+            return std::optional<MovieInfo>();
+        return exe.takeError();
+    }
+    VELUMO_TRY_ASSIGN(const std::optional<MovieSpan> movie, findMovie(*exe));
+    if (!movie)
+        return std::optional<MovieInfo>();
+    SubStream embedded(*exe, movie->start, movie->length);
+    return ReadMovieInfo(embedded);
 }
 
 Status AppendProjectorMovie(ByteStream& movieStream, const std::filesystem::path& exePath)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flashfile/ByteStream.h"
+#include "flashfile/MovieInfo.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -26,6 +27,11 @@ Result<bool> ExtractProjectorMovie(const std::filesystem::path& exePath, const s
 // The same from an open stream: appends the movie's bytes at outStream's position. False, with
 // nothing written, when the stream holds no usable movie.
 Result<bool> ReadProjectorMovie(ByteStream& exeStream, ByteStream& outStream);
+
+// The movie information of the movie embedded in the projector at exePath, read from that movie
+// alone (the shell is not read). Nothing when the file is missing or holds no usable movie or
+// the movie has no SWF signature; errors as for ReadMovieInfo.
+Result<std::optional<MovieInfo>> ReadProjectorMovieInfo(const std::filesystem::path& exePath);
 
 // Appends the whole of movieStream (from its first byte), ProjectorMagic and the movie's length
 // to the existing file exePath, which already holds the shell. NotFound when exePath does not

@@ -4,10 +4,26 @@
 
 namespace velumo::swftool {
 
-// Each command lives in a file of its own (InfoCommand.cpp, RenderCommand.cpp, ...) and is listed here.
+// Each command lives in a file of its own (InfoCommand.cpp, RenderCommand.cpp, ...): declare its
+// run function here and add its row to the table.
+int runInfoCommand(std::span<const std::string> args, CommandIo& io);
+int runCompressCommand(std::span<const std::string> args, CommandIo& io);
+int runDecompressCommand(std::span<const std::string> args, CommandIo& io);
+int runExtractCommand(std::span<const std::string> args, CommandIo& io);
+int runPackCommand(std::span<const std::string> args, CommandIo& io);
+
 std::span<const Command> commands()
 {
-    static const std::array<Command, 0> table{};
+    static const Command table[] = {
+        {"info", "info [--json] FILE...",
+            "show signature, version, length field, stage size, frame rate and frame count of movies and projectors",
+            &runInfoCommand},
+        {"compress", "compress IN OUT", "write IN as a zlib-compressed movie (CWS)", &runCompressCommand},
+        {"decompress", "decompress IN OUT", "write IN as an uncompressed movie (FWS)", &runDecompressCommand},
+        {"extract", "extract PROJECTOR OUT", "copy the movie embedded in a projector", &runExtractCommand},
+        {"pack", "pack SHELL MOVIE OUT", "build a projector: the shell's bytes, the movie and the trailer",
+            &runPackCommand},
+    };
     return table;
 }
 

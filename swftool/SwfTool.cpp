@@ -14,7 +14,21 @@ void printHelp(std::FILE* out)
             int(command.summary.size()), command.summary.data());
     std::fprintf(out,
         "\n  --help                                       this text\n"
-        "  --version                                    the version\n");
+        "  --version                                    the version\n"
+        "\n"
+        "info prints one line per file (the length is the header's length field, the movie's\n"
+        "size when uncompressed as its maker wrote it; frames is the header's frame count):\n"
+        "  FILE: signature CWS, version 8, length 10746, 400x300, 20 fps, 1 frames\n"
+        "A projector shows its embedded movie and ends in \", projector\". With --json each file is\n"
+        "one JSON object on a line of its own:\n"
+        "  {\"file\":\"FILE\",\"signature\":\"CWS\",\"version\":8,\"length\":10746,\"width\":400,\n"
+        "   \"height\":300,\"frameRate\":20,\"frameCount\":1,\"projector\":false}\n"
+        "\n"
+        "compress and decompress copy a movie that is already in the asked form; ZWS (LZMA) movies\n"
+        "are read too. OUT is written under a temporary name and appears only when complete.\n"
+        "\n"
+        "Exit status: 0 success, 1 a file is not what it must be or cannot be read or written\n"
+        "(one line on stderr names the file and the reason), 2 bad usage.\n");
 }
 
 } // namespace

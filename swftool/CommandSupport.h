@@ -1,0 +1,41 @@
+#pragma once
+
+#include "common/Result.h"
+#include "flashfile/SwfHeader.h"
+#include "swftool/Command.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velumo::swftool {
+
+// Prints "velumo-swf: FILE: REASON" on the error stream.
+void reportFileProblem(CommandIo& io, const std::string& file, std::string_view reason);
+// The same for an error from the routines; the file's name is not repeated in the reason.
+void reportFileError(CommandIo& io, const std::string& file, const Error& error);
+// Prints "velumo-swf: usage: velumo-swf USAGE" and returns ExitUsage.
+int usageError(CommandIo& io, const Command& command, std::string_view problem = {});
+
+// Whether the arguments ask for the command's own help ("--help" or "-h").
+bool wantsHelp(std::span<const std::string> args);
+// Prints the command's usage and summary on the output stream.
+int printCommandHelp(CommandIo& io, const Command& command);
+
+// The command's row in the table, by name (every command file asks for its own).
+const Command& commandNamed(std::string_view name);
+
+// The header of the SWF movie at `path`; nothing after reporting why it is none (missing, a
+// folder, unreadable, no SWF signature).
+std::optional<SwfHeader> checkMovieFile(CommandIo& io, const std::string& path);
+// Reports a missing or unreadable input file; false then.
+bool checkInputFile(CommandIo& io, const std::string& path);
+// Copies a file byte for byte; the target appears only when complete.
+Status copyFileWhole(const std::string& from, const std::string& to, unsigned permissions = 0666);
+
+// A JSON string literal, with the quotes. Bytes that are not valid UTF-8 become U+FFFD.
+std::string jsonString(std::string_view text);
+
+} // namespace velumo::swftool
