@@ -1,8 +1,108 @@
 #include "engine/text/EditTextDef.h"
 
+#include "engine/text/FontData.h"
+#include "engine/text/HtmlText.h"
+#include "engine/text/TextLayout.h"
+
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 
+#include <map>
+#include <mutex>
+
 namespace velumo::engine {
+
+namespace {
+
+// The field keeps two pixels between its edge and its text.
+constexpr double Gutter = 2 * TwipsPerPixel;
+
+// Families tried after the requested one, so Chinese shows whatever face a movie names.
+const QStringList& fallbackFamilies()
+{
+    static const QStringList families{QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("WenQuanYi Zen Hei"),
+        QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Droid Sans Fallback"), QStringLiteral("DejaVu Sans")};
+    return families;
+}
+
+QString deviceFamily(const QString& face)
+{
+    if (face.isEmpty() || face == u"_sans")
+        return QStringLiteral("DejaVu Sans");
+    if (face == u"_serif")
+        return QStringLiteral("DejaVu Serif");
+    if (face == u"_typewriter")
+        return QStringLiteral("DejaVu Sans Mono");
+    return face;
+}
+
+QFont deviceFont(const TextFormat& format)
+{
+    QFont font;
+    QStringList families{deviceFamily(format.face)};
+    families += fallbackFamilies();
+    font.setFamilies(families);
+    font.setPixelSize(std::max(1, int(std::lround(format.size))));
+    font.setBold(format.bold);
+    font.setItalic(format.italic);
+    font.setUnderline(format.underline);
+    // Twips-sized fonts are scaled down by the painter; hinting at the large size would not fit.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+class DeviceMeasure : public TextMeasure {
+public:
+    double advance(char16_t ch, const TextFormat& format) const override
+    {
+        return metrics(format).horizontalAdvance(QChar(ch));
+    }
+    double ascent(const TextFormat& format) const override { return metrics(format).ascent(); }
+    double descent(const TextFormat& format) const override { return metrics(format).descent(); }
+
+private:
+    const QFontMetricsF& metrics(const TextFormat& format) const
+    {
+        for (const auto& [key, value] : m_metrics) {
+            if (key == format)
+                return value;
+        }
+        m_metrics.emplace_back(format, QFontMetricsF(deviceFont(format)));
+        return m_metrics.back().second;
+    }
+    mutable std::vector<std::pair<TextFormat, QFontMetricsF>> m_metrics;
+};
+
+class EmbeddedMeasure : public TextMeasure {
+public:
+    explicit EmbeddedMeasure(const FontData& font)
+        : m_font(font)
+    {
+    }
+    double advance(char16_t ch, const TextFormat& format) const override
+    {
+        const int index = m_font.glyphFor(ch);
+        if (index < 0)
+            return 0; // the player skips characters the font lacks
+        const FontGlyph& glyph = m_font.glyphs[std::size_t(index)];
+        const double units = m_font.hasLayout ? glyph.advance : glyph.path.boundingRect().right() + m_font.emSize / 16;
+        return units * format.size / m_font.emSize;
+    }
+    double ascent(const TextFormat& format) const override
+    {
+        return (m_font.hasLayout ? m_font.ascent / m_font.emSize : 0.9) * format.size;
+    }
+    double descent(const TextFormat& format) const override
+    {
+        return (m_font.hasLayout ? m_font.descent / m_font.emSize : 0.2) * format.size;
+    }
+
+private:
+    const FontData& m_font;
+};
+
+} // namespace
 
 EditTextDef::EditTextDef(Properties properties, std::shared_ptr<const FontData> font)
     : m_props(std::move(properties))
@@ -10,17 +110,83 @@ EditTextDef::EditTextDef(Properties properties, std::shared_ptr<const FontData> 
 {
 }
 
-// FIXME: interim drawing (device font, no layout) until the text layout lands.
 void EditTextDef::draw(RenderContext& context, const DrawParams& params) const
 {
-    const QString& text = params.text ? *params.text : m_props.initialText;
     QPainter& painter = context.painter;
+    const QRectF bounds = m_props.bounds.toQRectF();
     painter.save();
-    QFont font;
-    font.setPixelSize(std::max<int>(1, m_props.fontHeight));
-    painter.setFont(font);
-    painter.setPen(params.colorTransform.apply(m_props.color).toQColor());
-    painter.drawText(m_props.bounds.toQRectF(), Qt::TextWordWrap, text);
+    painter.setRenderHint(QPainter::Antialiasing, context.quality != Quality::Low);
+    painter.setRenderHint(QPainter::TextAntialiasing, context.quality != Quality::Low);
+    if (m_props.border) {
+        painter.setPen(Qt::NoPen);
+        painter.fillRect(bounds, params.colorTransform.apply(Rgba{255, 255, 255, 255}).toQColor());
+        QPen pen(params.colorTransform.apply(Rgba{0, 0, 0, 255}).toQColor());
+        pen.setCosmetic(true);
+        pen.setWidth(1);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(bounds);
+    }
+    painter.setClipRect(bounds, Qt::IntersectClip);
+
+    const bool embedded = m_props.useOutlines && m_font && !m_font->glyphs.empty();
+    TextFormat base;
+    base.color = m_props.color;
+    base.size = m_props.fontHeight;
+    if (m_font) {
+        base.face = m_font->name;
+        base.bold = m_font->bold;
+        base.italic = m_font->italic;
+    }
+    QString text = params.text ? *params.text : m_props.initialText;
+    const TextAlign align = TextAlign(std::uint8_t(m_props.align));
+    std::vector<TextParagraph> paragraphs
+        = m_props.html ? HtmlText::parse(text, base, align) : HtmlText::plain(text, base, align);
+    if (m_props.password) {
+        for (TextParagraph& paragraph : paragraphs) {
+            for (TextSpan& span : paragraph.spans)
+                span.text.fill(u'*');
+        }
+    }
+    if (!m_props.multiline && paragraphs.size() > 1)
+        paragraphs.resize(1); // a single-line field shows its first line only
+
+    TextLayout::Options options;
+    options.box = bounds.adjusted(Gutter + m_props.leftMargin, Gutter, -(Gutter + m_props.rightMargin), -Gutter);
+    options.wordWrap = m_props.wordWrap && m_props.multiline;
+    options.indent = m_props.indent;
+    options.leading = m_props.leading;
+
+    if (embedded) {
+        const FontData& font = *m_font;
+        const TextLayout::Result laid = TextLayout::layout(paragraphs, EmbeddedMeasure(font), options);
+        painter.setPen(Qt::NoPen);
+        for (const TextLayout::Line& line : laid.lines) {
+            for (const TextLayout::Run& run : line.runs) {
+                const double scale = run.format.size / font.emSize;
+                QPainterPath path;
+                for (qsizetype i = 0; i < run.text.size(); ++i) {
+                    const int index = font.glyphFor(run.text[i].unicode());
+                    if (index < 0)
+                        continue;
+                    QTransform place;
+                    place.translate(run.x[std::size_t(i)], line.baseline);
+                    place.scale(scale, scale);
+                    path.addPath(place.map(font.glyphs[std::size_t(index)].path));
+                }
+                painter.fillPath(path, params.colorTransform.apply(run.format.color).toQColor());
+            }
+        }
+    } else {
+        const TextLayout::Result laid = TextLayout::layout(paragraphs, DeviceMeasure(), options);
+        for (const TextLayout::Line& line : laid.lines) {
+            for (const TextLayout::Run& run : line.runs) {
+                painter.setFont(deviceFont(run.format));
+                painter.setPen(params.colorTransform.apply(run.format.color).toQColor());
+                painter.drawText(QPointF(run.x.front(), line.baseline), run.text);
+            }
+        }
+    }
     painter.restore();
 }
 

@@ -1,0 +1,228 @@
+#include "engine/text/HtmlText.h"
+
+#include <QRegularExpression>
+
+namespace velumo::engine {
+
+namespace {
+
+QString decodeEntity(const QString& name)
+{
+    if (name == u"lt")
+        return QStringLiteral("<");
+    if (name == u"gt")
+        return QStringLiteral(">");
+    if (name == u"amp")
+        return QStringLiteral("&");
+    if (name == u"quot")
+        return QStringLiteral("\"");
+    if (name == u"apos")
+        return QStringLiteral("'");
+    if (name == u"nbsp")
+        return QString(QChar(0xA0));
+    if (name.startsWith(u'#')) {
+        bool ok = false;
+        const uint code
+            = name.startsWith(u"#x", Qt::CaseInsensitive) ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok);
+        if (ok && code > 0 && code <= 0x10FFFF) {
+            const char32_t ch = code;
+            return QString::fromUcs4(&ch, 1);
+        }
+    }
+    return {};
+}
+
+QString attribute(const QString& tag, const QString& name)
+{
+    const QRegularExpression pattern(QStringLiteral("\\b%1\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))").arg(name),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto match = pattern.match(tag);
+    if (!match.hasMatch())
+        return {};
+    for (int i = 1; i <= 3; ++i) {
+        if (match.capturedLength(i) > 0)
+            return match.captured(i);
+    }
+    return {};
+}
+
+std::optional<TextAlign> parseAlign(const QString& value)
+{
+    const QString v = value.toLower();
+    if (v == u"left")
+        return TextAlign::Left;
+    if (v == u"right")
+        return TextAlign::Right;
+    if (v == u"center")
+        return TextAlign::Center;
+    if (v == u"justify")
+        return TextAlign::Justify;
+    return std::nullopt;
+}
+
+class Builder {
+public:
+    Builder(TextAlign align) { m_paragraphs.push_back(TextParagraph{align, {}}); }
+
+    void text(const QString& text, const TextFormat& format)
+    {
+        if (text.isEmpty())
+            return;
+        auto& spans = m_paragraphs.back().spans;
+        if (!spans.empty() && spans.back().format == format)
+            spans.back().text += text;
+        else
+            spans.push_back(TextSpan{text, format});
+    }
+    void breakParagraph(TextAlign align) { m_paragraphs.push_back(TextParagraph{align, {}}); }
+    void setAlign(TextAlign align) { m_paragraphs.back().align = align; }
+    bool currentEmpty() const { return m_paragraphs.back().spans.empty(); }
+    std::vector<TextParagraph> take() { return std::move(m_paragraphs); }
+
+private:
+    std::vector<TextParagraph> m_paragraphs;
+};
+
+} // namespace
+
+std::vector<TextParagraph> HtmlText::plain(const QString& text, const TextFormat& base, TextAlign align)
+{
+    Builder builder(align);
+    QString pending;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (ch == u'\r' || ch == u'\n') {
+            builder.text(pending, base);
+            pending.clear();
+            builder.breakParagraph(align);
+            if (ch == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else {
+            pending += ch;
+        }
+    }
+    builder.text(pending, base);
+    return builder.take();
+}
+
+std::vector<TextParagraph> HtmlText::parse(const QString& html, const TextFormat& base, TextAlign align)
+{
+    Builder builder(align);
+    std::vector<TextFormat> formats{base};
+    std::vector<QString> fontStack; // which closing tags pop a format
+    TextAlign paragraphAlign = align;
+    bool inParagraph = false;
+    QString pending;
+    auto flush = [&] {
+        builder.text(pending, formats.back());
+        pending.clear();
+    };
+
+    qsizetype i = 0;
+    while (i < html.size()) {
+        const QChar ch = html[i];
+        if (ch == u'<') {
+            const qsizetype close = html.indexOf(u'>', i + 1);
+            if (close < 0) {
+                pending += html.mid(i);
+                break;
+            }
+            const QString tag = html.mid(i + 1, close - i - 1).trimmed();
+            i = close + 1;
+            const bool closing = tag.startsWith(u'/');
+            const QString name
+                = (closing ? tag.mid(1) : tag).section(QRegularExpression(QStringLiteral("[\\s/]")), 0, 0).toLower();
+            flush();
+            if (name == u"br" || name == u"sbr") {
+                builder.breakParagraph(paragraphAlign);
+            } else if (name == u"p" || name == u"li") {
+                if (closing) {
+                    builder.breakParagraph(align);
+                    paragraphAlign = align;
+                    inParagraph = false;
+                } else {
+                    if (inParagraph && !builder.currentEmpty())
+                        builder.breakParagraph(align);
+                    paragraphAlign = parseAlign(attribute(tag, QStringLiteral("align"))).value_or(align);
+                    builder.setAlign(paragraphAlign);
+                    inParagraph = true;
+                }
+            } else if (name == u"font" || name == u"b" || name == u"i" || name == u"u" || name == u"textformat"
+                || name == u"span" || name == u"a") {
+                if (closing) {
+                    // Pop the innermost open tag of this name and everything opened inside it.
+                    for (std::size_t k = fontStack.size(); k-- > 0;) {
+                        if (fontStack[k] == name) {
+                            fontStack.resize(k);
+                            formats.resize(k + 1);
+                            break;
+                        }
+                    }
+                } else {
+                    TextFormat format = formats.back();
+                    if (name == u"b")
+                        format.bold = true;
+                    else if (name == u"i")
+                        format.italic = true;
+                    else if (name == u"u")
+                        format.underline = true;
+                    else if (name == u"font") {
+                        const QString color = attribute(tag, QStringLiteral("color"));
+                        if (color.startsWith(u'#') && color.size() == 7) {
+                            bool ok = false;
+                            const uint rgb = color.mid(1).toUInt(&ok, 16);
+                            if (ok)
+                                format.color
+                                    = Rgba{std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb), 255};
+                        }
+                        const QString size = attribute(tag, QStringLiteral("size"));
+                        bool ok = false;
+                        const double points = size.toDouble(&ok);
+                        if (ok) {
+                            // Sizes are pixels; a sign makes them relative.
+                            const double pixels = (size.startsWith(u'+') || size.startsWith(u'-'))
+                                ? format.size / TwipsPerPixel + points
+                                : points;
+                            format.size = std::clamp(pixels, 1.0, 1000.0) * TwipsPerPixel;
+                        }
+                        const QString face = attribute(tag, QStringLiteral("face"));
+                        if (!face.isEmpty())
+                            format.face = face;
+                    }
+                    formats.push_back(format);
+                    fontStack.push_back(name);
+                }
+            }
+            continue;
+        }
+        if (ch == u'&') {
+            const qsizetype semi = html.indexOf(u';', i + 1);
+            if (semi > i && semi - i <= 10) {
+                const QString decoded = decodeEntity(html.mid(i + 1, semi - i - 1));
+                if (!decoded.isEmpty()) {
+                    pending += decoded;
+                    i = semi + 1;
+                    continue;
+                }
+            }
+        }
+        if (ch == u'\r' || ch == u'\n') {
+            flush();
+            builder.breakParagraph(paragraphAlign);
+            if (ch == u'\r' && i + 1 < html.size() && html[i + 1] == u'\n')
+                ++i;
+            ++i;
+            continue;
+        }
+        pending += ch;
+        ++i;
+    }
+    flush();
+    auto paragraphs = builder.take();
+    // A closing </p> at the very end leaves no empty line behind it.
+    if (paragraphs.size() > 1 && paragraphs.back().spans.empty())
+        paragraphs.pop_back();
+    return paragraphs;
+}
+
+} // namespace velumo::engine

@@ -1,0 +1,37 @@
+#include "engine/text/StaticTextDef.h"
+
+#include <QPainter>
+
+namespace velumo::engine {
+
+StaticTextDef::StaticTextDef(TwipsRect bounds, std::vector<Run> runs)
+    : m_bounds(bounds)
+    , m_runs(std::move(runs))
+{
+}
+
+void StaticTextDef::draw(RenderContext& context, const DrawParams& params) const
+{
+    QPainter& painter = context.painter;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, context.quality != Quality::Low);
+    for (const Run& run : m_runs)
+        painter.fillPath(run.path, params.colorTransform.apply(run.color).toQColor());
+    painter.restore();
+}
+
+bool StaticTextDef::hitTest(QPointF point, const DrawParams&) const
+{
+    return m_bounds.toQRectF().contains(point);
+}
+
+QPainterPath StaticTextDef::clipPath(const DrawParams&) const
+{
+    QPainterPath all;
+    all.setFillRule(Qt::WindingFill);
+    for (const Run& run : m_runs)
+        all.addPath(run.path);
+    return all;
+}
+
+} // namespace velumo::engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/CharacterDef.h"
+
+#include <vector>
+
+namespace velumo::engine {
+
+// DefineText 1-2: glyph outlines placed once at definition, grouped by colour.
+class StaticTextDef : public DrawableDef {
+public:
+    struct Run {
+        Rgba color;
+        QPainterPath path; // twips, the text matrix applied
+    };
+
+    StaticTextDef(TwipsRect bounds, std::vector<Run> runs);
+
+    CharacterKind kind() const override { return CharacterKind::StaticText; }
+    QRectF bounds() const override { return m_bounds.toQRectF(); }
+    const std::vector<Run>& runs() const { return m_runs; }
+
+    void draw(RenderContext& context, const DrawParams& params) const override;
+    bool hitTest(QPointF point, const DrawParams& params) const override;
+    QPainterPath clipPath(const DrawParams& params) const override;
+
+private:
+    TwipsRect m_bounds;
+    std::vector<Run> m_runs;
+};
+
+} // namespace velumo::engine

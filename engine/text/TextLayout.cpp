@@ -1,0 +1,116 @@
+#include "engine/text/TextLayout.h"
+
+#include <algorithm>
+
+namespace velumo::engine {
+
+namespace {
+
+struct Item {
+    char16_t ch;
+    std::size_t span;
+    double advance;
+};
+
+bool isSpace(char16_t ch)
+{
+    return ch == u' ' || ch == u'\t' || ch == 0x3000;
+}
+
+// Chinese and Japanese text wraps between any two characters.
+bool isCjk(char16_t ch)
+{
+    return ch >= 0x2E80 && !(ch >= 0xD800 && ch <= 0xDFFF) && ch < 0xFF00;
+}
+
+} // namespace
+
+TextLayout::Result TextLayout::layout(
+    const std::vector<TextParagraph>& paragraphs, const TextMeasure& measure, const Options& options)
+{
+    Result result;
+    double previousBottom = options.box.top(); // bottom of the previous line (its descent included)
+    bool firstLine = true;
+
+    for (const TextParagraph& paragraph : paragraphs) {
+        std::vector<Item> items;
+        for (std::size_t s = 0; s < paragraph.spans.size(); ++s) {
+            for (const QChar ch : paragraph.spans[s].text)
+                items.push_back(Item{ch.unicode(), s, measure.advance(ch.unicode(), paragraph.spans[s].format)});
+        }
+        const TextFormat& fallback = paragraph.spans.empty() ? TextFormat{} : paragraph.spans.front().format;
+
+        std::size_t begin = 0;
+        bool paragraphStart = true;
+        do {
+            const double indent = paragraphStart ? options.indent : 0.0;
+            const double available = options.box.width() - indent;
+            // Find where this line ends.
+            std::size_t end = begin;
+            double width = 0;
+            std::size_t lastBreak = begin; // a line may end before this item
+            while (end < items.size()) {
+                const Item& item = items[end];
+                if (options.wordWrap && end > begin && width + item.advance > available && !isSpace(item.ch)) {
+                    if (lastBreak > begin)
+                        end = lastBreak;
+                    break;
+                }
+                width += item.advance;
+                ++end;
+                if (isSpace(item.ch) || isCjk(item.ch) || (end < items.size() && isCjk(items[end].ch)))
+                    lastBreak = end;
+            }
+            // Build the line.
+            Line line;
+            double ascent = 0, descent = 0;
+            double lineWidth = 0;
+            std::size_t visibleEnd = end;
+            while (visibleEnd > begin && isSpace(items[visibleEnd - 1].ch))
+                --visibleEnd;
+            for (std::size_t k = begin; k < visibleEnd; ++k)
+                lineWidth += items[k].advance;
+            if (begin == end) {
+                ascent = measure.ascent(fallback);
+                descent = measure.descent(fallback);
+            }
+            double offset = 0;
+            switch (paragraph.align) {
+            case TextAlign::Right:
+                offset = available - lineWidth;
+                break;
+            case TextAlign::Center:
+                offset = (available - lineWidth) / 2;
+                break;
+            default:
+                break;
+            }
+            double x = options.box.left() + indent + offset;
+            for (std::size_t k = begin; k < end; ++k) {
+                const Item& item = items[k];
+                const TextFormat& format = paragraph.spans[item.span].format;
+                ascent = std::max(ascent, measure.ascent(format));
+                descent = std::max(descent, measure.descent(format));
+                if (line.runs.empty() || !(line.runs.back().format == format))
+                    line.runs.push_back(Run{format, {}, {}});
+                line.runs.back().text += QChar(item.ch);
+                line.runs.back().x.push_back(x);
+                x += item.advance;
+            }
+            line.width = lineWidth;
+            line.baseline = previousBottom + (firstLine ? 0.0 : options.leading) + ascent;
+            previousBottom = line.baseline + descent;
+            firstLine = false;
+            result.lines.push_back(std::move(line));
+            // Spaces that caused the break do not start the next line.
+            begin = end;
+            while (options.wordWrap && begin < items.size() && isSpace(items[begin].ch) && begin > 0)
+                ++begin;
+            paragraphStart = false;
+        } while (begin < items.size());
+    }
+    result.height = previousBottom - options.box.top();
+    return result;
+}
+
+} // namespace velumo::engine

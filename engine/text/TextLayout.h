@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/text/TextFormat.h"
+
+#include <vector>
+
+namespace velumo::engine {
+
+// Measures characters in twips for one way of drawing them (embedded glyphs, device fonts).
+class TextMeasure {
+public:
+    virtual ~TextMeasure() = default;
+    virtual double advance(char16_t ch, const TextFormat& format) const = 0;
+    virtual double ascent(const TextFormat& format) const = 0;
+    virtual double descent(const TextFormat& format) const = 0;
+};
+
+// Breaks paragraphs into lines: word wrap at spaces and around CJK characters, alignment,
+// first-line indent and extra leading, all in twips.
+class TextLayout {
+public:
+    struct Options {
+        QRectF box; // the area inside the margins and gutter
+        bool wordWrap = false;
+        double indent = 0;
+        double leading = 0;
+    };
+    struct Run {
+        TextFormat format;
+        QString text;
+        std::vector<double> x; // of each character of text
+    };
+    struct Line {
+        std::vector<Run> runs;
+        double baseline = 0;
+        double width = 0;
+    };
+    struct Result {
+        std::vector<Line> lines;
+        double height = 0; // from the top of the box to the bottom of the last line
+    };
+
+    static Result layout(
+        const std::vector<TextParagraph>& paragraphs, const TextMeasure& measure, const Options& options);
+};
+
+} // namespace velumo::engine
