@@ -1,0 +1,129 @@
+#include "shell/StartUp.h"
+
+#include "desktop/HelpContacts.h"
+#include "platform/AppFolder.h"
+#include "platform/PrivateTempFolder.h"
+#include "shell/GetMsgFrm.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace velumo {
+
+QString GetParamStr(const QStringList& argv)
+{
+    if (argv.size() <= 1)
+        return argv.isEmpty() ? QString() : argv.first();
+    if (argv.size() == 2)
+        return argv.at(1);
+    return argv.mid(1).join(QLatin1Char(' '));
+}
+
+bool ReadUseCurrent()
+{
+    return ReadUseCurrent(
+        SettingsLocation::forFolders(platform::applicationFolder(), platform::userConfigFolder()).iniFile());
+}
+
+CommandLineAction commandLineAction(const QStringList& argv)
+{
+    if (argv.size() != 2)
+        return CommandLineAction::Run;
+    if (argv.at(1) == QLatin1String("--help"))
+        return CommandLineAction::PrintHelp;
+    if (argv.at(1) == QLatin1String("--version"))
+        return CommandLineAction::PrintVersion;
+    return CommandLineAction::Run;
+}
+
+QString commandLineHelpText()
+{
+    return QStringLiteral("用法：velumo [文件]\n"
+                          "播放 SWF 影片、FLV 视频和放映器 EXE 文件；PLT 文件作为第二列表载入。\n"
+                          "路径中的空格无需引号，多个参数会以单个空格连成一个路径。\n"
+                          "\n"
+                          "  --help      显示本帮助并退出\n"
+                          "  --version   显示版本并退出\n"
+                          "\n"
+                          "名为 --help 或 --version 的文件请写成 ./--help。\n");
+}
+
+QString commandLineVersionText()
+{
+    return QStringLiteral("Velumo %1\n").arg(HelpContacts::build().version);
+}
+
+namespace {
+
+void print(const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int runVelumo(int argc, char** argv, const MainWindowFactory& createMainWindow)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QFile::decodeName(argv[i]));
+
+    switch (commandLineAction(arguments)) {
+    case CommandLineAction::PrintHelp:
+        print(commandLineHelpText());
+        return 0;
+    case CommandLineAction::PrintVersion:
+        print(commandLineVersionText());
+        return 0;
+    case CommandLineAction::Run:
+        break;
+    }
+
+    StartUpContext context;
+    context.argv = arguments;
+    context.arguments = arguments.mid(1);
+    context.location = SettingsLocation::resolve();
+    const Result<QString> temp = platform::PrivateTempFolder::ensure();
+
+    // The hand-off runs before any application object exists: a second start stays cheap and
+    // never touches the display. Nothing listening means there is no first instance.
+    if (temp.ok() && ReadUseCurrent(context.location.iniFile())
+        && sendToFirstInstance(temp.value(), GetParamStr(arguments)) == HandOffResult::Delivered)
+        return 0;
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velumo"));
+    QApplication::setApplicationVersion(HelpContacts::build().version);
+
+    if (!temp.ok()) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("错误"),
+            QStringLiteral("无法创建临时文件夹：\n%1").arg(QString::fromStdString(temp.error().message)),
+            QMessageBox::Ok);
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+        box.exec();
+        return 1;
+    }
+    context.tempFolder = temp.value();
+
+    TFrmGetMsg handOff(context.tempFolder);
+    context.handOff = &handOff;
+    std::unique_ptr<QWidget> window = createMainWindow(context);
+    if (!window)
+        return 1;
+    // A second instance started while UseCurrent was off cannot take the channel; the first
+    // keeps it, which is what a later start should find.
+    (void)handOff.listen();
+    window->show();
+    const int code = QApplication::exec();
+    handOff.close();
+    return code;
+}
+
+} // namespace velumo
