@@ -1,0 +1,132 @@
+#include "tools/swfwriter/Records.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <stdexcept>
+
+namespace velumo::swfwriter {
+
+namespace {
+
+unsigned signedWidth(std::initializer_list<std::int32_t> values)
+{
+    unsigned bits = 1;
+    for (std::int32_t v : values)
+        bits = std::max(bits, BitWriter::signedBits(v));
+    return bits;
+}
+
+unsigned fixedWidth(std::initializer_list<double> values)
+{
+    unsigned bits = 1;
+    for (double v : values)
+        bits = std::max(bits, BitWriter::fixedBits(v));
+    return bits;
+}
+
+template <typename Fn> void packed(ByteWriter& out, Fn fn)
+{
+    BitWriter bits;
+    fn(bits);
+    out.bytes(bits.data());
+}
+
+} // namespace
+
+void writeRect(BitWriter& bits, const Rect& rect)
+{
+    const unsigned n = signedWidth({rect.xMin, rect.xMax, rect.yMin, rect.yMax});
+    bits.ub(5, n);
+    bits.sb(n, rect.xMin);
+    bits.sb(n, rect.xMax);
+    bits.sb(n, rect.yMin);
+    bits.sb(n, rect.yMax);
+    bits.align();
+}
+
+void writeMatrix(BitWriter& bits, const Matrix& m)
+{
+    const bool hasScale = m.a != 1.0 || m.d != 1.0;
+    bits.flag(hasScale);
+    if (hasScale) {
+        const unsigned n = fixedWidth({m.a, m.d});
+        bits.ub(5, n);
+        bits.fb(n, m.a);
+        bits.fb(n, m.d);
+    }
+    const bool hasRotate = m.b != 0.0 || m.c != 0.0;
+    bits.flag(hasRotate);
+    if (hasRotate) {
+        const unsigned n = fixedWidth({m.b, m.c});
+        bits.ub(5, n);
+        bits.fb(n, m.b);
+        bits.fb(n, m.c);
+    }
+    if (m.tx == 0 && m.ty == 0) {
+        bits.ub(5, 0);
+    } else {
+        const unsigned n = signedWidth({m.tx, m.ty});
+        bits.ub(5, n);
+        bits.sb(n, m.tx);
+        bits.sb(n, m.ty);
+    }
+    bits.align();
+}
+
+void writeColorTransform(BitWriter& bits, const ColorTransform& t, bool withAlpha)
+{
+    const bool hasMult = t.multR != 256 || t.multG != 256 || t.multB != 256 || (withAlpha && t.multA != 256);
+    const bool hasAdd = t.addR != 0 || t.addG != 0 || t.addB != 0 || (withAlpha && t.addA != 0);
+    unsigned n = 1;
+    if (hasMult)
+        n = std::max(n, signedWidth({t.multR, t.multG, t.multB, withAlpha ? t.multA : 0}));
+    if (hasAdd)
+        n = std::max(n, signedWidth({t.addR, t.addG, t.addB, withAlpha ? t.addA : 0}));
+    bits.flag(hasAdd);
+    bits.flag(hasMult);
+    bits.ub(4, n);
+    if (hasMult) {
+        bits.sb(n, t.multR);
+        bits.sb(n, t.multG);
+        bits.sb(n, t.multB);
+        if (withAlpha)
+            bits.sb(n, t.multA);
+    }
+    if (hasAdd) {
+        bits.sb(n, t.addR);
+        bits.sb(n, t.addG);
+        bits.sb(n, t.addB);
+        if (withAlpha)
+            bits.sb(n, t.addA);
+    }
+    bits.align();
+}
+
+void writeRect(ByteWriter& out, const Rect& rect)
+{
+    packed(out, [&](BitWriter& bits) { writeRect(bits, rect); });
+}
+
+void writeMatrix(ByteWriter& out, const Matrix& matrix)
+{
+    packed(out, [&](BitWriter& bits) { writeMatrix(bits, matrix); });
+}
+
+void writeColorTransform(ByteWriter& out, const ColorTransform& transform, bool withAlpha)
+{
+    packed(out, [&](BitWriter& bits) { writeColorTransform(bits, transform, withAlpha); });
+}
+
+ByteVector zlibCompress(ByteSpan data)
+{
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    ByteVector out(size);
+    if (compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), Z_BEST_COMPRESSION) != Z_OK)
+        throw std::runtime_error("zlib compression failed");
+    out.resize(size);
+    return out;
+}
+
+} // namespace velumo::swfwriter

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "tools/swfwriter/ByteWriter.h"
+#include "tools/swfwriter/PlaceObject.h"
+#include "tools/swfwriter/Types.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace velumo::swfwriter {
+
+// Tag codes the writer emits.
+enum TagCode : std::uint16_t {
+    TagEnd = 0,
+    TagShowFrame = 1,
+    TagDefineShape = 2,
+    TagPlaceObject = 4,
+    TagRemoveObject = 5,
+    TagDefineBits = 6,
+    TagDefineButton = 7,
+    TagJpegTables = 8,
+    TagSetBackgroundColor = 9,
+    TagDefineFont = 10,
+    TagDefineText = 11,
+    TagDoAction = 12,
+    TagDefineFontInfo = 13,
+    TagDefineBitsLossless = 20,
+    TagDefineBitsJpeg2 = 21,
+    TagDefineShape2 = 22,
+    TagPlaceObject2 = 26,
+    TagRemoveObject2 = 28,
+    TagDefineShape3 = 32,
+    TagDefineText2 = 33,
+    TagDefineButton2 = 34,
+    TagDefineBitsJpeg3 = 35,
+    TagDefineBitsLossless2 = 36,
+    TagDefineEditText = 37,
+    TagDefineSprite = 39,
+    TagFrameLabel = 43,
+    TagDefineMorphShape = 46,
+    TagDefineFont2 = 48,
+    TagDoInitAction = 59,
+    TagDefineFontInfo2 = 62,
+    TagFileAttributes = 69,
+    TagPlaceObject3 = 70,
+    TagDefineFont3 = 75,
+    TagDefineShape4 = 83,
+    TagDefineMorphShape2 = 84,
+    TagDefineBitsJpeg4 = 90,
+};
+
+// A tag list with the control tags a timeline holds (the movie's and a sprite's).
+class TimelineWriter {
+public:
+    virtual ~TimelineWriter() = default;
+
+    // Any tag: RECORDHEADER (short when the body is under 63 bytes, unless `longHeader`) and body.
+    void tag(std::uint16_t code, ByteSpan body, bool longHeader = false);
+
+    void showFrame();
+    void end();
+    void frameLabel(std::string_view label, bool namedAnchor = false);
+    void setBackgroundColor(Rgba color);
+    void placeObject(std::uint16_t characterId, std::uint16_t depth, const Matrix& matrix,
+        const std::optional<ColorTransform>& colorTransform = std::nullopt);
+    void placeObject2(const PlaceObject& place);
+    void placeObject3(const PlaceObject& place);
+    void removeObject(std::uint16_t characterId, std::uint16_t depth);
+    void removeObject2(std::uint16_t depth);
+    // ACTIONRECORDs without the final ActionEnd; the writer adds it.
+    void doAction(ByteSpan actions);
+
+    // ShowFrame tags written so far.
+    std::uint16_t frames() const { return m_frames; }
+    bool ended() const { return m_ended; }
+    const ByteVector& tags() const { return m_tags.data(); }
+
+    static ByteVector encodeTag(std::uint16_t code, ByteSpan body, bool longHeader = false);
+
+private:
+    void writePlace(const PlaceObject& place, bool version3);
+
+    ByteWriter m_tags;
+    std::uint16_t m_frames = 0;
+    bool m_ended = false;
+};
+
+} // namespace velumo::swfwriter
