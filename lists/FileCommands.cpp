@@ -1,0 +1,58 @@
+#include "lists/FileCommands.h"
+
+#include "lists/FilePropertiesFrm.h"
+#include "platform/Trash.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace velumo::FileCommands {
+
+bool DeleteToRecycle(const QString& fileName)
+{
+    return platform::moveToTrash(fileName);
+}
+
+TFrmFileProperties* ShowFileProperties(const QString& fileName, QWidget* parent)
+{
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
+        return nullptr;
+    auto* window = new TFrmFileProperties(fileName, parent);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return window;
+}
+
+DeletePrompts DeletePrompts::messageBoxes(QWidget* parent)
+{
+    DeletePrompts prompts;
+    prompts.confirm = [parent](const QString& text, const QString& caption) {
+        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel, parent);
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+        return box.exec() == QMessageBox::Ok;
+    };
+    prompts.error = [parent](const QString& text, const QString& caption) {
+        QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+        box.exec();
+    };
+    return prompts;
+}
+
+DeleteOutcome deleteCurrentFile(const QString& currentFile, const DeletePrompts& prompts)
+{
+    const QFileInfo info(currentFile);
+    if (currentFile.isEmpty() || !info.exists() || info.isDir())
+        return DeleteOutcome::NoFile;
+    if (!prompts.confirm(kDeleteQuestion, kDeleteQuestionCaption))
+        return DeleteOutcome::Cancelled;
+    if (!DeleteToRecycle(currentFile)) {
+        prompts.error(kDeleteFailed, kDeleteFailedCaption);
+        return DeleteOutcome::Failed;
+    }
+    return DeleteOutcome::Deleted;
+}
+
+} // namespace velumo::FileCommands

@@ -1,0 +1,103 @@
+#include "lists/FolderScan.h"
+
+#include "lists/ListNames.h"
+
+#include <QFile>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace velumo {
+
+namespace {
+
+struct Entry {
+    QString name;
+    bool folder = false;
+};
+
+class Walker {
+public:
+    Walker(const QString& upperExt, bool subFolders, const std::function<void(const QString&)>& found,
+        const std::atomic<bool>* cancel)
+        : m_ext(upperExt)
+        , m_subFolders(subFolders)
+        , m_found(found)
+        , m_cancel(cancel)
+    {
+    }
+
+    void walk(const QString& folder)
+    {
+        if (cancelled())
+            return;
+        DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+        if (!dir)
+            return;
+        struct stat self { };
+        if (::fstat(::dirfd(dir), &self) != 0 || !m_active.insert({self.st_dev, self.st_ino}).second) {
+            ::closedir(dir);
+            return;
+        }
+
+        std::vector<Entry> entries;
+        while (const dirent* item = ::readdir(dir)) {
+            const char* raw = item->d_name;
+            if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+                continue;
+            bool isFolder = item->d_type == DT_DIR;
+            if (item->d_type == DT_UNKNOWN || item->d_type == DT_LNK) {
+                struct stat info { };
+                isFolder = ::fstatat(::dirfd(dir), raw, &info, 0) == 0 && S_ISDIR(info.st_mode);
+            }
+            entries.push_back({QFile::decodeName(raw), isFolder});
+        }
+        ::closedir(dir);
+
+        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            const int c = a.name.compare(b.name, Qt::CaseInsensitive);
+            return c != 0 ? c < 0 : a.name < b.name;
+        });
+
+        for (const Entry& entry : entries) {
+            if (cancelled())
+                break;
+            const QString path = joinFolder(folder, entry.name);
+            if (entry.folder) {
+                if (m_subFolders)
+                    walk(path);
+                continue;
+            }
+            if (upperFileExt(entry.name) == m_ext)
+                m_found(path);
+        }
+        m_active.erase({self.st_dev, self.st_ino});
+    }
+
+private:
+    bool cancelled() const { return m_cancel && m_cancel->load(std::memory_order_relaxed); }
+
+    QString m_ext;
+    bool m_subFolders;
+    const std::function<void(const QString&)>& m_found;
+    const std::atomic<bool>* m_cancel;
+    // The folders on the current path; a link back to one of them would loop forever.
+    std::set<std::pair<dev_t, ino_t>> m_active;
+};
+
+} // namespace
+
+void walkFolder(const QString& folder, const QString& upperExt, bool subFolders,
+    const std::function<void(const QString& path)>& found, const std::atomic<bool>* cancel)
+{
+    Walker walker(upperExt, subFolders, found, cancel);
+    walker.walk(folder);
+}
+
+} // namespace velumo

@@ -1,0 +1,40 @@
+#include "lists/ListDialogs.h"
+
+#include <QFileDialog>
+
+namespace velumo {
+
+QStringList ListDialogs::openFiles(QWidget* parent, const QString& filter, bool multiple)
+{
+    if (multiple)
+        return QFileDialog::getOpenFileNames(parent, QString(), QString(), filter);
+    const QString file = QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+    return file.isEmpty() ? QStringList() : QStringList{file};
+}
+
+QString ListDialogs::saveFile(QWidget* parent, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(
+        parent, QString(), QString(), filter, nullptr, QFileDialog::DontConfirmOverwrite);
+}
+
+QString ListDialogs::folder(QWidget* parent, const QString& prompt)
+{
+    return QFileDialog::getExistingDirectory(parent, prompt, QString(), QFileDialog::ShowDirsOnly);
+}
+
+QString listFileFilter()
+{
+    return QStringLiteral("列表文件(*.plt) (*.plt)");
+}
+
+QString playableFilesFilter()
+{
+    // Qt matches the patterns without regard to case on its own dialog only; list both spellings.
+    return QStringLiteral("支持的格式(*.SWF;*.EXE;*.FLV) (*.SWF *.EXE *.FLV *.swf *.exe *.flv);;"
+                          "Flash影片(*.SWF) (*.swf *.SWF);;"
+                          "可执行程序(*.EXE) (*.exe *.EXE);;"
+                          "FlashVideo(*.FLV) (*.flv *.FLV)");
+}
+
+} // namespace velumo

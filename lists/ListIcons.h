@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QPixmap>
+
+namespace velumo {
+
+// ImgLst of the browser's file view: 0 projector EXE, 1 SWF, 2 FLV (16 x 16 each).
+enum FileViewImage { ImageProjector = 0, ImageSwf = 1, ImageFlv = 2 };
+const QList<QIcon>& fileViewImages();
+
+// The 13 x 13 pictures of the list panel's buttons.
+enum class ListButtonIcon { Close, Up, Down, Remove, SaveAs };
+QPixmap listButtonIcon(ListButtonIcon which);
+
+} // namespace velumo
