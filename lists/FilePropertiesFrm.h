@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QFileDevice>
 #include <QDialog>
+#include <QFileDevice>
 #include <QList>
 #include <QString>
 
