@@ -64,6 +64,12 @@ public:
     // The picture now shown, at the widget's size (for screenshots).
     QImage currentFrameImage() const;
 
+    // Whether the movie starts again after its last frame (the context menu's loop item).
+    bool Loop() const;
+    void setLoop(bool loop);
+    // Back to the first frame, stopped.
+    void Rewind();
+
 signals:
     void OnFSCommand(const QString& command, const QString& args);
 
@@ -77,6 +83,11 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void startClock();
+    void scheduleNext();
+    void runDueFrames();
+    void ensureFrame();
+
     struct Private;
     std::unique_ptr<Private> d;
 };

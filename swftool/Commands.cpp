@@ -11,6 +11,9 @@ int runCompressCommand(std::span<const std::string> args, CommandIo& io);
 int runDecompressCommand(std::span<const std::string> args, CommandIo& io);
 int runExtractCommand(std::span<const std::string> args, CommandIo& io);
 int runPackCommand(std::span<const std::string> args, CommandIo& io);
+int runRenderCommand(std::span<const std::string> args, CommandIo& io);
+int runFramesCommand(std::span<const std::string> args, CommandIo& io);
+int runBenchCommand(std::span<const std::string> args, CommandIo& io);
 
 std::span<const Command> commands()
 {
@@ -23,6 +26,13 @@ std::span<const Command> commands()
         {"extract", "extract PROJECTOR OUT", "copy the movie embedded in a projector", &runExtractCommand},
         {"pack", "pack SHELL MOVIE OUT", "build a projector: the shell's bytes, the movie and the trailer",
             &runPackCommand},
+        {"render", "render MOVIE OUT.png [--frame N[,N...]] [--size WxH] [--quality Low|Medium|High]",
+            "run the movie from its start and write the picture after frame N (a list writes OUT-fNNNN.png)",
+            &runRenderCommand},
+        {"frames", "frames MOVIE", "print the frames the timeline really has beside the header's count",
+            &runFramesCommand},
+        {"bench", "bench MOVIE [--frames N] [--size WxH]",
+            "run and draw N frames; print frames per second and peak memory", &runBenchCommand},
     };
     return table;
 }

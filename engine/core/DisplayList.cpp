@@ -1,0 +1,40 @@
+#include "engine/core/DisplayList.h"
+
+namespace velumo::engine {
+
+DisplayObject* DisplayList::at(int depth) const
+{
+    auto it = m_objects.find(depth);
+    return it == m_objects.end() ? nullptr : it->second.get();
+}
+
+DisplayObject* DisplayList::set(int depth, std::unique_ptr<DisplayObject> object)
+{
+    if (!object) {
+        m_objects.erase(depth);
+        return nullptr;
+    }
+    object->setDepth(depth);
+    auto& slot = m_objects[depth];
+    slot = std::move(object);
+    return slot.get();
+}
+
+void DisplayList::remove(int depth)
+{
+    m_objects.erase(depth);
+}
+
+bool DisplayList::cloneInto(DisplayList& target) const
+{
+    target.clear();
+    for (const auto& [depth, object] : m_objects) {
+        auto copy = object->clone();
+        if (!copy)
+            return false;
+        target.m_objects.emplace(depth, std::move(copy));
+    }
+    return true;
+}
+
+} // namespace velumo::engine

@@ -1,0 +1,45 @@
+#include "engine/core/DisplayObject.h"
+
+#include "engine/core/Limits.h"
+
+namespace velumo::engine {
+
+DisplayObject::~DisplayObject()
+{
+    if (m_budget)
+        m_budget->release(1);
+}
+
+void applyPlacement(DisplayProperties& properties, const PlaceObject& place)
+{
+    if (place.matrix)
+        properties.matrix = *place.matrix;
+    if (place.colorTransform)
+        properties.colorTransform = *place.colorTransform;
+    if (place.ratio)
+        properties.ratio = *place.ratio;
+    if (place.name)
+        properties.name = *place.name;
+    if (place.clipDepth)
+        properties.clipDepth = *place.clipDepth;
+    if (place.blendMode)
+        properties.blendMode = *place.blendMode;
+    if (place.visible)
+        properties.visible = *place.visible;
+}
+
+bool DisplayObject::copyBaseTo(DisplayObject& other) const
+{
+    if (m_budget) {
+        if (!m_budget->reserve(1))
+            return false;
+        other.m_budget = m_budget;
+    }
+    other.m_properties = m_properties;
+    other.m_depth = m_depth;
+    other.m_placedFrame = m_placedFrame;
+    other.m_bornTick = m_bornTick;
+    return true;
+}
+
+} // namespace velumo::engine

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/core/CharacterDef.h"
+#include "engine/swf/ControlTags.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace velumo::engine {
+
+enum class DisplayKind { Drawable, Bitmap, Sprite, Button, Empty };
+
+// What a placement sets on an instance; a PlaceObject that moves an instance changes some.
+struct DisplayProperties {
+    Matrix matrix;
+    ColorTransform colorTransform;
+    std::uint16_t ratio = 0;
+    std::string name;
+    std::uint16_t clipDepth = 0; // > 0: this instance masks the depths above it up to clipDepth
+    BlendMode blendMode = BlendMode::Normal;
+    bool visible = true;
+};
+
+class MemoryBudget;
+struct PlayContext;
+
+// Sets the fields a placement carries; the others keep their values.
+void applyPlacement(DisplayProperties& properties, const PlaceObject& place);
+
+// One instance on a display list. Definitions are borrowed from the movie, which outlives
+// every instance of its player.
+class DisplayObject {
+public:
+    DisplayObject(DisplayKind kind, std::uint16_t characterId, const CharacterDef* def)
+        : m_kind(kind)
+        , m_characterId(characterId)
+        , m_def(def)
+    {
+    }
+    virtual ~DisplayObject();
+    DisplayObject(const DisplayObject&) = delete;
+    DisplayObject& operator=(const DisplayObject&) = delete;
+
+    // A deep copy (children included), for the player's keyed states; null when the instance
+    // budget refuses it.
+    virtual std::unique_ptr<DisplayObject> clone() const = 0;
+
+    // One tick of the movie: timelines inside this instance move on a frame.
+    virtual void advance(PlayContext&) { }
+
+    DisplayKind kind() const { return m_kind; }
+    std::uint16_t characterId() const { return m_characterId; }
+    const CharacterDef* def() const { return m_def; }
+
+    DisplayProperties& properties() { return m_properties; }
+    const DisplayProperties& properties() const { return m_properties; }
+    void applyPlacement(const PlaceObject& place) { engine::applyPlacement(m_properties, place); }
+
+    int depth() const { return m_depth; }
+    void setDepth(int depth) { m_depth = depth; }
+    // The timeline frame that created the instance: a backward jump keeps an instance only
+    // when the target frame's state has the same character placed in the same frame.
+    int placedFrame() const { return m_placedFrame; }
+    void setPlacedFrame(int frame) { m_placedFrame = frame; }
+    // The tick that created it: instances run their first frame when they are made, so the
+    // tick that made them does not advance them again.
+    std::uint64_t bornTick() const { return m_bornTick; }
+    void setBornTick(std::uint64_t tick) { m_bornTick = tick; }
+
+    // Counts the instance against the player's instance budget, released on destruction.
+    void charge(MemoryBudget* budget) { m_budget = budget; }
+
+protected:
+    // Copies the state every kind shares into a fresh clone and charges the clone to the same
+    // budget; false when the budget refuses it.
+    bool copyBaseTo(DisplayObject& other) const;
+    MemoryBudget* budget() const { return m_budget; }
+
+private:
+    DisplayKind m_kind;
+    std::uint16_t m_characterId;
+    const CharacterDef* m_def;
+    DisplayProperties m_properties;
+    int m_depth = 0;
+    int m_placedFrame = 0;
+    std::uint64_t m_bornTick = 0;
+    MemoryBudget* m_budget = nullptr;
+};
+
+} // namespace velumo::engine

@@ -1,0 +1,75 @@
+#include "engine/core/InstanceFactory.h"
+
+#include "engine/core/ButtonInstance.h"
+#include "engine/core/DrawableInstance.h"
+#include "engine/core/Movie.h"
+#include "engine/core/PlayContext.h"
+#include "engine/core/SpriteDef.h"
+#include "engine/core/SpriteInstance.h"
+
+namespace velumo::engine {
+
+std::unique_ptr<DisplayObject> instantiate(PlayContext& context, std::uint16_t id, int nesting, int placedFrame)
+{
+    const Movie& movie = context.movie;
+    const CharacterDef* def = movie.dictionary().character(id);
+    if (!def)
+        return nullptr;
+    if (!context.instanceBudget.reserve(1))
+        return nullptr;
+
+    std::unique_ptr<DisplayObject> object;
+    // Past the nesting limit an instance stays empty, so a sprite that places itself ends.
+    const bool tooDeep = nesting > movie.limits().maxSpriteNesting;
+    if (auto* sprite = dynamic_cast<const SpriteDef*>(def)) {
+        auto instance = std::make_unique<SpriteInstance>(id, def, sprite->timeline(), nesting);
+        instance->charge(&context.instanceBudget);
+        instance->setBornTick(context.tick);
+        if (!tooDeep)
+            instance->start(context);
+        object = std::move(instance);
+    } else if (auto* button = dynamic_cast<const ButtonDef*>(def)) {
+        auto instance = std::make_unique<ButtonInstance>(id, button, nesting);
+        instance->charge(&context.instanceBudget);
+        instance->setBornTick(context.tick);
+        if (!tooDeep)
+            instance->start(context);
+        object = std::move(instance);
+    } else if (auto* drawable = dynamic_cast<const DrawableDef*>(def)) {
+        auto instance = std::make_unique<DrawableInstance>(id, drawable);
+        if (!instance->variableName().isEmpty()) {
+            auto it = context.variables.find(normalizeVariableName(instance->variableName()));
+            if (it != context.variables.end())
+                instance->setText(it->second);
+        }
+        object = std::move(instance);
+    } else if (auto* bitmap = dynamic_cast<const BitmapDef*>(def)) {
+        object = std::make_unique<BitmapInstance>(id, bitmap);
+    } else {
+        object = std::make_unique<EmptyInstance>(id, def);
+    }
+    if (object->kind() != DisplayKind::Sprite && object->kind() != DisplayKind::Button) {
+        object->charge(&context.instanceBudget);
+        object->setBornTick(context.tick);
+    }
+    object->setPlacedFrame(placedFrame);
+    return object;
+}
+
+} // namespace velumo::engine
+
+namespace velumo::engine {
+
+QString normalizeVariableName(const QString& name)
+{
+    QString key = name.trimmed();
+    for (const char* prefix : {"_root.", "_level0.", "/:", "_root:", "_level0:"}) {
+        if (key.startsWith(QLatin1String(prefix))) {
+            key = key.mid(int(qstrlen(prefix)));
+            break;
+        }
+    }
+    return key;
+}
+
+} // namespace velumo::engine

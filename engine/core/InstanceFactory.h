@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/core/DisplayObject.h"
+
+#include <memory>
+
+namespace velumo::engine {
+
+struct PlayContext;
+
+// Makes an instance of the character `id` and runs its first frame. Null when the id is not
+// defined or the instance budget is spent. `nesting` counts the timelines above the new one.
+std::unique_ptr<DisplayObject> instantiate(PlayContext& context, std::uint16_t id, int nesting, int placedFrame);
+
+} // namespace velumo::engine

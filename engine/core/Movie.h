@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/core/Dictionary.h"
+#include "engine/core/Limits.h"
+#include "engine/core/Timeline.h"
+#include "engine/swf/SwfHeader.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QString;
+
+namespace velumo::engine {
+
+// What loading left out, for diagnostics: nothing here stops a movie from playing.
+struct LoadStats {
+    std::map<std::uint16_t, int> skippedTags; // tag code -> how many were skipped (unknown or not read)
+    int failedDefinitions = 0; // definition tags whose reader refused them
+    int failedControlTags = 0;
+    bool truncated = false; // the tags ended inside a tag
+    std::vector<std::string> messages; // the first few problems, described
+};
+
+// DoInitAction: actions run once before the sprite's first placement.
+struct InitAction {
+    std::uint16_t spriteId = 0;
+    Bytes actions;
+};
+
+// A parsed movie: immutable after loading and shareable between players. It owns the
+// uncompressed bytes (tags and action bytes point into them), the dictionary, the memory budget
+// its characters charge and the root timeline.
+class Movie {
+public:
+    static Result<std::shared_ptr<const Movie>> load(Bytes file, const Limits& limits = {});
+    static Result<std::shared_ptr<const Movie>> loadFile(const QString& path, const Limits& limits = {});
+
+    const SwfHeader& header() const { return m_header; }
+    const Dictionary& dictionary() const { return m_dictionary; }
+    const Timeline& timeline() const { return m_timeline; }
+    const LoadStats& stats() const { return m_stats; }
+    const Limits& limits() const { return m_limits; }
+    MemoryBudget& budget() const { return m_budget; }
+    const std::vector<InitAction>& initActions() const { return m_initActions; }
+
+    Rgba backgroundColor() const { return m_background; }
+    // Frames per second for playback: the header's rate, with 0 read as 12 as old players do.
+    double frameRate() const;
+    int frameCount() const { return m_timeline.frameCount(); }
+    // The stage in pixels.
+    int width() const;
+    int height() const;
+
+    // Use load(); public only for make_shared.
+    Movie(MovieBytes bytes, const Limits& limits);
+
+private:
+    friend class MovieLoader;
+
+    std::vector<std::uint8_t> m_bytes;
+    SwfHeader m_header;
+    Limits m_limits;
+    // The budget outlives the dictionary (declared first, destroyed last): characters release
+    // their reservations into it when they go.
+    mutable MemoryBudget m_budget;
+    Dictionary m_dictionary;
+    Timeline m_timeline;
+    LoadStats m_stats;
+    std::vector<InitAction> m_initActions;
+    Rgba m_background{255, 255, 255, 255};
+    std::size_t m_tagsOffset = 0;
+};
+
+} // namespace velumo::engine

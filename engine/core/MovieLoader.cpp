@@ -1,0 +1,267 @@
+#include "engine/core/MovieLoader.h"
+
+#include "engine/bitmap/BitmapTags.h"
+#include "engine/core/ButtonDef.h"
+#include "engine/core/SpriteDef.h"
+#include "engine/shape/ShapeTags.h"
+#include "engine/swf/TagCodes.h"
+#include "engine/text/TextTags.h"
+
+namespace velumo::engine {
+
+namespace {
+
+constexpr std::size_t MaxMessages = 16;
+
+using DefineFn = Result<DefinedCharacter> (*)(const Tag&, const DefineContext&);
+
+DefineFn definitionReader(std::uint16_t code)
+{
+    switch (code) {
+    case TagDefineShape:
+    case TagDefineShape2:
+    case TagDefineShape3:
+    case TagDefineShape4:
+        return parseDefineShape;
+    case TagDefineMorphShape:
+    case TagDefineMorphShape2:
+        return parseDefineMorphShape;
+    case TagDefineBits:
+    case TagDefineBitsJpeg2:
+    case TagDefineBitsJpeg3:
+    case TagDefineBitsJpeg4:
+        return parseDefineBits;
+    case TagDefineBitsLossless:
+    case TagDefineBitsLossless2:
+        return parseDefineBitsLossless;
+    case TagDefineFont:
+    case TagDefineFont2:
+    case TagDefineFont3:
+        return parseDefineFont;
+    case TagDefineFontInfo:
+    case TagDefineFontInfo2:
+        return parseDefineFontInfo;
+    case TagDefineText:
+    case TagDefineText2:
+        return parseDefineText;
+    case TagDefineEditText:
+        return parseDefineEditText;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void MovieLoader::run()
+{
+    const Bytes all(m_movie.m_bytes);
+    TagReader reader(ByteReader(all.subspan(m_movie.m_tagsOffset), std::int64_t(m_movie.m_tagsOffset)));
+    readTimeline(reader, m_movie.m_timeline, true);
+    if (m_movie.m_timeline.frames.empty())
+        m_movie.m_timeline.frames.emplace_back();
+}
+
+void MovieLoader::note(const Error& error)
+{
+    if (m_movie.m_stats.messages.size() < MaxMessages)
+        m_movie.m_stats.messages.push_back(error.describe());
+}
+
+void MovieLoader::skip(const Tag& tag)
+{
+    ++m_movie.m_stats.skippedTags[tag.code];
+}
+
+void MovieLoader::readTimeline(TagReader& reader, Timeline& timeline, bool root)
+{
+    Frame frame;
+    for (;;) {
+        auto next = reader.next();
+        if (!next) {
+            m_movie.m_stats.truncated = true;
+            note(next.error());
+            break;
+        }
+        if (!next->has_value())
+            break;
+        const Tag& tag = **next;
+        if (tag.code == TagEnd)
+            break;
+        if (tag.code == TagShowFrame) {
+            timeline.frames.push_back(std::move(frame));
+            frame = Frame{};
+            continue;
+        }
+        if (control(tag, frame, timeline, root))
+            continue;
+        if (!root) {
+            // Definitions belong to the root; players ignore them inside a sprite.
+            skip(tag);
+            continue;
+        }
+        define(tag);
+    }
+    // Commands after the last ShowFrame are never shown, except in a movie with no ShowFrame
+    // at all, where they are the only picture there is.
+    if (timeline.frames.empty() && !frame.commands.empty())
+        timeline.frames.push_back(std::move(frame));
+    for (int i = 0; i < timeline.frameCount(); ++i) {
+        const std::string& label = timeline.frames[std::size_t(i)].label;
+        if (!label.empty())
+            timeline.labels.emplace(label, i);
+    }
+}
+
+bool MovieLoader::control(const Tag& tag, Frame& frame, Timeline& timeline, bool root)
+{
+    switch (tag.code) {
+    case TagPlaceObject:
+    case TagPlaceObject2:
+    case TagPlaceObject3: {
+        auto place = parsePlaceObject(tag);
+        if (place)
+            frame.commands.emplace_back(std::move(*place));
+        else {
+            ++m_movie.m_stats.failedControlTags;
+            note(place.error());
+        }
+        return true;
+    }
+    case TagRemoveObject:
+    case TagRemoveObject2: {
+        auto remove = parseRemoveObject(tag);
+        if (remove)
+            frame.commands.emplace_back(*remove);
+        else {
+            ++m_movie.m_stats.failedControlTags;
+            note(remove.error());
+        }
+        return true;
+    }
+    case TagFrameLabel: {
+        auto label = parseFrameLabel(tag);
+        if (label)
+            frame.label = std::move(*label);
+        return true;
+    }
+    case TagDoAction:
+        frame.actions.push_back(tag.body);
+        return true;
+    case TagStartSound:
+    case TagStartSound2:
+    case TagSoundStreamBlock:
+        frame.soundTags.push_back(tag);
+        return true;
+    case TagSoundStreamHead:
+    case TagSoundStreamHead2:
+        timeline.soundStreamHeads.push_back(tag);
+        return true;
+    case TagVideoFrame:
+        frame.videoTags.push_back(tag);
+        return true;
+    case TagSetBackgroundColor:
+        if (root && !m_backgroundSet) {
+            ByteReader r = tag.reader();
+            auto color = readRgb(r);
+            if (color) {
+                m_movie.m_background = *color;
+                m_backgroundSet = true;
+            }
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MovieLoader::define(const Tag& tag)
+{
+    switch (tag.code) {
+    case TagJpegTables:
+        m_jpegTables = tag.body;
+        return;
+    case TagDefineSprite:
+        defineSprite(tag);
+        return;
+    case TagDefineButton:
+    case TagDefineButton2: {
+        auto button = ButtonDef::parse(tag);
+        if (button)
+            m_movie.m_dictionary.add(button->id, std::move(button->def));
+        else {
+            ++m_movie.m_stats.failedDefinitions;
+            note(button.error());
+        }
+        return;
+    }
+    case TagDefineButtonCxform: {
+        ByteReader r = tag.reader();
+        auto id = r.u16();
+        if (!id)
+            return;
+        auto* button = dynamic_cast<const ButtonDef*>(m_movie.m_dictionary.character(*id));
+        auto cx = readColorTransform(r, false);
+        if (button && cx)
+            m_movie.m_dictionary.add(*id, button->withColorTransform(*cx));
+        return;
+    }
+    case TagDefineSound:
+    case TagDefineVideoStream:
+    case TagDefineBinaryData: {
+        ByteReader r = tag.reader();
+        auto id = r.u16();
+        if (!id)
+            return;
+        const CharacterKind kind = tag.code == TagDefineSound ? CharacterKind::Sound
+            : tag.code == TagDefineVideoStream                ? CharacterKind::Video
+                                                              : CharacterKind::Other;
+        m_movie.m_dictionary.add(*id, std::make_shared<RawCharacterDef>(kind, tag));
+        return;
+    }
+    case TagDoInitAction: {
+        ByteReader r = tag.reader();
+        auto id = r.u16();
+        if (id)
+            m_movie.m_initActions.push_back(InitAction{*id, r.rest()});
+        return;
+    }
+    default:
+        break;
+    }
+    DefineFn reader = definitionReader(tag.code);
+    if (!reader) {
+        skip(tag);
+        return;
+    }
+    const DefineContext context{
+        m_movie.m_dictionary, m_jpegTables, m_movie.m_header.version, m_movie.m_limits, m_movie.m_budget};
+    auto defined = reader(tag, context);
+    if (!defined) {
+        if (defined.error().kind == ErrorKind::Unsupported)
+            skip(tag);
+        else
+            ++m_movie.m_stats.failedDefinitions;
+        note(defined.error());
+        return;
+    }
+    m_movie.m_dictionary.add(defined->id, std::move(defined->def));
+}
+
+void MovieLoader::defineSprite(const Tag& tag)
+{
+    ByteReader r = tag.reader();
+    auto id = r.u16();
+    auto frameCount = r.u16();
+    if (!id || !frameCount) {
+        ++m_movie.m_stats.failedDefinitions;
+        note(tag.error(ErrorKind::NeedMoreData, "sprite header cut short"));
+        return;
+    }
+    Timeline timeline;
+    TagReader tags(ByteReader(r.rest(), tag.offset + 4));
+    readTimeline(tags, timeline, false);
+    m_movie.m_dictionary.add(*id, std::make_shared<SpriteDef>(std::move(timeline)));
+}
+
+} // namespace velumo::engine

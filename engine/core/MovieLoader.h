@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/Movie.h"
+#include "engine/swf/TagReader.h"
+
+namespace velumo::engine {
+
+// Reads the tags of a movie into its dictionary and timelines. Unknown tags and definitions
+// whose reader refuses them are skipped and counted; a cut tag ends the movie where it is.
+class MovieLoader {
+public:
+    explicit MovieLoader(Movie& movie)
+        : m_movie(movie)
+    {
+    }
+    void run();
+
+private:
+    void readTimeline(TagReader& reader, Timeline& timeline, bool root);
+    void define(const Tag& tag);
+    void defineSprite(const Tag& tag);
+    bool control(const Tag& tag, Frame& frame, Timeline& timeline, bool root);
+    void skip(const Tag& tag);
+    void note(const Error& error);
+
+    Movie& m_movie;
+    Bytes m_jpegTables;
+    bool m_backgroundSet = false;
+};
+
+} // namespace velumo::engine

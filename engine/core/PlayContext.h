@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/Limits.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+
+namespace velumo::engine {
+
+class Movie;
+class ScriptHost;
+
+// What running frames needs besides the instances themselves; passed down explicitly.
+struct PlayContext {
+    const Movie& movie;
+    MemoryBudget& instanceBudget; // counts instances against Limits::maxDisplayObjects
+    const std::map<QString, QString>& variables; // for edit texts bound to a variable
+    ScriptHost* scripts = nullptr;
+    std::uint64_t tick = 0;
+    bool changed = false; // set when anything that is drawn changed
+};
+
+} // namespace velumo::engine
+
+namespace velumo::engine {
+
+// "_root.score", "_level0.score", "/:score" and "score" name the same root variable.
+QString normalizeVariableName(const QString& name);
+
+} // namespace velumo::engine

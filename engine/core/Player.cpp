@@ -1,0 +1,296 @@
+#include "engine/core/Player.h"
+
+#include "engine/core/ButtonInstance.h"
+#include "engine/core/DrawableInstance.h"
+#include "engine/core/PlayContext.h"
+
+#include <functional>
+
+namespace velumo::engine {
+
+namespace {
+
+constexpr int KeyInterval = 32;
+constexpr std::size_t MaxKeyedStates = 512;
+
+QPointF toLocal(const DisplayObject& object, QPointF parentPoint)
+{
+    bool invertible = false;
+    const QTransform inverse = object.properties().matrix.toQTransform().inverted(&invertible);
+    return invertible ? inverse.map(parentPoint) : QPointF(1e12, 1e12);
+}
+
+// Whether `point` (in the list's coordinates) touches any drawn part of the list.
+bool listHit(const DisplayList& list, QPointF point, int depthLeft)
+{
+    if (depthLeft <= 0)
+        return false;
+    for (const auto& [depth, child] : list) {
+        const QPointF local = toLocal(*child, point);
+        switch (child->kind()) {
+        case DisplayKind::Drawable: {
+            auto* drawable = static_cast<const DrawableInstance*>(child.get());
+            DrawParams params;
+            params.ratio = child->properties().ratio;
+            params.text = drawable->text();
+            if (drawable->drawable()->hitTest(local, params))
+                return true;
+            break;
+        }
+        case DisplayKind::Bitmap: {
+            auto* bitmap = static_cast<const BitmapInstance*>(child.get());
+            if (QRectF(0, 0, bitmap->bitmap()->width() * TwipsPerPixel, bitmap->bitmap()->height() * TwipsPerPixel)
+                    .contains(local))
+                return true;
+            break;
+        }
+        case DisplayKind::Sprite:
+            if (listHit(static_cast<const SpriteInstance*>(child.get())->children(), local, depthLeft - 1))
+                return true;
+            break;
+        case DisplayKind::Button:
+            if (listHit(static_cast<const ButtonInstance*>(child.get())->hitArea(), local, depthLeft - 1))
+                return true;
+            break;
+        case DisplayKind::Empty:
+            break;
+        }
+    }
+    return false;
+}
+
+// The topmost button under `point` in `list`, searching sprites too.
+ButtonInstance* findButton(const DisplayList& list, QPointF point, int depthLeft)
+{
+    if (depthLeft <= 0)
+        return nullptr;
+    for (auto it = list.objects().rbegin(); it != list.objects().rend(); ++it) {
+        DisplayObject* child = it->second.get();
+        if (!child->properties().visible || child->properties().clipDepth > 0)
+            continue;
+        const QPointF local = toLocal(*child, point);
+        if (child->kind() == DisplayKind::Button) {
+            auto* button = static_cast<ButtonInstance*>(child);
+            if (listHit(button->hitArea(), local, depthLeft - 1))
+                return button;
+        } else if (child->kind() == DisplayKind::Sprite) {
+            if (ButtonInstance* inner
+                = findButton(static_cast<SpriteInstance*>(child)->children(), local, depthLeft - 1))
+                return inner;
+        }
+    }
+    return nullptr;
+}
+
+void forEachInstance(const DisplayList& list, const std::function<void(DisplayObject&)>& visit)
+{
+    for (const auto& [depth, child] : list) {
+        visit(*child);
+        if (child->kind() == DisplayKind::Sprite)
+            forEachInstance(static_cast<SpriteInstance*>(child.get())->children(), visit);
+        else if (child->kind() == DisplayKind::Button)
+            forEachInstance(static_cast<ButtonInstance*>(child.get())->children(), visit);
+    }
+}
+
+} // namespace
+
+Player::Player(std::shared_ptr<const Movie> movie)
+    : m_movie(std::move(movie))
+    , m_instances(m_movie->limits().maxDisplayObjects)
+{
+    m_clock.start(FrameClock::Clock::now(), m_movie->frameRate());
+    reset();
+}
+
+Player::~Player()
+{
+    // Instances release into m_instances; drop them while it still exists.
+    m_keyed.clear();
+    m_root.reset();
+}
+
+PlayContext Player::context()
+{
+    return PlayContext{*m_movie, m_instances, m_variables, m_scripts, m_tick, false};
+}
+
+void Player::reset()
+{
+    m_root.reset();
+    m_root = std::make_unique<SpriteInstance>(0, nullptr, m_movie->timeline(), 0);
+    ++m_tick;
+    PlayContext play = context();
+    m_root->setBornTick(m_tick);
+    m_root->start(play);
+    updateButtons(play);
+    m_pristine = true;
+    ++m_pictureVersion;
+}
+
+void Player::runOne()
+{
+    if (m_root->currentFrame() + 1 >= m_root->frameCount() && m_root->frameCount() > 1)
+        m_pristine = false; // this tick loops back to the start
+    ++m_tick;
+    PlayContext play = context();
+    m_root->advance(play);
+    updateButtons(play);
+    if (play.changed)
+        ++m_pictureVersion;
+    keepKeyedState();
+}
+
+bool Player::tick()
+{
+    if (!m_playing)
+        return false;
+    if (!m_loop && m_root->currentFrame() + 1 >= m_root->frameCount()) {
+        m_playing = false;
+        return false;
+    }
+    const std::uint64_t before = m_pictureVersion;
+    runOne();
+    return m_pictureVersion != before;
+}
+
+void Player::keepKeyedState()
+{
+    const int frame = m_root->currentFrame();
+    if (!m_pristine || frame <= 0 || frame % KeyInterval != 0 || m_keyed.count(frame)
+        || m_keyed.size() >= MaxKeyedStates)
+        return;
+    auto copy = m_root->clone();
+    if (copy)
+        m_keyed.emplace(frame, std::unique_ptr<SpriteInstance>(static_cast<SpriteInstance*>(copy.release())));
+}
+
+void Player::gotoFrame(int frame)
+{
+    frame = std::clamp(frame, 0, totalFrames() - 1);
+    if (frame == currentFrame())
+        return;
+    if (!m_pristine || frame < currentFrame()) {
+        // Back to the nearest keyed state at or before the target, or to the very start.
+        auto it = m_keyed.upper_bound(frame);
+        std::unique_ptr<DisplayObject> copy;
+        if (it != m_keyed.begin())
+            copy = std::prev(it)->second->clone();
+        if (copy) {
+            m_root.reset(static_cast<SpriteInstance*>(copy.release()));
+            m_pristine = true;
+        } else {
+            reset();
+        }
+    }
+    while (currentFrame() < frame)
+        runOne();
+    PlayContext play = context();
+    updateButtons(play);
+    ++m_pictureVersion;
+}
+
+void Player::nextFrame()
+{
+    gotoFrame(currentFrame() + 1);
+    m_playing = false;
+}
+
+void Player::prevFrame()
+{
+    gotoFrame(currentFrame() - 1);
+    m_playing = false;
+}
+
+void Player::setVariable(const QString& name, const QString& value)
+{
+    const QString key = normalizeVariableName(name);
+    m_variables[key] = value;
+    forEachInstance(m_root->children(), [&](DisplayObject& object) {
+        if (object.kind() != DisplayKind::Drawable)
+            return;
+        auto& drawable = static_cast<DrawableInstance&>(object);
+        if (!drawable.variableName().isEmpty() && normalizeVariableName(drawable.variableName()) == key)
+            drawable.setText(value);
+    });
+    ++m_pictureVersion;
+}
+
+std::optional<QString> Player::variable(const QString& name) const
+{
+    auto it = m_variables.find(normalizeVariableName(name));
+    if (it == m_variables.end())
+        return std::nullopt;
+    return it->second;
+}
+
+ButtonInstance* Player::buttonAt(QPointF stageTwips) const
+{
+    return findButton(m_root->children(), stageTwips, m_movie->limits().maxSpriteNesting + 2);
+}
+
+bool Player::updateButtons(PlayContext& play)
+{
+    ButtonInstance* hovered = m_mouse ? buttonAt(*m_mouse) : nullptr;
+    m_overButton = hovered != nullptr;
+    std::vector<ButtonInstance*> buttons;
+    forEachInstance(m_root->children(), [&](DisplayObject& object) {
+        if (object.kind() == DisplayKind::Button)
+            buttons.push_back(static_cast<ButtonInstance*>(&object));
+    });
+    // States change after the walk: a new state rebuilds the button's children.
+    for (ButtonInstance* button : buttons) {
+        if (button == hovered)
+            button->setState(play, m_mouseDown ? ButtonInstance::State::Down : ButtonInstance::State::Over);
+        else
+            button->setState(play, ButtonInstance::State::Up);
+    }
+    return play.changed;
+}
+
+bool Player::mouseMove(QPointF stageTwips)
+{
+    m_mouse = stageTwips;
+    PlayContext play = context();
+    if (!updateButtons(play))
+        return false;
+    ++m_pictureVersion;
+    return true;
+}
+
+bool Player::mouseDown()
+{
+    m_mouseDown = true;
+    PlayContext play = context();
+    if (!updateButtons(play))
+        return false;
+    ++m_pictureVersion;
+    return true;
+}
+
+bool Player::mouseUp()
+{
+    const bool wasDown = m_mouseDown;
+    m_mouseDown = false;
+    ButtonInstance* released = m_mouse && wasDown ? buttonAt(*m_mouse) : nullptr;
+    if (released && m_scripts)
+        m_scripts->buttonActions(*released, 0x0008);
+    PlayContext play = context();
+    if (!updateButtons(play))
+        return false;
+    ++m_pictureVersion;
+    return true;
+}
+
+bool Player::mouseLeave()
+{
+    m_mouse.reset();
+    m_mouseDown = false;
+    PlayContext play = context();
+    if (!updateButtons(play))
+        return false;
+    ++m_pictureVersion;
+    return true;
+}
+
+} // namespace velumo::engine

@@ -1,0 +1,212 @@
+#include "engine/render/StageRenderer.h"
+
+#include "engine/core/ButtonInstance.h"
+#include "engine/core/DrawableInstance.h"
+#include "engine/core/Player.h"
+#include "engine/render/Viewport.h"
+
+#include <QPainter>
+
+#include <vector>
+
+namespace velumo::engine {
+
+namespace {
+
+// Applies a colour transform to a copy of a bitmap (premultiplied ARGB32 in and out).
+QImage transformed(const QImage& source, const ColorTransform& cx)
+{
+    QImage out = source.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb c = line[x];
+            const Rgba t = cx.apply(
+                Rgba{std::uint8_t(qRed(c)), std::uint8_t(qGreen(c)), std::uint8_t(qBlue(c)), std::uint8_t(qAlpha(c))});
+            line[x] = qRgba(t.r, t.g, t.b, t.a);
+        }
+    }
+    return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+class Walker {
+public:
+    Walker(QPainter& painter, Quality quality, const CharacterLookup& lookup)
+        : m_painter(painter)
+        , m_quality(quality)
+        , m_lookup(lookup)
+    {
+    }
+
+    void drawList(const DisplayList& list, const QTransform& parent, const ColorTransform& cx, int depthLeft)
+    {
+        if (depthLeft <= 0)
+            return;
+        struct Mask {
+            int until;
+            QPainterPath path;
+        };
+        std::vector<Mask> masks;
+        bool clipDirty = false;
+        bool clipSaved = false;
+        for (const auto& [depth, object] : list) {
+            const DisplayProperties& properties = object->properties();
+            const QTransform transform = properties.matrix.toQTransform() * parent;
+            std::erase_if(masks, [&](const Mask& mask) {
+                if (mask.until >= depth)
+                    return false;
+                clipDirty = true;
+                return true;
+            });
+            if (properties.clipDepth > 0) {
+                QPainterPath path;
+                addClip(*object, transform, path, depthLeft - 1);
+                masks.push_back(Mask{properties.clipDepth, path});
+                clipDirty = true;
+                continue;
+            }
+            if (!properties.visible)
+                continue;
+            if (clipDirty) {
+                if (clipSaved) {
+                    m_painter.restore();
+                    clipSaved = false;
+                }
+                if (!masks.empty()) {
+                    m_painter.save();
+                    clipSaved = true;
+                    m_painter.setWorldTransform(QTransform());
+                    for (const Mask& mask : masks)
+                        m_painter.setClipPath(mask.path, Qt::IntersectClip);
+                }
+                clipDirty = false;
+            }
+            drawObject(*object, transform, properties.colorTransform * cx, depthLeft - 1);
+        }
+        if (clipSaved)
+            m_painter.restore();
+    }
+
+private:
+    void drawObject(const DisplayObject& object, const QTransform& transform, const ColorTransform& cx, int depthLeft)
+    {
+        switch (object.kind()) {
+        case DisplayKind::Drawable: {
+            const auto& drawable = static_cast<const DrawableInstance&>(object);
+            m_painter.setWorldTransform(transform);
+            RenderContext context{m_painter, m_quality, m_lookup};
+            DrawParams params;
+            params.colorTransform = cx;
+            params.ratio = object.properties().ratio;
+            params.text = drawable.text();
+            drawable.drawable()->draw(context, params);
+            break;
+        }
+        case DisplayKind::Bitmap: {
+            const auto& bitmap = static_cast<const BitmapInstance&>(object);
+            const QImage* image = bitmap.bitmap()->image();
+            if (!image || image->isNull())
+                break;
+            m_painter.setWorldTransform(QTransform::fromScale(TwipsPerPixel, TwipsPerPixel) * transform);
+            if (cx.isIdentity())
+                m_painter.drawImage(QPointF(0, 0), *image);
+            else
+                m_painter.drawImage(QPointF(0, 0), transformed(*image, cx));
+            break;
+        }
+        case DisplayKind::Sprite:
+            drawList(static_cast<const SpriteInstance&>(object).children(), transform, cx, depthLeft);
+            break;
+        case DisplayKind::Button:
+            drawList(static_cast<const ButtonInstance&>(object).children(), transform, cx, depthLeft);
+            break;
+        case DisplayKind::Empty:
+            break;
+        }
+    }
+
+    // Adds the filled outline of `object`, in device pixels, to `out`.
+    void addClip(const DisplayObject& object, const QTransform& transform, QPainterPath& out, int depthLeft)
+    {
+        if (depthLeft <= 0)
+            return;
+        QPainterPath path;
+        switch (object.kind()) {
+        case DisplayKind::Drawable: {
+            const auto& drawable = static_cast<const DrawableInstance&>(object);
+            DrawParams params;
+            params.ratio = object.properties().ratio;
+            params.text = drawable.text();
+            path = transform.map(drawable.drawable()->clipPath(params));
+            break;
+        }
+        case DisplayKind::Bitmap: {
+            const auto& bitmap = static_cast<const BitmapInstance&>(object);
+            QPainterPath rect;
+            rect.addRect(
+                QRectF(0, 0, bitmap.bitmap()->width() * TwipsPerPixel, bitmap.bitmap()->height() * TwipsPerPixel));
+            path = transform.map(rect);
+            break;
+        }
+        case DisplayKind::Sprite:
+        case DisplayKind::Button: {
+            const DisplayList& children = object.kind() == DisplayKind::Sprite
+                ? static_cast<const SpriteInstance&>(object).children()
+                : static_cast<const ButtonInstance&>(object).children();
+            for (const auto& [depth, child] : children) {
+                if (child->properties().clipDepth > 0)
+                    continue;
+                addClip(*child, child->properties().matrix.toQTransform() * transform, path, depthLeft - 1);
+            }
+            break;
+        }
+        case DisplayKind::Empty:
+            break;
+        }
+        if (path.isEmpty())
+            return;
+        out = out.isEmpty() ? path : out.united(path);
+    }
+
+    QPainter& m_painter;
+    Quality m_quality;
+    const CharacterLookup& m_lookup;
+};
+
+} // namespace
+
+void StageRenderer::render(
+    const Player& player, QPainter& painter, const QTransform& stageToDevice, const RenderOptions& options)
+{
+    painter.save();
+    const QColor background = options.background ? *options.background : player.movie().backgroundColor().toQColor();
+    painter.setWorldTransform(QTransform());
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(
+        QRect(QPoint(0, 0), painter.device() ? QSize(painter.device()->width(), painter.device()->height()) : QSize()),
+        QColor(background.red(), background.green(), background.blue()));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setRenderHint(QPainter::Antialiasing, options.quality != Quality::Low);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, options.quality == Quality::High);
+    Walker walker(painter, options.quality, player.movie().dictionary());
+    walker.drawList(
+        player.root().children(), stageToDevice, ColorTransform{}, player.movie().limits().maxSpriteNesting + 2);
+    painter.restore();
+}
+
+QImage StageRenderer::renderImage(const Player& player, QSize size, const RenderOptions& options)
+{
+    return renderImage(player, Viewport(player.movie().header().frameSize, size), options);
+}
+
+QImage StageRenderer::renderImage(const Player& player, const Viewport& viewport, const RenderOptions& options)
+{
+    QImage image(viewport.output(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    QPainter painter(&image);
+    render(player, painter, viewport.stageToOutput(), options);
+    return image;
+}
+
+} // namespace velumo::engine

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/core/CharacterDef.h"
+
+#include <QColor>
+#include <QImage>
+#include <QTransform>
+
+#include <optional>
+
+class QPainter;
+
+namespace velumo::engine {
+
+class Player;
+class Viewport;
+
+struct RenderOptions {
+    Quality quality = Quality::High;
+    std::optional<QColor> background; // overrides the movie's own
+};
+
+// Draws a player's display list with QPainter, on the CPU: the background, then every
+// instance from the lowest depth up, with masks (clip depths) as clip paths.
+class StageRenderer {
+public:
+    // Fills the painter's whole device with the background and draws the stage through
+    // `stageToDevice` (stage twips -> device pixels).
+    static void render(
+        const Player& player, QPainter& painter, const QTransform& stageToDevice, const RenderOptions& options);
+    // A picture of `size` pixels, the stage shown whole (aspect kept, centred).
+    static QImage renderImage(const Player& player, QSize size, const RenderOptions& options);
+    static QImage renderImage(const Player& player, const Viewport& viewport, const RenderOptions& options);
+};
+
+} // namespace velumo::engine

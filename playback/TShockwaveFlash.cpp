@@ -1,0 +1,424 @@
+#include "playback/TShockwaveFlash.h"
+
+#include "engine/core/Player.h"
+#include "engine/render/StageRenderer.h"
+#include "engine/render/Viewport.h"
+
+#include <QActionGroup>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include <chrono>
+
+namespace velumo {
+
+using engine::Player;
+using engine::Quality;
+
+struct TShockwaveFlash::Private {
+    QString moviePath;
+    std::unique_ptr<Player> player;
+    engine::Viewport viewport;
+    Quality quality = Quality::High;
+    int background = -1;
+    int volume = 255;
+    bool loop = true;
+    QTimer timer;
+
+    // The last picture drawn and what it was drawn from; painting reuses it until one changes.
+    QImage frame;
+    std::uint64_t frameVersion = 0;
+    bool frameStale = true;
+};
+
+namespace {
+
+QString qualityName(Quality quality)
+{
+    switch (quality) {
+    case Quality::Low:
+        return QStringLiteral("Low");
+    case Quality::Medium:
+        return QStringLiteral("Medium");
+    case Quality::High:
+        break;
+    }
+    return QStringLiteral("High");
+}
+
+} // namespace
+
+TShockwaveFlash::TShockwaveFlash(QWidget* parent)
+    : QWidget(parent)
+    , d(std::make_unique<Private>())
+{
+    setObjectName(QStringLiteral("Flash"));
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    d->timer.setSingleShot(true);
+    d->timer.setTimerType(Qt::PreciseTimer);
+    connect(&d->timer, &QTimer::timeout, this, &TShockwaveFlash::runDueFrames);
+}
+
+TShockwaveFlash::~TShockwaveFlash() = default;
+
+QString TShockwaveFlash::Movie() const
+{
+    return d->moviePath;
+}
+
+void TShockwaveFlash::setMovie(const QString& path)
+{
+    d->timer.stop();
+    d->player.reset();
+    d->viewport = engine::Viewport();
+    d->frameStale = true;
+    if (path.trimmed().isEmpty()) {
+        // " " drops the movie.
+        d->moviePath.clear();
+        unsetCursor();
+        update();
+        return;
+    }
+    d->moviePath = path;
+    auto movie = engine::Movie::loadFile(path);
+    if (movie) {
+        d->player = std::make_unique<Player>(std::move(*movie));
+        d->player->setLoop(d->loop);
+        d->viewport = engine::Viewport(d->player->movie().header().frameSize, size());
+        startClock();
+    }
+    update();
+}
+
+int TShockwaveFlash::FrameNum() const
+{
+    return d->player ? d->player->currentFrame() : -1;
+}
+
+void TShockwaveFlash::setFrameNum(int frame)
+{
+    GotoFrame(frame);
+}
+
+int TShockwaveFlash::TotalFrames() const
+{
+    return d->player ? d->player->totalFrames() : 0;
+}
+
+bool TShockwaveFlash::Playing() const
+{
+    return d->player && d->player->playing();
+}
+
+void TShockwaveFlash::setPlaying(bool playing)
+{
+    if (!d->player)
+        return;
+    if (playing == d->player->playing())
+        return;
+    d->player->setPlaying(playing);
+    if (playing)
+        startClock();
+    else
+        d->timer.stop();
+}
+
+int TShockwaveFlash::BackgroundColor() const
+{
+    return d->background;
+}
+
+void TShockwaveFlash::setBackgroundColor(int color)
+{
+    const int value = color < 0 ? -1 : (color & 0xffffff);
+    if (value == d->background)
+        return;
+    d->background = value;
+    d->frameStale = true;
+    update();
+}
+
+QString TShockwaveFlash::Quality2() const
+{
+    return qualityName(d->quality);
+}
+
+void TShockwaveFlash::setQuality2(const QString& quality)
+{
+    Quality value = d->quality;
+    const QString name = quality.trimmed().toLower();
+    if (name == QLatin1String("low") || name == QLatin1String("autolow"))
+        value = Quality::Low;
+    else if (name == QLatin1String("medium"))
+        value = Quality::Medium;
+    else if (name == QLatin1String("high") || name == QLatin1String("autohigh") || name == QLatin1String("best"))
+        value = Quality::High;
+    if (value == d->quality)
+        return;
+    d->quality = value;
+    d->frameStale = true;
+    update();
+}
+
+void TShockwaveFlash::Zoom(int factor)
+{
+    if (!d->player)
+        return;
+    d->viewport.zoom(factor);
+    d->frameStale = true;
+    update();
+}
+
+void TShockwaveFlash::Back()
+{
+    if (!d->player)
+        return;
+    d->timer.stop();
+    d->player->prevFrame();
+    update();
+}
+
+void TShockwaveFlash::Forward()
+{
+    if (!d->player)
+        return;
+    d->timer.stop();
+    d->player->nextFrame();
+    update();
+}
+
+void TShockwaveFlash::GotoFrame(int frame)
+{
+    if (!d->player)
+        return;
+    d->player->gotoFrame(frame);
+    if (d->player->playing())
+        startClock();
+    update();
+}
+
+int TShockwaveFlash::CurrentFrame() const
+{
+    return FrameNum();
+}
+
+void TShockwaveFlash::LoadMovie(int layer, const QString& path)
+{
+    // FIXME: levels above 0 need the script engine's level list.
+    if (layer == 0)
+        setMovie(path);
+}
+
+void TShockwaveFlash::SetVariable(const QString& name, const QString& value)
+{
+    if (!d->player)
+        return;
+    d->player->setVariable(name, value);
+    update();
+}
+
+QString TShockwaveFlash::CallFunction(const QString& request)
+{
+    if (!d->player || !d->player->scriptHost())
+        return {};
+    return d->player->scriptHost()->callFunction(request);
+}
+
+int TShockwaveFlash::Volume() const
+{
+    return d->volume;
+}
+
+void TShockwaveFlash::setVolume(int volume)
+{
+    d->volume = std::clamp(volume, 0, 255);
+}
+
+bool TShockwaveFlash::Loop() const
+{
+    return d->loop;
+}
+
+void TShockwaveFlash::setLoop(bool loop)
+{
+    d->loop = loop;
+    if (d->player)
+        d->player->setLoop(loop);
+}
+
+QImage TShockwaveFlash::currentFrameImage() const
+{
+    const_cast<TShockwaveFlash*>(this)->ensureFrame();
+    return d->frame;
+}
+
+void TShockwaveFlash::startClock()
+{
+    if (!d->player || !d->player->playing())
+        return;
+    d->player->clock().start(engine::FrameClock::Clock::now(), d->player->movie().frameRate());
+    scheduleNext();
+}
+
+void TShockwaveFlash::scheduleNext()
+{
+    using namespace std::chrono;
+    const auto wait = d->player->clock().nextDue() - engine::FrameClock::Clock::now();
+    const auto ms = std::max<long long>(0, duration_cast<milliseconds>(wait + microseconds(999)).count());
+    d->timer.start(int(std::min<long long>(ms, 1 << 30)));
+}
+
+void TShockwaveFlash::runDueFrames()
+{
+    if (!d->player || !d->player->playing())
+        return;
+    const int due = d->player->clock().take(engine::FrameClock::Clock::now());
+    bool changed = false;
+    for (int i = 0; i < due && d->player->playing(); ++i)
+        changed = d->player->tick() || changed;
+    if (changed)
+        update();
+    if (d->player->playing())
+        scheduleNext();
+}
+
+void TShockwaveFlash::ensureFrame()
+{
+    const QSize target = size().expandedTo(QSize(1, 1));
+    const std::uint64_t version = d->player ? d->player->pictureVersion() : 0;
+    if (!d->frameStale && d->frame.size() == target && d->frameVersion == version)
+        return;
+    d->frameStale = false;
+    d->frameVersion = version;
+    if (!d->player) {
+        d->frame = QImage(target, QImage::Format_ARGB32_Premultiplied);
+        d->frame.fill(d->background < 0 ? QColor(Qt::white) : QColor(QRgb(0xff000000u | unsigned(d->background))));
+        return;
+    }
+    d->viewport.setOutput(target);
+    engine::RenderOptions options;
+    options.quality = d->quality;
+    if (d->background >= 0)
+        options.background = QColor(QRgb(0xff000000u | unsigned(d->background)));
+    d->frame = engine::StageRenderer::renderImage(*d->player, d->viewport, options);
+}
+
+void TShockwaveFlash::paintEvent(QPaintEvent*)
+{
+    ensureFrame();
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), d->frame);
+}
+
+void TShockwaveFlash::resizeEvent(QResizeEvent* event)
+{
+    d->frameStale = true;
+    QWidget::resizeEvent(event);
+}
+
+void TShockwaveFlash::contextMenuEvent(QContextMenuEvent* event)
+{
+    const bool loaded = d->player != nullptr;
+    QMenu menu(this);
+    QAction* zoomIn = menu.addAction(QStringLiteral("放大"));
+    QAction* zoomOut = menu.addAction(QStringLiteral("缩小"));
+    QAction* showAll = menu.addAction(QStringLiteral("显示全部"));
+    showAll->setEnabled(loaded && d->viewport.zoomed());
+    zoomIn->setEnabled(loaded);
+    zoomOut->setEnabled(loaded);
+    menu.addSeparator();
+    QMenu* qualityMenu = menu.addMenu(QStringLiteral("画面质量"));
+    auto* qualities = new QActionGroup(qualityMenu);
+    const std::pair<const char*, Quality> levels[]
+        = {{"低", Quality::Low}, {"中", Quality::Medium}, {"高", Quality::High}};
+    for (const auto& [label, level] : levels) {
+        QAction* action = qualityMenu->addAction(QString::fromUtf8(label));
+        action->setCheckable(true);
+        action->setChecked(d->quality == level);
+        action->setActionGroup(qualities);
+        const Quality chosen = level;
+        connect(action, &QAction::triggered, this, [this, chosen] { setQuality2(qualityName(chosen)); });
+    }
+    menu.addSeparator();
+    QAction* play = menu.addAction(QStringLiteral("播放"));
+    play->setCheckable(true);
+    play->setChecked(Playing());
+    play->setEnabled(loaded);
+    QAction* loop = menu.addAction(QStringLiteral("循环"));
+    loop->setCheckable(true);
+    loop->setChecked(d->loop);
+    menu.addSeparator();
+    QAction* rewind = menu.addAction(QStringLiteral("倒带"));
+    QAction* forward = menu.addAction(QStringLiteral("前进"));
+    QAction* back = menu.addAction(QStringLiteral("后退"));
+    rewind->setEnabled(loaded);
+    forward->setEnabled(loaded);
+    back->setEnabled(loaded);
+
+    connect(zoomIn, &QAction::triggered, this, [this] { Zoom(50); });
+    connect(zoomOut, &QAction::triggered, this, [this] { Zoom(200); });
+    connect(showAll, &QAction::triggered, this, [this] { Zoom(0); });
+    connect(play, &QAction::triggered, this, [this](bool on) { setPlaying(on); });
+    connect(loop, &QAction::triggered, this, [this](bool on) { setLoop(on); });
+    connect(rewind, &QAction::triggered, this, [this] { Rewind(); });
+    connect(forward, &QAction::triggered, this, [this] { Forward(); });
+    connect(back, &QAction::triggered, this, [this] { Back(); });
+    menu.exec(event->globalPos());
+}
+
+void TShockwaveFlash::Rewind()
+{
+    if (!d->player)
+        return;
+    d->timer.stop();
+    d->player->gotoFrame(0);
+    d->player->setPlaying(false);
+    update();
+}
+
+void TShockwaveFlash::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!d->player)
+        return;
+    if (d->player->mouseMove(d->viewport.outputToStage(event->position())))
+        update();
+    if (d->player->overButton())
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
+
+void TShockwaveFlash::mousePressEvent(QMouseEvent* event)
+{
+    if (!d->player || event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    d->player->mouseMove(d->viewport.outputToStage(event->position()));
+    if (d->player->mouseDown())
+        update();
+}
+
+void TShockwaveFlash::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!d->player || event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    if (d->player->mouseUp())
+        update();
+}
+
+void TShockwaveFlash::leaveEvent(QEvent* event)
+{
+    if (d->player && d->player->mouseLeave())
+        update();
+    unsetCursor();
+    QWidget::leaveEvent(event);
+}
+
+} // namespace velumo

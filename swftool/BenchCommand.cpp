@@ -1,0 +1,85 @@
+#include "engine/core/Player.h"
+#include "engine/render/Headless.h"
+#include "engine/render/StageRenderer.h"
+#include "swftool/CommandSupport.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QString>
+
+#include <sys/resource.h>
+
+#include <charconv>
+#include <chrono>
+
+namespace velumo::swftool {
+
+int runBenchCommand(std::span<const std::string> args, CommandIo& io)
+{
+    const Command& self = commandNamed("bench");
+    if (wantsHelp(args))
+        return printCommandHelp(io, self);
+    std::string moviePath;
+    int frames = 300;
+    std::optional<QSize> size;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--frames" || arg == "--size") {
+            if (i + 1 >= args.size())
+                return usageError(io, self, arg + " needs a value");
+            const std::string& value = args[++i];
+            if (arg == "--frames") {
+                auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), frames);
+                if (error != std::errc() || end != value.data() + value.size() || frames < 1)
+                    return usageError(io, self, "bad frame count '" + value + "'");
+            } else {
+                size = engine::parseSize(value);
+                if (!size)
+                    return usageError(io, self, "bad size '" + value + "' (WxH)");
+            }
+        } else if (moviePath.empty() && !(arg.size() > 1 && arg[0] == '-')) {
+            moviePath = arg;
+        } else {
+            return usageError(io, self);
+        }
+    }
+    if (moviePath.empty())
+        return usageError(io, self);
+    if (!checkInputFile(io, moviePath))
+        return ExitBadFile;
+
+    auto app = engine::ensureGuiApplication();
+    const auto started = std::chrono::steady_clock::now();
+    auto movie = engine::Movie::loadFile(QString::fromStdString(moviePath));
+    if (!movie) {
+        reportFileError(io, moviePath, movie.error());
+        return ExitBadFile;
+    }
+    engine::Player player(std::move(*movie));
+    const QSize outputSize = size ? *size : QSize(player.movie().width(), player.movie().height());
+    const auto loaded = std::chrono::steady_clock::now();
+
+    // As the widget does: run a frame, draw it when the picture changed.
+    engine::RenderOptions options;
+    QImage image = engine::StageRenderer::renderImage(player, outputSize, options);
+    int drawn = 1;
+    for (int i = 1; i < frames; ++i) {
+        if (player.tick()) {
+            image = engine::StageRenderer::renderImage(player, outputSize, options);
+            ++drawn;
+        }
+    }
+    const auto finished = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(finished - loaded).count();
+    const double loadSeconds = std::chrono::duration<double>(loaded - started).count();
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::fprintf(io.out, "load %.3f s, %d of %d frames drew a new picture, %dx%d\n", loadSeconds, drawn, frames,
+        outputSize.width(), outputSize.height());
+    std::fprintf(io.out, "%d frames in %.3f s: %.1f fps, peak RSS %.1f MiB\n", frames, seconds,
+        seconds > 0 ? frames / seconds : 0.0, double(usage.ru_maxrss) / 1024.0);
+    return ExitOk;
+}
+
+} // namespace velumo::swftool
