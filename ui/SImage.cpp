@@ -27,7 +27,7 @@ void TSuperImage::setPicNormal(const QPixmap& picture)
     m_picNormal = picture;
     setFixedSize(picture.size());
     if (m_shown == Shown::Normal)
-        show(Shown::Normal);
+        showPicture(Shown::Normal);
 }
 
 void TSuperImage::setPicHover(const QPixmap& picture)
@@ -42,16 +42,16 @@ void TSuperImage::setPicDown(const QPixmap& picture)
 
 void TSuperImage::ShowNormal()
 {
-    show(Shown::Normal);
+    showPicture(Shown::Normal);
 }
 
 void TSuperImage::setTransparent(bool transparent)
 {
     m_transparent = transparent;
-    show(m_shown);
+    showPicture(m_shown);
 }
 
-void TSuperImage::show(Shown which)
+void TSuperImage::showPicture(Shown which)
 {
     m_shown = which;
     const QPixmap& picture = which == Shown::Normal ? m_picNormal : which == Shown::Hover ? m_picHover : m_picDown;
@@ -90,7 +90,7 @@ void TSuperImage::pointerEntered()
         return;
     m_enter = true;
     m_state = m_mDown ? 3 : 2;
-    show(m_mDown ? Shown::Down : Shown::Hover);
+    showPicture(m_mDown ? Shown::Down : Shown::Hover);
 }
 
 void TSuperImage::pointerLeft()
@@ -99,7 +99,7 @@ void TSuperImage::pointerLeft()
         return;
     m_enter = false;
     m_state = 1;
-    show(Shown::Normal);
+    showPicture(Shown::Normal);
 }
 
 void TSuperImage::enterEvent(QEnterEvent*)
@@ -118,7 +118,7 @@ void TSuperImage::mousePressEvent(QMouseEvent* event)
     m_mDown = true;
     m_enter = true;
     m_state = 3;
-    show(Shown::Down);
+    showPicture(Shown::Down);
 }
 
 void TSuperImage::mouseMoveEvent(QMouseEvent* event)
@@ -142,7 +142,7 @@ void TSuperImage::mouseReleaseEvent(QMouseEvent* event)
     m_mDown = false;
     if (m_enter) {
         m_state = 2;
-        show(Shown::Hover);
+        showPicture(Shown::Hover);
     }
 }
 

@@ -64,7 +64,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void show(Shown which);
+    void showPicture(Shown which);
     void pointerEntered();
     void pointerLeft();
     void updateToolTip();

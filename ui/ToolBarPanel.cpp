@@ -229,17 +229,17 @@ void ToolBarPanel::setSeparator(const QPixmap& picture)
 void ToolBarPanel::setVolumePictures(
     const QPixmap& track, const QPixmap& normal, const QPixmap& hover, const QPixmap& down)
 {
-    const int volume = volumeFromSlider();
     m_volumeTrack->setPicture(track);
     m_volumeTrack->move(VolumeTrackLeft, (PanelHeight - track.height()) / 2);
     m_volumeSlider->setPicNormal(normal);
     m_volumeSlider->setPicHover(hover);
     m_volumeSlider->setPicDown(down);
     const int knobTop = m_volumeTrack->y() - (m_volumeSlider->height() - m_volumeTrack->height()) / 2;
-    m_volumeSlider->move(m_volumeSlider->x(), knobTop);
+    // The knob keeps its place along the track; only a narrower track pulls it back.
+    const int knobLeft = std::clamp(m_volumeSlider->x(), m_volumeTrack->x(),
+        std::max(m_volumeTrack->x(), m_volumeTrack->x() + volumeTrackLength()));
+    m_volumeSlider->move(knobLeft, knobTop);
     m_volumeSlider->ShowNormal();
-    // Track and knob widths differ between skins; keep the volume the knob showed.
-    setVolumeSlider(volume);
 }
 
 } // namespace velumo
