@@ -1,0 +1,106 @@
+#include "desktop/Help.h"
+
+#include "desktop/HelpContacts.h"
+#include "desktop/Resources.h"
+#include "platform/DesktopOpen.h"
+#include "platform/PrivateTempFolder.h"
+#include "resources/Resources.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QSaveFile>
+#include <QUrlQuery>
+
+namespace velumo::Help {
+
+namespace {
+
+Result<QString> writeText(const QString& resourcePath, const QString& fileName)
+{
+    const QByteArray stored = embeddedResource(resourcePath);
+    if (stored.isEmpty())
+        return makeError(ErrorKind::NotFound, "no embedded file " + resourcePath.toStdString());
+    QString text = QString::fromUtf8(stored);
+    text.replace(QStringLiteral("@VERSION@"), HelpContacts::build().version);
+    QSaveFile file(fileName);
+    const QByteArray bytes = text.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return makeError(ErrorKind::Io,
+            "cannot write " + QFile::encodeName(fileName).toStdString() + ": " + file.errorString().toStdString());
+    return fileName;
+}
+
+Status openInViewer(const Result<QString>& written)
+{
+    if (!written.ok())
+        return written.error();
+    // The viewer's own failure is the desktop's business; nothing more to report here.
+    platform::openLocalFile(written.value());
+    return {};
+}
+
+} // namespace
+
+Result<QString> writeHelpText(const QString& tempFolder)
+{
+    return writeText(EmbeddedNames::kHelpText, tempFolder + QString::fromUtf16(platform::kHelpTextName));
+}
+
+Result<QString> writeUpdateLog(const QString& tempFolder)
+{
+    return writeText(EmbeddedNames::kUpdateLog, tempFolder + QString::fromUtf16(platform::kUpdateLogName));
+}
+
+Status openHelpText(const QString& tempFolder)
+{
+    return openInViewer(writeHelpText(tempFolder));
+}
+
+Status openUpdateLog(const QString& tempFolder)
+{
+    return openInViewer(writeUpdateLog(tempFolder));
+}
+
+QUrl mailTarget(const QString& subject)
+{
+    const HelpContacts& contacts = HelpContacts::build();
+    if (contacts.mail.isEmpty())
+        return {};
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(contacts.mail);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"), subject);
+    query.addQueryItem(QStringLiteral("body"), QStringLiteral("(VLM") + contacts.version + QLatin1Char(')'));
+    url.setQuery(query);
+    return url;
+}
+
+bool hasMailAddress()
+{
+    return !HelpContacts::build().mail.isEmpty();
+}
+
+bool hasDownloadPage()
+{
+    return !HelpContacts::build().downloadUrl.isEmpty();
+}
+
+bool tellBug()
+{
+    const QUrl url = mailTarget(kBugSubject);
+    return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+bool giveAdvice()
+{
+    const QUrl url = mailTarget(kAdviceSubject);
+    return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+bool getNewVersion()
+{
+    return hasDownloadPage() && platform::openUrl(HelpContacts::build().downloadUrl);
+}
+
+} // namespace velumo::Help
