@@ -108,13 +108,17 @@ void paintBitmapFill(QPainter& painter, const RenderContext& context, const QPai
     }
     // FIXME: a clipped fill draws the bitmap once; the player also stretches the edge pixels
     // over the rest of the area, which is left empty here.
-    QPainterPath area;
-    area.addPolygon(style.matrix.toQTransform().map(QPolygonF(QRectF(0, 0, image.width(), image.height()))));
-    area.closeSubpath();
-    if (area.contains(path.boundingRect()))
-        painter.fillPath(path, brush);
-    else
-        painter.fillPath(path.intersected(area), brush);
+    const QPolygonF area = style.matrix.toQTransform().map(QPolygonF(QRectF(0, 0, image.width(), image.height())));
+    painter.save();
+    if (style.matrix.b == 0 && style.matrix.c == 0) {
+        painter.setClipRect(area.boundingRect(), Qt::IntersectClip);
+    } else {
+        QPainterPath clip;
+        clip.addPolygon(area);
+        painter.setClipPath(clip, Qt::IntersectClip);
+    }
+    painter.fillPath(path, brush);
+    painter.restore();
 }
 
 } // namespace

@@ -1,0 +1,441 @@
+#include "engine/shape/MorphShapeDef.h"
+#include "engine/shape/ShapeDef.h"
+#include "engine/shape/ShapeTags.h"
+#include "tests/engine/shape/ShapeFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+using namespace velumo;
+using namespace velumo::engine;
+using namespace velumo::test;
+
+namespace {
+
+const Rgba Red{255, 0, 0, 255};
+const Rgba Blue{0, 0, 255, 255};
+const Rgba Green{0, 255, 0, 255};
+const Rgba White{255, 255, 255, 255};
+
+// A DefineShape body: id 1, bounds, styles, records.
+ByteList shapeBody(int version, const ByteList& styles, const ByteList& records, TwipsRect bounds = {0, 4000, 0, 4000})
+{
+    BodyWriter w;
+    w.u16(1).rect(bounds.xMin, bounds.xMax, bounds.yMin, bounds.yMax);
+    if (version == 4)
+        w.rect(bounds.xMin, bounds.xMax, bounds.yMin, bounds.yMax).u8(0);
+    w.bytes(styles).bytes(records);
+    return w.data();
+}
+
+std::uint16_t shapeCode(int version)
+{
+    static const std::uint16_t codes[] = {0, 2, 22, 32, 83};
+    return codes[version];
+}
+
+std::shared_ptr<const DrawableDef> parseShape(int version, const ByteList& body, ParseEnv& env)
+{
+    auto result = parseDefineShape(makeTag(shapeCode(version), body), env.context());
+    EXPECT_TRUE(result.ok()) << (result.ok() ? "" : result.error().describe());
+    if (!result.ok())
+        return nullptr;
+    EXPECT_EQ(result->id, 1);
+    return std::dynamic_pointer_cast<const DrawableDef>(result->def);
+}
+
+QRgb at(const QImage& image, double xTwips, double yTwips)
+{
+    return image.pixel(int(xTwips / TwipsPerPixel), int(yTwips / TwipsPerPixel));
+}
+
+} // namespace
+
+TEST(ShapeDrawing, SolidSquareInEveryShapeVersion)
+{
+    for (int version = 1; version <= 4; ++version) {
+        SCOPED_TRACE(version);
+        ParseEnv env;
+        RecordWriter records;
+        records.rect(400, 400, 1200, 1200, 0, 1);
+        const ByteList body = shapeBody(version, styleArrays({solidFill(Red, version >= 3)}, {}), records.finish());
+        auto shape = parseShape(version, body, env);
+        ASSERT_TRUE(shape);
+        const QImage image = renderDrawable(*shape, 100, 100);
+        EXPECT_TRUE(near(at(image, 1000, 1000), Red));
+        EXPECT_TRUE(near(at(image, 200, 200), White));
+        EXPECT_TRUE(near(at(image, 1800, 1000), White));
+        EXPECT_EQ(shape->bounds(), QRectF(0, 0, 4000, 4000));
+    }
+}
+
+TEST(ShapeDrawing, InnerSquareOfTheOtherSideIsAHole)
+{
+    ParseEnv env;
+    RecordWriter records;
+    records.rect(0, 0, 2000, 2000, 0, 1); // fill on the right: inside
+    records.rect(600, 600, 800, 800, 1, 0); // fill on the left: outside, so a hole
+    const ByteList body = shapeBody(3, styleArrays({solidFill(Red, true)}, {}), records.finish());
+    auto shape = parseShape(3, body, env);
+    ASSERT_TRUE(shape);
+    const QImage image = renderDrawable(*shape, 100, 100);
+    EXPECT_TRUE(near(at(image, 300, 1000), Red));
+    EXPECT_TRUE(near(at(image, 1000, 1000), White));
+    EXPECT_TRUE(shape->hitTest(QPointF(300, 1000), {}));
+    EXPECT_FALSE(shape->hitTest(QPointF(1000, 1000), {}));
+    EXPECT_TRUE(shape->clipPath({}).contains(QPointF(300, 1000)));
+    EXPECT_FALSE(shape->clipPath({}).contains(QPointF(1000, 1000)));
+}
+
+// Two fills share a curved edge: the left square (red) bulges into the right one (blue). The
+// shared edge carries blue as fillStyle0 and red as fillStyle1; both fills must be closed with
+// it, the blue one with the edge reversed.
+TEST(ShapeDrawing, SharedEdgeServesBothFillSides)
+{
+    ParseEnv env;
+    RecordWriter records;
+    records.fillBits = 2;
+    records.lineBits = 0;
+    records.moveTo(1000, 0).change(2, 1, -1).curveTo(1800, 500, 1000, 1000);
+    records.change(0, 1, -1).lineTo(0, 1000).lineTo(0, 0).lineTo(1000, 0);
+    records.moveTo(1000, 0).change(0, 2, -1).lineTo(2000, 0).lineTo(2000, 1000).lineTo(1000, 1000);
+    const ByteList body
+        = shapeBody(3, styleArrays({solidFill(Red, true), solidFill(Blue, true)}, {}), records.finish());
+    auto shape = parseShape(3, body, env);
+    ASSERT_TRUE(shape);
+    const QImage image = renderDrawable(*shape, 120, 60);
+    EXPECT_TRUE(near(at(image, 500, 500), Red));
+    EXPECT_TRUE(near(at(image, 1250, 500), Red)); // inside the bulge
+    EXPECT_TRUE(near(at(image, 1700, 500), Blue));
+    EXPECT_TRUE(near(at(image, 1400, 40), Blue)); // beside the bulge, near the top
+    EXPECT_TRUE(near(at(image, 2200, 500), White));
+}
+
+TEST(ShapeDrawing, GradientsShowTheirEndColours)
+{
+    struct Case {
+        std::uint8_t type;
+        QPointF first, last; // where the first and the last stop show
+    };
+    // The shape is 0..3200 twips square; the gradient square is scaled onto it.
+    const double scale = 3200.0 / 32768.0;
+    const Case cases[] = {
+        {0x10, {100, 1600}, {3100, 1600}},
+        {0x12, {1600, 1600}, {100, 100}},
+        {0x13, {1600, 1600}, {100, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        ParseEnv env;
+        RecordWriter records;
+        records.rect(0, 0, 3200, 3200, 0, 1);
+        const ByteList fill = gradientFill(c.type, scale, 1600, 1600, {{0, Red}, {255, Blue}});
+        const ByteList body = shapeBody(4, styleArrays({fill}, {}), records.finish());
+        auto shape = parseShape(4, body, env);
+        ASSERT_TRUE(shape);
+        const QImage image = renderDrawable(*shape, 160, 160);
+        EXPECT_TRUE(near(at(image, c.first.x(), c.first.y()), Red, 40))
+            << std::hex << at(image, c.first.x(), c.first.y());
+        EXPECT_TRUE(near(at(image, c.last.x(), c.last.y()), Blue, 40)) << std::hex << at(image, c.last.x(), c.last.y());
+    }
+}
+
+TEST(ShapeDrawing, GradientSpreadModesBeyondTheSquare)
+{
+    // The gradient square covers only the left half (0..1600); red to blue.
+    const double scale = 1600.0 / 32768.0;
+    struct Case {
+        std::uint8_t spread;
+        Rgba atLeftOfSecondHalf; // just past the end of the square
+    };
+    const Case cases[] = {{0, Blue}, {1, Blue}, {2, Red}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.spread));
+        ParseEnv env;
+        RecordWriter records;
+        records.rect(0, 0, 3200, 800, 0, 1);
+        const ByteList fill = gradientFill(0x10, scale, 800, 400, {{0, Red}, {255, Blue}}, c.spread);
+        auto shape = parseShape(4, shapeBody(4, styleArrays({fill}, {}), records.finish()), env);
+        ASSERT_TRUE(shape);
+        const QImage image = renderDrawable(*shape, 160, 40);
+        EXPECT_TRUE(near(at(image, 1640, 400), c.atLeftOfSecondHalf, 50)) << std::hex << at(image, 1640, 400);
+    }
+}
+
+TEST(ShapeDrawing, ColorTransformAppliesToFills)
+{
+    ParseEnv env;
+    RecordWriter records;
+    records.rect(0, 0, 2000, 2000, 0, 1);
+    auto shape = parseShape(3, shapeBody(3, styleArrays({solidFill(Red, true)}, {}), records.finish()), env);
+    ASSERT_TRUE(shape);
+    DrawParams params;
+    params.colorTransform.multR = 0;
+    params.colorTransform.addB = 255;
+    const QImage image = renderDrawable(*shape, 100, 100, params);
+    EXPECT_TRUE(near(at(image, 1000, 1000), Blue));
+}
+
+TEST(ShapeDrawing, BitmapFillsRepeatOrClip)
+{
+    QImage pixels(2, 1, QImage::Format_ARGB32);
+    pixels.setPixel(0, 0, qRgb(255, 0, 0));
+    pixels.setPixel(1, 0, qRgb(0, 255, 0));
+    struct Case {
+        std::uint8_t type;
+        bool repeats;
+    };
+    for (const Case c : {Case{0x40, true}, Case{0x42, true}, Case{0x41, false}, Case{0x43, false}}) {
+        SCOPED_TRACE(int(c.type));
+        ParseEnv env;
+        env.lookup.add(7, std::make_shared<FakeBitmap>(pixels));
+        RecordWriter records;
+        records.rect(0, 0, 1600, 400, 0, 1);
+        // 200 twips (10 pixels) per bitmap pixel: the bitmap covers 0..400 twips.
+        const ByteList body = shapeBody(3, styleArrays({bitmapFill(c.type, 7, 200, 0, 0)}, {}), records.finish());
+        auto shape = parseShape(3, body, env);
+        ASSERT_TRUE(shape);
+        const QImage image = renderDrawable(*shape, 80, 20, {}, Quality::High, 1.0, &env.lookup);
+        EXPECT_TRUE(near(at(image, 100, 100), Red, 30)) << std::hex << at(image, 100, 100);
+        EXPECT_TRUE(near(at(image, 300, 100), Green, 30)) << std::hex << at(image, 300, 100);
+        EXPECT_EQ(near(at(image, 500, 100), Red, 30), c.repeats);
+
+        DrawParams tinted;
+        tinted.colorTransform.multR = 0;
+        tinted.colorTransform.multG = 0;
+        tinted.colorTransform.addB = 255;
+        const QImage blue = renderDrawable(*shape, 80, 20, tinted, Quality::High, 1.0, &env.lookup);
+        EXPECT_TRUE(near(at(blue, 100, 100), Blue, 30));
+    }
+}
+
+TEST(ShapeDrawing, MissingBitmapLeavesTheAreaEmpty)
+{
+    ParseEnv env;
+    RecordWriter records;
+    records.rect(0, 0, 1600, 400, 0, 1);
+    auto shape = parseShape(3, shapeBody(3, styleArrays({bitmapFill(0x41, 9, 20, 0, 0)}, {}), records.finish()), env);
+    ASSERT_TRUE(shape);
+    const QImage image = renderDrawable(*shape, 80, 20);
+    EXPECT_TRUE(near(at(image, 100, 200), White));
+}
+
+TEST(ShapeDrawing, LineWidthAndCaps)
+{
+    struct Case {
+        std::uint8_t cap;
+        bool beyondEnd; // whether the cap reaches 4 px past the end point
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}, Case{2, true}}) {
+        SCOPED_TRACE(int(c.cap));
+        ParseEnv env;
+        RecordWriter records;
+        records.fillBits = 0;
+        records.lineBits = 1;
+        records.moveTo(400, 1000).change(-1, -1, 1).lineTo(1600, 1000);
+        // 10 pixels wide.
+        const ByteList body = shapeBody(4, styleArrays({}, {lineStyle2(200, Red, c.cap, 0, c.cap)}), records.finish());
+        auto shape = parseShape(4, body, env);
+        ASSERT_TRUE(shape);
+        const QImage image = renderDrawable(*shape, 100, 100);
+        EXPECT_TRUE(near(at(image, 1000, 1000), Red));
+        EXPECT_TRUE(near(at(image, 1000, 1080), Red)); // 4 px off the centre line
+        EXPECT_TRUE(near(at(image, 1000, 1140), White)); // 7 px off
+        EXPECT_EQ(near(at(image, 1660, 1000), Red, 40), c.beyondEnd) << std::hex << at(image, 1660, 1000);
+        EXPECT_TRUE(shape->hitTest(QPointF(1000, 1050), {}));
+        EXPECT_FALSE(shape->hitTest(QPointF(1000, 1400), {}));
+    }
+}
+
+TEST(ShapeDrawing, HairlineStaysOnePixelWhenScaledDown)
+{
+    ParseEnv env;
+    RecordWriter records;
+    records.fillBits = 0;
+    records.lineBits = 1;
+    records.moveTo(0, 1000).change(-1, -1, 1).lineTo(4000, 1000);
+    auto shape = parseShape(3, shapeBody(3, styleArrays({}, {lineStyle(0, Red, true)}), records.finish()), env);
+    ASSERT_TRUE(shape);
+    // A quarter of the size: the line still darkens a row of pixels.
+    const QImage image = renderDrawable(*shape, 60, 60, {}, Quality::Low, 0.25);
+    int red = 0;
+    for (int x = 0; x < 40; ++x) {
+        for (int y = 10; y < 15; ++y)
+            red += near(image.pixel(x, y), Red, 60) ? 1 : 0;
+    }
+    EXPECT_GE(red, 40);
+}
+
+TEST(ShapeDrawing, NewStylesDrawOverEarlierOnes)
+{
+    ParseEnv env;
+    RecordWriter records;
+    records.fillBits = 1;
+    records.lineBits = 0;
+    records.rect(0, 0, 2000, 2000, 0, 1);
+    records.newStyles(styleArrays({solidFill(Blue, true)}, {}), 1, 0, -1, -1, -1);
+    records.rect(500, 500, 1000, 1000, 0, 1);
+    auto shape = parseShape(3, shapeBody(3, styleArrays({solidFill(Red, true)}, {}), records.finish()), env);
+    ASSERT_TRUE(shape);
+    const QImage image = renderDrawable(*shape, 100, 100);
+    EXPECT_TRUE(near(at(image, 200, 200), Red));
+    EXPECT_TRUE(near(at(image, 1000, 1000), Blue));
+}
+
+TEST(ShapeDrawing, LowQualityIsAliased)
+{
+    ParseEnv env;
+    RecordWriter records;
+    records.moveTo(0, 0).change(-1, 1, -1).lineTo(2000, 300).lineTo(300, 2000).lineTo(0, 0);
+    auto shape = parseShape(3, shapeBody(3, styleArrays({solidFill(Red, true)}, {}), records.finish()), env);
+    ASSERT_TRUE(shape);
+    auto blended = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                count += !near(image.pixel(x, y), Red, 2) && !near(image.pixel(x, y), White, 2);
+        }
+        return count;
+    };
+    EXPECT_EQ(blended(renderDrawable(*shape, 100, 100, {}, Quality::Low)), 0);
+    EXPECT_GT(blended(renderDrawable(*shape, 100, 100, {}, Quality::High)), 10);
+    EXPECT_GT(blended(renderDrawable(*shape, 100, 100, {}, Quality::Medium)), 10);
+}
+
+TEST(ShapeReading, EveryTruncationFailsCleanly)
+{
+    RecordWriter records;
+    records.fillBits = 1;
+    records.lineBits = 1;
+    records.moveTo(100, 100).change(0, 1, 1).lineTo(900, 100).curveTo(900, 900, 100, 900).lineTo(100, 100);
+    const ByteList full = shapeBody(4,
+        styleArrays({gradientFill(0x13, 0.1, 0, 0, {{0, Red}, {255, Blue}})}, {lineStyle2(40, Red, 1, 2, 2)}),
+        records.finish());
+    ParseEnv env;
+    ASSERT_TRUE(parseDefineShape(makeTag(83, full), env.context()).ok());
+    for (std::size_t length = 0; length < full.size(); ++length) {
+        const ByteList prefix(full.begin(), full.begin() + std::ptrdiff_t(length));
+        const auto result = parseDefineShape(makeTag(83, prefix), env.context());
+        EXPECT_FALSE(result.ok()) << length;
+    }
+}
+
+TEST(ShapeReading, RejectsBadInput)
+{
+    ParseEnv env;
+    {
+        SCOPED_TRACE("too many records");
+        env.limits.maxShapeRecords = 3;
+        RecordWriter records;
+        records.rect(0, 0, 100, 100, 0, 1);
+        const ByteList body = shapeBody(3, styleArrays({solidFill(Red, true)}, {}), records.finish());
+        const auto result = parseDefineShape(makeTag(32, body), env.context());
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error().kind, ErrorKind::Limit);
+        env.limits = Limits{};
+    }
+    {
+        SCOPED_TRACE("unknown fill type");
+        BodyWriter styles;
+        styles.u8(1).u8(0x20).u8(0);
+        RecordWriter records;
+        const ByteList body = shapeBody(3, styles.data(), records.finish());
+        const auto result = parseDefineShape(makeTag(32, body), env.context());
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error().kind, ErrorKind::Corrupt);
+    }
+    {
+        SCOPED_TRACE("style count beyond the bytes");
+        BodyWriter styles;
+        styles.u8(0xFF).u16(60000);
+        const ByteList body = shapeBody(3, styles.data(), {});
+        EXPECT_FALSE(parseDefineShape(makeTag(32, body), env.context()).ok());
+    }
+}
+
+TEST(ShapeReading, StyleIndexBeyondTheArrayIsIgnored)
+{
+    ParseEnv env;
+    RecordWriter records;
+    records.rect(0, 0, 1000, 1000, 0, 5, 7);
+    auto shape = parseShape(3, shapeBody(3, styleArrays({solidFill(Red, true)}, {}), records.finish()), env);
+    ASSERT_TRUE(shape);
+    const QImage image = renderDrawable(*shape, 60, 60);
+    EXPECT_TRUE(near(at(image, 500, 500), White));
+}
+
+namespace {
+
+// DefineMorphShape(2): a red square at x 0..1000 becomes a blue one at x 2000..3000.
+ByteList morphBody(int version)
+{
+    BodyWriter styles;
+    styles.u8(1).u8(0x00).rgba(Red).rgba(Blue);
+    if (version == 2)
+        styles.u8(1).u16(20).u16(100).u8(0x10).u8(0).rgba(Green).rgba(Green); // round caps, bevel joins
+    else
+        styles.u8(1).u16(20).u16(100).rgba(Green).rgba(Green);
+    RecordWriter start;
+    start.fillBits = 1;
+    start.lineBits = 1;
+    start.rect(0, 0, 1000, 1000, 0, 1, 0);
+    const ByteList startEdges = start.finish();
+    RecordWriter end;
+    end.fillBits = 0;
+    end.lineBits = 0;
+    end.moveTo(2000, 0).lineTo(3000, 0).lineTo(3000, 1000).lineTo(2000, 1000).lineTo(2000, 0);
+    const ByteList endEdges = end.finish();
+
+    BodyWriter w;
+    w.u16(1).rect(0, 1000, 0, 1000).rect(2000, 3000, 0, 1000);
+    if (version == 2)
+        w.rect(0, 1000, 0, 1000).rect(2000, 3000, 0, 1000).u8(1);
+    w.u32(std::uint32_t(styles.size() + startEdges.size()));
+    w.bytes(styles.data()).bytes(startEdges).bytes(endEdges);
+    return w.data();
+}
+
+} // namespace
+
+TEST(MorphShape, DrawsAtItsRatio)
+{
+    for (int version : {1, 2}) {
+        SCOPED_TRACE(version);
+        ParseEnv env;
+        const ByteList body = morphBody(version);
+        auto result = parseDefineMorphShape(makeTag(version == 2 ? 84 : 46, body), env.context());
+        ASSERT_TRUE(result.ok()) << result.error().describe();
+        const auto* morph = dynamic_cast<const MorphShapeDef*>(result->def.get());
+        ASSERT_TRUE(morph);
+        struct Case {
+            std::uint16_t ratio;
+            double insideX;
+            Rgba color;
+        };
+        for (const Case c : {Case{0, 500, Red}, Case{32768, 1500, Rgba{128, 0, 127, 255}}, Case{65535, 2500, Blue}}) {
+            SCOPED_TRACE(c.ratio);
+            DrawParams params;
+            params.ratio = c.ratio;
+            const QImage image = renderDrawable(*morph, 200, 60, params);
+            EXPECT_TRUE(near(at(image, c.insideX, 500), c.color, 3)) << std::hex << at(image, c.insideX, 500);
+            EXPECT_TRUE(near(at(image, c.insideX + 1300, 500), White));
+            EXPECT_TRUE(morph->hitTest(QPointF(c.insideX, 500), params));
+            EXPECT_FALSE(morph->hitTest(QPointF(c.insideX + 1300, 500), params));
+        }
+        // Going back to an earlier ratio gives the same picture again.
+        DrawParams first;
+        EXPECT_EQ(renderDrawable(*morph, 160, 60, first), renderDrawable(*morph, 160, 60, first));
+        EXPECT_EQ(morph->boundsAt(65535), QRectF(2000, 0, 1000, 1000));
+    }
+}
+
+TEST(MorphShape, EveryTruncationFailsCleanly)
+{
+    const ByteList full = morphBody(2);
+    ParseEnv env;
+    for (std::size_t length = 0; length < full.size(); ++length) {
+        const ByteList prefix(full.begin(), full.begin() + std::ptrdiff_t(length));
+        EXPECT_FALSE(parseDefineMorphShape(makeTag(84, prefix), env.context()).ok()) << length;
+    }
+}
