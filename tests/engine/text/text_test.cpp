@@ -1,0 +1,441 @@
+#include "engine/text/EditTextDef.h"
+#include "engine/text/FontDef.h"
+#include "engine/text/HtmlText.h"
+#include "engine/text/StaticTextDef.h"
+#include "engine/text/SwfString.h"
+#include "engine/text/TextLayout.h"
+#include "engine/text/TextTags.h"
+#include "tests/engine/shape/ShapeFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace velumo;
+using namespace velumo::engine;
+using namespace velumo::test;
+
+namespace {
+
+const Rgba Red{255, 0, 0, 255};
+const Rgba White{255, 255, 255, 255};
+
+// A glyph: a box from x 100 to 700 and from 800 above the baseline to it, in 1024-unit ems.
+ByteList boxGlyph(int unitScale)
+{
+    RecordWriter records;
+    records.fillBits = 1;
+    records.lineBits = 0;
+    records.rect(100 * unitScale, -800 * unitScale, 600 * unitScale, 800 * unitScale, 0, 1);
+    return records.finish();
+}
+
+// DefineFont2 (code 48) or DefineFont3 (75) with the box as 'A' and an empty 'B', with layout.
+ByteList font2Body(std::uint16_t code, std::uint16_t id = 2, const std::string& name = "Box")
+{
+    const int unitScale = code == 75 ? 20 : 1;
+    const ByteList glyph = boxGlyph(unitScale);
+    BodyWriter w;
+    w.u16(id).u8(0x80 | 0x04).u8(0).u8(std::uint8_t(name.size()));
+    for (char c : name)
+        w.u8(std::uint8_t(c));
+    w.u16(2);
+    const std::uint16_t first = 2 * 2 + 2;
+    w.u16(first).u16(std::uint16_t(first + glyph.size())); // offsets
+    const ByteList empty = RecordWriter{}.finish();
+    w.u16(std::uint16_t(first + glyph.size() + empty.size())); // code table offset
+    w.bytes(glyph).bytes(empty);
+    w.u16('A').u16('B');
+    w.u16(std::uint16_t(900 * unitScale)).u16(std::uint16_t(200 * unitScale)).s16(0);
+    w.s16(std::int16_t(800 * unitScale)).s16(std::int16_t(500 * unitScale));
+    w.rect(0, 0, 0, 0).rect(0, 0, 0, 0);
+    w.u16(0);
+    return w.data();
+}
+
+// DefineText (11) or DefineText2 (33) with "AA" at (200, 1200), 1024 twips high.
+ByteList textBody(std::uint16_t code, std::uint16_t fontId = 2)
+{
+    BodyWriter w;
+    w.u16(3).rect(0, 4000, 0, 2000).matrix().u8(8).u8(16);
+    w.u8(0x8F).u16(fontId);
+    code == 33 ? w.rgba(Red) : w.rgb(Red);
+    w.s16(200).s16(1200).u16(1024).u8(2);
+    BitPacker bits;
+    bits.ub(8, 0);
+    bits.sb(16, 1000);
+    bits.ub(8, 0);
+    bits.sb(16, 1000);
+    w.bytes(bits.take()).u8(0);
+    return w.data();
+}
+
+struct EditTextFields {
+    std::uint16_t fontId = 0; // 0: none
+    bool useOutlines = false;
+    bool html = false;
+    bool multiline = true;
+    bool wordWrap = true;
+    std::string variable = "field";
+    std::string text;
+    std::uint16_t height = 400;
+};
+
+ByteList editTextBody(const EditTextFields& f)
+{
+    BodyWriter w;
+    w.u16(4).rect(0, 4000, 0, 2000);
+    const std::uint8_t first = std::uint8_t((f.text.empty() ? 0 : 0x80) | (f.wordWrap ? 0x40 : 0)
+        | (f.multiline ? 0x20 : 0) | 0x04 | 0x02 | (f.fontId ? 0x01 : 0));
+    const std::uint8_t second = std::uint8_t(0x20 | (f.html ? 0x02 : 0) | (f.useOutlines ? 0x01 : 0));
+    w.u8(first).u8(second);
+    if (f.fontId)
+        w.u16(f.fontId).u16(f.height);
+    w.rgba(Red).u16(100);
+    w.u8(0).u16(0).u16(0).u16(0).s16(0); // layout
+    w.string(f.variable);
+    if (!f.text.empty())
+        w.string(f.text);
+    return w.data();
+}
+
+QRgb at(const QImage& image, double xTwips, double yTwips)
+{
+    return image.pixel(int(xTwips / TwipsPerPixel), int(yTwips / TwipsPerPixel));
+}
+
+int inkPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += near(image.pixel(x, y), White, 30) ? 0 : 1;
+    }
+    return count;
+}
+
+void defineFont(ParseEnv& env, std::uint16_t code, const ByteList& body)
+{
+    auto font = parseDefineFont(makeTag(code, body), env.context());
+    ASSERT_TRUE(font.ok()) << font.error().describe();
+    env.lookup.add(font->id, font->def);
+}
+
+} // namespace
+
+TEST(StaticText, GlyphsDrawInTheirColourForEveryFontAndTextVersion)
+{
+    for (std::uint16_t fontCode : {48, 75}) {
+        for (std::uint16_t textCode : {11, 33}) {
+            SCOPED_TRACE(std::to_string(fontCode) + "/" + std::to_string(textCode));
+            ParseEnv env;
+            const ByteList fontBytes = font2Body(fontCode);
+            defineFont(env, fontCode, fontBytes);
+            const ByteList body = textBody(textCode);
+            auto text = parseDefineText(makeTag(textCode, body), env.context());
+            ASSERT_TRUE(text.ok()) << text.error().describe();
+            const auto* def = dynamic_cast<const StaticTextDef*>(text->def.get());
+            ASSERT_TRUE(def);
+            const QImage image = renderDrawable(*def, 200, 100);
+            // The first box spans x 300..900 and y 400..1200; the second starts 1000 later.
+            EXPECT_TRUE(near(at(image, 600, 800), Red));
+            EXPECT_TRUE(near(at(image, 1600, 800), Red));
+            EXPECT_TRUE(near(at(image, 1100, 800), White));
+            EXPECT_TRUE(near(at(image, 600, 1400), White));
+            EXPECT_TRUE(def->clipPath({}).contains(QPointF(600, 800)));
+        }
+    }
+}
+
+TEST(StaticText, MissingFontDrawsNothing)
+{
+    ParseEnv env;
+    const ByteList body = textBody(11, 99);
+    auto text = parseDefineText(makeTag(11, body), env.context());
+    ASSERT_TRUE(text.ok());
+    const auto* def = dynamic_cast<const StaticTextDef*>(text->def.get());
+    ASSERT_TRUE(def);
+    EXPECT_EQ(inkPixels(renderDrawable(*def, 200, 100)), 0);
+}
+
+TEST(Fonts, LayoutCodesAndKerningOfDefineFont2)
+{
+    ParseEnv env;
+    defineFont(env, 48, font2Body(48));
+    const auto* font = dynamic_cast<const FontDef*>(env.lookup.character(2));
+    ASSERT_TRUE(font);
+    const FontData& data = font->data();
+    EXPECT_EQ(data.name, QStringLiteral("Box"));
+    EXPECT_EQ(data.emSize, 1024);
+    EXPECT_TRUE(data.hasLayout);
+    EXPECT_EQ(data.ascent, 900);
+    EXPECT_EQ(data.descent, 200);
+    ASSERT_EQ(data.glyphs.size(), 2u);
+    EXPECT_EQ(data.glyphFor(u'A'), 0);
+    EXPECT_EQ(data.glyphFor(u'B'), 1);
+    EXPECT_EQ(data.glyphFor(u'C'), -1);
+    EXPECT_EQ(data.glyphs[0].advance, 800);
+    EXPECT_TRUE(data.glyphs[0].path.contains(QPointF(400, -400)));
+    EXPECT_TRUE(data.glyphs[1].path.isEmpty());
+}
+
+TEST(Fonts, FontInfoNamesTheGlyphsOfDefineFont)
+{
+    for (std::uint16_t infoCode : {13, 62}) {
+        SCOPED_TRACE(infoCode);
+        ParseEnv env;
+        const ByteList glyph = boxGlyph(1);
+        BodyWriter font;
+        font.u16(5).u16(2).bytes(glyph);
+        defineFont(env, 10, font.data());
+
+        BodyWriter info;
+        info.u16(5).u8(4);
+        for (char c : std::string("Sans"))
+            info.u8(std::uint8_t(c));
+        info.u8(0x01 | 0x02); // wide codes, bold
+        if (infoCode == 62)
+            info.u8(1);
+        info.u16(u'X');
+        auto replaced = parseDefineFontInfo(makeTag(infoCode, info.data()), env.context());
+        ASSERT_TRUE(replaced.ok()) << replaced.error().describe();
+        EXPECT_EQ(replaced->id, 5);
+        const auto* def = dynamic_cast<const FontDef*>(replaced->def.get());
+        ASSERT_TRUE(def);
+        EXPECT_EQ(def->data().name, QStringLiteral("Sans"));
+        EXPECT_TRUE(def->data().bold);
+        EXPECT_EQ(def->data().glyphFor(u'X'), 0);
+        // The earlier definition is left as it was.
+        EXPECT_EQ(dynamic_cast<const FontDef*>(env.lookup.character(5))->data().glyphFor(u'X'), -1);
+
+        env.lookup.add(5, replaced->def);
+        EditTextFields fields;
+        fields.fontId = 5;
+        fields.useOutlines = true;
+        fields.text = "XX";
+        fields.height = 1024;
+        const ByteList body = editTextBody(fields);
+        auto edit = parseDefineEditText(makeTag(37, body), env.context());
+        ASSERT_TRUE(edit.ok());
+        const auto* field = dynamic_cast<const EditTextDef*>(edit->def.get());
+        ASSERT_TRUE(field);
+        const QImage image = renderDrawable(*field, 200, 100);
+        // Gutter 40, ascent 0.9 em: the baseline is at 40 + 922; the box covers x 140..740.
+        EXPECT_TRUE(near(at(image, 400, 700), Red));
+        EXPECT_GT(inkPixels(image), 2 * 25 * 35);
+    }
+    ParseEnv env;
+    BodyWriter orphan;
+    orphan.u16(77).u8(0).u8(0);
+    EXPECT_FALSE(parseDefineFontInfo(makeTag(13, orphan.data()), env.context()).ok());
+}
+
+TEST(EditText, PropertiesAndInitialText)
+{
+    ParseEnv env;
+    EditTextFields fields;
+    fields.variable = "_root.score";
+    fields.text = "12";
+    const ByteList body = editTextBody(fields);
+    auto edit = parseDefineEditText(makeTag(37, body), env.context());
+    ASSERT_TRUE(edit.ok()) << edit.error().describe();
+    EXPECT_EQ(edit->id, 4);
+    const auto* field = dynamic_cast<const EditTextDef*>(edit->def.get());
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->variableName(), QStringLiteral("_root.score"));
+    EXPECT_EQ(field->initialText(), QStringLiteral("12"));
+    EXPECT_EQ(field->maxLength(), 100);
+    EXPECT_EQ(field->properties().color, Red);
+    EXPECT_TRUE(field->isMultiline());
+    EXPECT_EQ(field->bounds(), QRectF(0, 0, 4000, 2000));
+    EXPECT_TRUE(field->hitTest(QPointF(100, 100), {}));
+}
+
+TEST(EditText, DeviceFontShowsChinese)
+{
+    ParseEnv env;
+    // A font without glyphs that names a face this machine lacks.
+    defineFont(env, 48, [] {
+        BodyWriter w;
+        w.u16(6).u8(0x04).u8(0).u8(6);
+        for (char c : std::string("\xE5\xAE\x8B\xE4\xBD\x93"))
+            w.u8(std::uint8_t(c));
+        w.u16(0);
+        return w.data();
+    }());
+    EditTextFields fields;
+    fields.fontId = 6;
+    fields.text = "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97\xE4\xBD\x93"; // four Chinese characters
+    const ByteList body = editTextBody(fields);
+    auto edit = parseDefineEditText(makeTag(37, body), env.context());
+    ASSERT_TRUE(edit.ok()) << edit.error().describe();
+    const auto* field = dynamic_cast<const EditTextDef*>(edit->def.get());
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->initialText().size(), 4);
+    const QImage image = renderDrawable(*field, 200, 100);
+    EXPECT_GT(inkPixels(image), 60);
+
+    // The instance's own text replaces the initial one.
+    const QString none;
+    DrawParams params;
+    params.text = &none;
+    EXPECT_EQ(inkPixels(renderDrawable(*field, 200, 100, params)), 0);
+}
+
+TEST(EditText, HtmlColourShows)
+{
+    ParseEnv env;
+    EditTextFields fields;
+    fields.html = true;
+    fields.text = "<p><font color=\"#0000FF\" size=\"30\">WWW</font></p>";
+    const ByteList body = editTextBody(fields);
+    auto edit = parseDefineEditText(makeTag(37, body), env.context());
+    ASSERT_TRUE(edit.ok());
+    const auto* field = dynamic_cast<const EditTextDef*>(edit->def.get());
+    const QImage image = renderDrawable(*field, 200, 100);
+    int blue = 0, red = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            blue += qBlue(p) > 200 && qRed(p) < 60 ? 1 : 0;
+            red += qRed(p) > 200 && qBlue(p) < 60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(blue, 40);
+    EXPECT_EQ(red, 0);
+}
+
+TEST(HtmlText, ParagraphsFormatsAndEntities)
+{
+    TextFormat base;
+    base.color = Red;
+    const auto paragraphs
+        = HtmlText::parse(QStringLiteral("<p align=\"center\"><font color=\"#00ff00\" size=\"20\">"
+                                         "A&amp;B</font>c<unknown>d</unknown></p><p>x<br>y&#20013;</p>"),
+            base, TextAlign::Left);
+    ASSERT_EQ(paragraphs.size(), 3u);
+    EXPECT_EQ(paragraphs[0].align, TextAlign::Center);
+    ASSERT_EQ(paragraphs[0].spans.size(), 2u);
+    EXPECT_EQ(paragraphs[0].spans[0].text, QStringLiteral("A&B"));
+    EXPECT_EQ(paragraphs[0].spans[0].format.color, (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(paragraphs[0].spans[0].format.size, 400);
+    EXPECT_EQ(paragraphs[0].spans[1].text, QStringLiteral("cd"));
+    EXPECT_EQ(paragraphs[0].spans[1].format.color, Red);
+    EXPECT_EQ(paragraphs[1].align, TextAlign::Left);
+    EXPECT_EQ(paragraphs[1].spans[0].text, QStringLiteral("x"));
+    EXPECT_EQ(paragraphs[2].spans[0].text, QString::fromUtf8("y\xE4\xB8\xAD"));
+
+    const auto plain = HtmlText::plain(QStringLiteral("one\r\ntwo\rthree<b>"), base, TextAlign::Right);
+    ASSERT_EQ(plain.size(), 3u);
+    EXPECT_EQ(plain[2].spans[0].text, QStringLiteral("three<b>"));
+    EXPECT_EQ(plain[2].align, TextAlign::Right);
+}
+
+namespace {
+
+// Every character is 100 twips wide, ascent 80, descent 20.
+class FixedMeasure : public TextMeasure {
+public:
+    double advance(char16_t, const TextFormat&) const override { return 100; }
+    double ascent(const TextFormat&) const override { return 80; }
+    double descent(const TextFormat&) const override { return 20; }
+};
+
+QStringList lineTexts(const TextLayout::Result& result)
+{
+    QStringList lines;
+    for (const auto& line : result.lines) {
+        QString text;
+        for (const auto& run : line.runs)
+            text += run.text;
+        lines << text;
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST(TextLayout, WrapsAtSpacesAndBetweenChineseCharacters)
+{
+    TextLayout::Options options;
+    options.box = QRectF(0, 0, 1000, 1000); // ten characters a line
+    options.wordWrap = true;
+    const TextFormat format;
+    struct Case {
+        QString text;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {QStringLiteral("aaaa bbbb cccc"), {QStringLiteral("aaaa bbbb "), QStringLiteral("cccc")}},
+        {QStringLiteral("abcdefghijklm"), {QStringLiteral("abcdefghij"), QStringLiteral("klm")}},
+        {QString::fromUtf8("ab\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4"
+                           "\xB8\xAD\xE4\xB8\xAD"),
+            {QString::fromUtf8(
+                 "ab\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4"
+                 "\xB8\xAD"),
+                QString::fromUtf8("\xE4\xB8\xAD")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const auto result
+            = TextLayout::layout({TextParagraph{TextAlign::Left, {TextSpan{c.text, format}}}}, FixedMeasure(), options);
+        EXPECT_EQ(lineTexts(result), c.lines);
+    }
+    // Baselines step by ascent + descent + leading; alignment moves the line.
+    options.leading = 10;
+    const auto result
+        = TextLayout::layout({TextParagraph{TextAlign::Right, {TextSpan{QStringLiteral("ab"), format}}},
+                                 TextParagraph{TextAlign::Center, {}},
+                                 TextParagraph{TextAlign::Center, {TextSpan{QStringLiteral("ab"), format}}}},
+            FixedMeasure(), options);
+    ASSERT_EQ(result.lines.size(), 3u);
+    EXPECT_EQ(result.lines[0].baseline, 80);
+    EXPECT_EQ(result.lines[1].baseline, 80 + 20 + 10 + 80);
+    EXPECT_EQ(result.lines[0].runs[0].x.front(), 800);
+    EXPECT_EQ(result.lines[2].runs[0].x.front(), 400);
+    options.wordWrap = false;
+    EXPECT_EQ(lineTexts(TextLayout::layout(
+                  {TextParagraph{TextAlign::Left, {TextSpan{QStringLiteral("abcdefghijklm"), format}}}}, FixedMeasure(),
+                  options)),
+        QStringList{QStringLiteral("abcdefghijklm")});
+}
+
+TEST(SwfString, OlderMoviesMayCarryGbk)
+{
+    const std::uint8_t gbk[] = {0xD6, 0xD0, 0xCE, 0xC4}; // two Chinese characters in GBK
+    const std::uint8_t utf8[] = {0xE4, 0xB8, 0xAD};
+    EXPECT_EQ(decodeSwfString(Bytes(utf8, 3), 5), QString::fromUtf8("\xE4\xB8\xAD"));
+    EXPECT_EQ(decodeSwfString(Bytes(utf8, 3), 8), QString::fromUtf8("\xE4\xB8\xAD"));
+    EXPECT_EQ(decodeSwfString(Bytes(gbk, 4), 5), QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87"));
+}
+
+TEST(TextReading, EveryTruncationFailsCleanly)
+{
+    ParseEnv env;
+    defineFont(env, 48, font2Body(48));
+    EditTextFields fields;
+    fields.fontId = 2;
+    fields.text = "abc";
+    struct Case {
+        std::uint16_t code;
+        ByteList body;
+    };
+    const Case cases[] = {
+        {48, font2Body(48)}, {75, font2Body(75)}, {11, textBody(11)}, {33, textBody(33)}, {37, editTextBody(fields)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        auto parse = [&](const ByteList& body) {
+            const Tag tag = makeTag(c.code, body);
+            if (c.code == 48 || c.code == 75)
+                return parseDefineFont(tag, env.context());
+            if (c.code == 37)
+                return parseDefineEditText(tag, env.context());
+            return parseDefineText(tag, env.context());
+        };
+        ASSERT_TRUE(parse(c.body).ok());
+        // A font may stop after its glyphs and codes; everything before must be there.
+        const std::size_t optionalTail = (c.code == 48 || c.code == 75) ? 2 : 0;
+        for (std::size_t length = 0; length + optionalTail < c.body.size(); ++length) {
+            const ByteList prefix(c.body.begin(), c.body.begin() + std::ptrdiff_t(length));
+            EXPECT_FALSE(parse(prefix).ok()) << length;
+        }
+    }
+}
