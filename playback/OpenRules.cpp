@@ -79,4 +79,26 @@ QString totalTimeText(int frameCount, float frameRate)
     return QStringLiteral("/") + secondsAsTime(seconds);
 }
 
+QStringList dialogNameFilters(const QString& windowsFilter)
+{
+    const QStringList parts = windowsFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& pattern : parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            for (const QString& variant : {pattern.toUpper(), pattern.toLower()})
+                if (!patterns.contains(variant))
+                    patterns.append(variant);
+        }
+        filters.append(parts.at(i) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    }
+    return filters;
+}
+
+QStringList openDialogNameFilters()
+{
+    return dialogNameFilters(QStringLiteral("支持的格式(*.SWF;*.EXE;*.FLV)|*.SWF;*.EXE;*.FLV|Flash影片(*.SWF)|*.swf|"
+                                            "可执行程序(*.EXE)|*.exe|FlashVideo(*.FLV)|*.flv"));
+}
+
 } // namespace velumo

@@ -2,6 +2,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 namespace velumo {
 
@@ -38,5 +39,10 @@ int roundHalfEven(double value);
 // "/" and the total time of frameCount frames at frameRate frames per second; "/00:00" for a
 // rate of zero or below, which some damaged headers carry.
 QString totalTimeText(int frameCount, float frameRate);
+
+// The open dialog's filters, from the filter text "label|patterns|label|patterns...". The
+// patterns are matched in both letter cases, since Linux file names are case-sensitive.
+QStringList dialogNameFilters(const QString& windowsFilter);
+QStringList openDialogNameFilters();
 
 } // namespace velumo

@@ -74,5 +74,14 @@ TEST(TimeDisplay, Labels)
     EXPECT_EQ(frameLabel(12, 250), QStringLiteral("12 / 250"));
 }
 
+TEST(OpenRules, OpenDialogFiltersKeepLabelsAndMatchBothCases)
+{
+    const QStringList filters = openDialogNameFilters();
+    ASSERT_EQ(filters.size(), 4);
+    EXPECT_EQ(filters.at(0), QStringLiteral("支持的格式(*.SWF;*.EXE;*.FLV) (*.SWF *.swf *.EXE *.exe *.FLV *.flv)"));
+    EXPECT_EQ(filters.at(1), QStringLiteral("Flash影片(*.SWF) (*.SWF *.swf)"));
+    EXPECT_EQ(filters.at(3), QStringLiteral("FlashVideo(*.FLV) (*.FLV *.flv)"));
+}
+
 } // namespace
 } // namespace velumo
