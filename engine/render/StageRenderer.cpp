@@ -81,7 +81,7 @@ public:
                 }
                 clipDirty = false;
             }
-            drawObject(*object, transform, properties.colorTransform * cx, depthLeft - 1);
+            drawObject(*object, transform, cx * properties.colorTransform, depthLeft - 1);
         }
         if (clipSaved)
             m_painter.restore();

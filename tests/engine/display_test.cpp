@@ -1,0 +1,179 @@
+// Display features the stage renderer composes: masks, colour transforms down a sprite tree,
+// buttons and their states, morph ratios, instance names.
+#include "engine/core/ButtonInstance.h"
+#include "engine/render/StageRenderer.h"
+#include "engine/render/Viewport.h"
+#include "tests/engine/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace velumo::test {
+namespace {
+
+using engine::Player;
+
+constexpr sw::Rgba Red{255, 0, 0};
+constexpr sw::Rgba Green{0, 255, 0};
+constexpr sw::Rgba Blue{0, 0, 255};
+
+TEST(Display, ClipDepthMasksTheDepthsAboveIt)
+{
+    sw::SwfWriter swf(8, sw::Rect::pixels(40, 40), 12);
+    defineBox(swf, 1, Blue, 10, 10, 10, 10); // the mask
+    defineBox(swf, 2, Red, 0, 0, 40, 40);
+    defineBox(swf, 3, Green, 0, 30, 40, 10);
+    swf.placeObject2({.depth = 1, .characterId = 1, .clipDepth = 2});
+    swf.placeObject2({.depth = 2, .characterId = 2});
+    swf.placeObject2({.depth = 3, .characterId = 3}); // above the masked range
+    swf.showFrame();
+    Player player(loadMovie(swf));
+    EXPECT_EQ(pixel(player, 15, 15), 0xff0000u); // inside the mask: the masked box
+    EXPECT_EQ(pixel(player, 5, 5), 0xffffffu); // outside: nothing, and the mask itself is not drawn
+    EXPECT_EQ(pixel(player, 5, 35), 0x00ff00u); // depth 3 is not masked
+}
+
+TEST(Display, ColourTransformsMultiplyDownTheTree)
+{
+    sw::SwfWriter swf(8, sw::Rect::pixels(20, 20), 12);
+    defineBox(swf, 1, {255, 255, 255}, 0, 0, 20, 20);
+    sw::SpriteWriter sprite;
+    // Child: keep red only.
+    sprite.placeObject2({.depth = 1, .characterId = 1, .colorTransform = sw::ColorTransform{256, 0, 0, 256}});
+    sprite.showFrame();
+    swf.defineSprite(2, sprite);
+    // Parent: half the red, and add blue.
+    swf.placeObject2(
+        {.depth = 1, .characterId = 2, .colorTransform = sw::ColorTransform{128, 256, 256, 256, 0, 0, 255, 0}});
+    swf.showFrame();
+    Player player(loadMovie(swf));
+    const QRgb c = pixel(player, 10, 10);
+    EXPECT_NEAR(qRed(c), 128, 1);
+    EXPECT_EQ(qGreen(c), 0);
+    EXPECT_EQ(qBlue(c), 255);
+}
+
+TEST(Display, AlphaTransformBlendsWithTheBackground)
+{
+    sw::SwfWriter swf(8, sw::Rect::pixels(20, 20), 12);
+    defineBox(swf, 1, {0, 0, 0}, 0, 0, 20, 20);
+    swf.placeObject2({.depth = 1, .characterId = 1, .colorTransform = sw::ColorTransform{256, 256, 256, 128}});
+    swf.showFrame();
+    Player player(loadMovie(swf));
+    EXPECT_NEAR(qRed(pixel(player, 10, 10)), 127, 2);
+}
+
+TEST(Display, InstanceNamesAndRatiosAreKept)
+{
+    sw::SwfWriter swf(8, sw::Rect::pixels(20, 20), 12);
+    defineBox(swf, 1, Red, 0, 0, 5, 5);
+    swf.placeObject2({.depth = 1, .characterId = 1, .ratio = 100, .name = std::string("box")});
+    swf.showFrame();
+    swf.placeObject2({.depth = 1, .move = true, .matrix = sw::Matrix::translate(20, 20)});
+    swf.showFrame();
+    Player player(loadMovie(swf));
+    player.tick();
+    const engine::DisplayObject* box = player.root().children().at(1);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->properties().name, "box");
+    EXPECT_EQ(box->properties().ratio, 100);
+    EXPECT_EQ(box->properties().matrix.tx, 20);
+}
+
+TEST(Display, MorphShapeDrawsAtItsRatio)
+{
+    sw::SwfWriter swf(8, sw::Rect::pixels(20, 20), 12);
+    sw::MorphShape morph;
+    morph.fills.push_back(sw::MorphFillStyle::solid(Red, Blue));
+    morph.start.rect(0, 0, 400, 400, 1);
+    morph.end.rect(0, 0, 400, 400, 0);
+    swf.defineMorphShape(1, morph);
+    swf.placeObject2({.depth = 1, .characterId = 1, .ratio = 0});
+    swf.showFrame();
+    swf.placeObject2({.depth = 1, .move = true, .ratio = 65535});
+    swf.showFrame();
+    Player player(loadMovie(swf));
+    EXPECT_EQ(pixel(player, 10, 10), 0xff0000u);
+    player.tick();
+    EXPECT_EQ(pixel(player, 10, 10), 0x0000ffu);
+}
+
+// A button 20 x 20 at (20, 20): red up, green over, blue down; its hit area is the square.
+sw::ByteVector buttonMovie()
+{
+    sw::SwfWriter swf(8, sw::Rect::pixels(60, 60), 12);
+    defineBox(swf, 1, Red, 0, 0, 20, 20);
+    defineBox(swf, 2, Green, 0, 0, 20, 20);
+    defineBox(swf, 3, Blue, 0, 0, 20, 20);
+    swf.defineButton2(10,
+        {
+            {.states = sw::ButtonUp, .characterId = 1, .depth = 1},
+            {.states = sw::ButtonOver, .characterId = 2, .depth = 1},
+            {.states = sw::ButtonDown, .characterId = 3, .depth = 1},
+            {.states = sw::ButtonHit, .characterId = 1, .depth = 2},
+        });
+    swf.placeObject2({.depth = 1, .characterId = 10, .matrix = sw::Matrix::translate(400, 400)});
+    swf.showFrame();
+    return swf.finish();
+}
+
+TEST(Display, ButtonStatesFollowTheMouse)
+{
+    Player player(loadMovie(buttonMovie()));
+    EXPECT_EQ(pixel(player, 30, 30), 0xff0000u);
+    EXPECT_FALSE(player.overButton());
+
+    EXPECT_TRUE(player.mouseMove(QPointF(30 * 20, 30 * 20)));
+    EXPECT_TRUE(player.overButton());
+    EXPECT_EQ(pixel(player, 30, 30), 0x00ff00u);
+
+    player.mouseDown();
+    EXPECT_EQ(pixel(player, 30, 30), 0x0000ffu);
+    player.mouseUp();
+    EXPECT_EQ(pixel(player, 30, 30), 0x00ff00u);
+
+    player.mouseMove(QPointF(5 * 20, 5 * 20)); // outside the hit area
+    EXPECT_FALSE(player.overButton());
+    EXPECT_EQ(pixel(player, 30, 30), 0xff0000u);
+}
+
+TEST(Display, OldButtonWithColourTransformTag)
+{
+    sw::SwfWriter swf(8, sw::Rect::pixels(20, 20), 12);
+    defineBox(swf, 1, {255, 255, 255}, 0, 0, 20, 20);
+    swf.defineButton(10, {{.states = sw::ButtonUp | sw::ButtonHit, .characterId = 1, .depth = 1}});
+    // DefineButtonCxform: id, CXFORM with multiply terms only (green and blue to zero).
+    sw::BitWriter bits;
+    bits.flag(false);
+    bits.flag(true);
+    bits.ub(4, 10);
+    bits.sb(10, 256);
+    bits.sb(10, 0);
+    bits.sb(10, 0);
+    sw::ByteWriter body;
+    body.u16(10);
+    body.bytes(bits.data());
+    swf.tag(23, body.data());
+    swf.placeObject2({.depth = 1, .characterId = 10});
+    swf.showFrame();
+    Player player(loadMovie(swf));
+    EXPECT_EQ(pixel(player, 10, 10), 0xff0000u);
+}
+
+TEST(Display, ViewportShowAllAndZoom)
+{
+    engine::Viewport view(engine::TwipsRect{0, 200 * 20, 0, 100 * 20}, QSize(400, 400));
+    // Show all: scale 2, letterboxed vertically and centred.
+    EXPECT_EQ(view.stageToOutput().map(QPointF(0, 0)), QPointF(0, 100));
+    EXPECT_EQ(view.stageToOutput().map(QPointF(4000, 2000)), QPointF(400, 300));
+    view.zoom(50); // twice as large around the centre
+    EXPECT_EQ(view.stageToOutput().map(QPointF(2000, 1000)), QPointF(200, 200));
+    EXPECT_EQ(view.stageToOutput().map(QPointF(1000, 1000)), QPointF(0, 200));
+    view.zoom(200);
+    view.zoom(200); // half the size of the stage now
+    EXPECT_EQ(view.stageToOutput().map(QPointF(0, 0)), QPointF(100, 150));
+    view.zoom(0);
+    EXPECT_FALSE(view.zoomed());
+}
+
+} // namespace
+} // namespace velumo::test

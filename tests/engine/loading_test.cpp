@@ -1,0 +1,192 @@
+// Reading movies: the tag reader, compressed and damaged files, the limits against hostile
+// files, and the frame clock.
+#include "engine/core/FrameClock.h"
+#include "engine/swf/TagReader.h"
+#include "tests/engine/EngineFixture.h"
+#include "tests/support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+namespace velumo::test {
+namespace {
+
+using engine::Player;
+
+TEST(TagReader, ShortAndLongHeadersAndCutBodies)
+{
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        int code; // -1: an error is expected
+        std::size_t bodySize;
+    };
+    const Case cases[] = {
+        {{0x40, 0x00}, 1, 0}, // ShowFrame, short header
+        {{0x43, 0x02, 1, 2, 3}, 9, 3}, // SetBackgroundColor, 3 bytes
+        {{0x7f, 0x02, 3, 0, 0, 0, 1, 2, 3}, 9, 3}, // the same with a long header
+        {{0x43, 0x02, 1, 2}, -1, 0}, // body cut short
+        {{0x7f, 0x02, 0xff, 0xff, 0xff, 0xff}, -1, 0}, // a huge long length
+        {{0x7f}, -1, 0}, // header cut short
+    };
+    for (const Case& c : cases) {
+        engine::TagReader reader(ByteReader(Bytes(c.bytes), 100));
+        auto tag = reader.next();
+        if (c.code < 0) {
+            ASSERT_FALSE(tag.ok());
+            EXPECT_EQ(tag.error().offset, 100);
+            continue;
+        }
+        ASSERT_TRUE(tag.ok());
+        ASSERT_TRUE(tag->has_value());
+        EXPECT_EQ((*tag)->code, c.code);
+        EXPECT_EQ((*tag)->body.size(), c.bodySize);
+        auto end = reader.next();
+        ASSERT_TRUE(end.ok());
+        EXPECT_FALSE(end->has_value());
+    }
+    // The error names the tag.
+    std::vector<std::uint8_t> cut{0x43, 0x02, 1};
+    engine::TagReader reader(ByteReader(Bytes(cut), 0));
+    auto tag = reader.next();
+    ASSERT_FALSE(tag.ok());
+    EXPECT_NE(tag.error().message.find("tag 9"), std::string::npos);
+}
+
+sw::SwfWriter boxMovie()
+{
+    sw::SwfWriter swf(8, sw::Rect::pixels(20, 20), 12);
+    defineBox(swf, 1, {255, 0, 0}, 0, 0, 20, 20);
+    swf.placeObject2({.depth = 1, .characterId = 1});
+    swf.showFrame();
+    swf.showFrame();
+    return swf;
+}
+
+TEST(MovieLoading, CompressedAndPlainAreAlike)
+{
+    auto plain = boxMovie();
+    auto packed = boxMovie();
+    packed.setCompressed(true);
+    for (auto* writer : {&plain, &packed}) {
+        auto movie = loadMovie(*writer);
+        ASSERT_TRUE(movie);
+        EXPECT_EQ(movie->frameCount(), 2);
+        EXPECT_EQ(movie->width(), 20);
+        Player player(movie);
+        EXPECT_EQ(pixel(player, 10, 10), 0xff0000u);
+    }
+}
+
+TEST(MovieLoading, RefusesWhatIsNoMovie)
+{
+    const std::vector<std::vector<std::uint8_t>> bad = {
+        {}, {'F', 'W', 'S'}, {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0},
+        {'C', 'W', 'S', 8, 100, 0, 0, 0, 1, 2, 3, 4}, // not zlib data
+    };
+    for (const auto& bytes : bad)
+        EXPECT_FALSE(engine::Movie::load(Bytes(bytes)).ok());
+}
+
+TEST(MovieLoading, CutMovieKeepsTheFramesBeforeTheCut)
+{
+    auto writer = boxMovie();
+    sw::ByteVector bytes = writer.finish();
+    bytes.resize(bytes.size() - 4); // inside the End tag and the last ShowFrame
+    auto movie = loadMovie(bytes);
+    ASSERT_TRUE(movie);
+    EXPECT_GE(movie->frameCount(), 1);
+    Player player(movie);
+    EXPECT_EQ(pixel(player, 10, 10), 0xff0000u);
+}
+
+TEST(MovieLoading, UnknownTagsAreSkippedAndCounted)
+{
+    sw::SwfWriter swf(8, sw::Rect::pixels(20, 20), 12);
+    const std::uint8_t junk[] = {1, 2, 3, 4, 5};
+    swf.tag(200, junk);
+    swf.tag(2, junk); // a DefineShape its reader refuses
+    swf.showFrame();
+    auto movie = loadMovie(swf);
+    ASSERT_TRUE(movie);
+    EXPECT_EQ(movie->stats().skippedTags.at(200), 1);
+    EXPECT_EQ(movie->stats().failedDefinitions + int(movie->stats().skippedTags.count(2)), 1);
+}
+
+TEST(MovieLoading, HeaderFrameCountIsNotTrusted)
+{
+    auto writer = boxMovie();
+    writer.setFrameCount(6000);
+    auto movie = loadMovie(writer);
+    EXPECT_EQ(movie->header().frameCount, 6000);
+    EXPECT_EQ(movie->frameCount(), 2);
+}
+
+TEST(MovieLoading, MediaMoviesLoadWithTheirRealFrameCounts)
+{
+    const std::pair<const char*, int> files[] = {
+        {"ffmpeg/ffmpeg_swf_mjpeg_0.5fps_3frames.swf", 3},
+        {"ffmpeg/ffmpeg_swf_mp3_only_5s.swf", 193},
+        {"ffmpeg/ffmpeg_swf_piped_unfinished_header.swf", 50},
+        {"derived/derived_zws_lzma_from_haxe_embedded_assets.swf", 1},
+        {"imageio/imageio_bitmaps_10frames_loop_compressed.swf", 10},
+    };
+    for (const auto& [file, frames] : files) {
+        auto movie = engine::Movie::loadFile(mediaFile(QString::fromLatin1(file)));
+        ASSERT_TRUE(movie.ok()) << file;
+        EXPECT_EQ((*movie)->frameCount(), frames) << file;
+    }
+}
+
+TEST(Limits, SpriteThatPlacesItselfStopsAtTheNestingLimit)
+{
+    sw::SwfWriter swf(8, sw::Rect::pixels(20, 20), 12);
+    sw::SpriteWriter sprite;
+    sprite.placeObject2({.depth = 1, .characterId = 5}); // itself
+    sprite.placeObject2({.depth = 2, .characterId = 5});
+    sprite.showFrame();
+    swf.defineSprite(5, sprite);
+    swf.placeObject2({.depth = 1, .characterId = 5});
+    swf.showFrame();
+    engine::Limits limits;
+    limits.maxSpriteNesting = 8;
+    limits.maxDisplayObjects = 300; // two children a level would make 2^9
+    auto movie = engine::Movie::load(Bytes(swf.finish()), limits);
+    ASSERT_TRUE(movie.ok());
+    Player player(*movie);
+    EXPECT_LE(player.instanceCount(), 300u);
+    player.tick();
+    player.gotoFrame(0);
+    EXPECT_LE(player.instanceCount(), 300u);
+}
+
+TEST(Limits, MovieLargerThanTheLimitIsRefused)
+{
+    auto writer = boxMovie();
+    writer.setCompressed(true);
+    engine::Limits limits;
+    limits.maxMovieBytes = 40;
+    auto movie = engine::Movie::load(Bytes(writer.finish()), limits);
+    ASSERT_FALSE(movie.ok());
+    EXPECT_EQ(movie.error().kind, ErrorKind::Limit);
+}
+
+TEST(FrameClock, NoDriftAndBoundedCatchUp)
+{
+    using namespace std::chrono;
+    engine::FrameClock clock;
+    const auto t0 = engine::FrameClock::Clock::time_point(seconds(1000));
+    clock.start(t0, 30);
+    EXPECT_EQ(clock.take(t0 + milliseconds(10)), 0);
+    int frames = 0;
+    // Ticking every 7 ms for ten seconds gives exactly 300 frames, not one more or less.
+    for (auto t = t0; t <= t0 + seconds(10); t += milliseconds(7))
+        frames += clock.take(t);
+    EXPECT_NEAR(frames, 300, 1);
+    // Ten seconds late: a few frames, then the lost time is dropped.
+    const auto late = t0 + seconds(20);
+    EXPECT_EQ(clock.take(late), engine::FrameClock::MaxCatchUp);
+    EXPECT_EQ(clock.take(late + milliseconds(1)), 0);
+    EXPECT_EQ(clock.take(late + milliseconds(34)), 1);
+}
+
+} // namespace
+} // namespace velumo::test

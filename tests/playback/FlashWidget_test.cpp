@@ -1,0 +1,197 @@
+// The Flash control through its own operations, offscreen.
+#include "playback/TShockwaveFlash.h"
+#include "tests/support/TestPaths.h"
+#include "tools/swfwriter/SwfWriter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <set>
+
+#include <gtest/gtest.h>
+
+namespace velumo::test {
+namespace {
+
+namespace sw = velumo::swfwriter;
+
+// Four frames, each a full-stage box of its own colour: red, green, blue, black.
+QString writeFourColourMovie(const QTemporaryDir& dir)
+{
+    sw::SwfWriter swf(8, sw::Rect::pixels(100, 50), 30);
+    swf.setBackgroundColor({255, 255, 0});
+    const sw::Rgba colours[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0, 0, 0}};
+    for (std::uint16_t i = 0; i < 4; ++i) {
+        sw::ShapeBuilder box;
+        // Leave the left quarter free so the background shows.
+        box.rect(25 * 20, 0, 75 * 20, 50 * 20, box.addFill(sw::FillStyle::solid(colours[i])));
+        swf.defineShape(std::uint16_t(i + 1), box);
+    }
+    swf.placeObject2({.depth = 1, .characterId = 1});
+    swf.showFrame();
+    for (std::uint16_t i = 2; i <= 4; ++i) {
+        swf.placeObject2({.depth = 1, .move = true, .characterId = i});
+        swf.showFrame();
+    }
+    const QString path = dir.filePath(QStringLiteral("four.swf"));
+    EXPECT_TRUE(swf.save(path.toStdString()));
+    return path;
+}
+
+QRgb at(const TShockwaveFlash& flash, int x, int y)
+{
+    return flash.currentFrameImage().pixel(x, y) & 0xffffff;
+}
+
+class FlashWidget : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_movie = writeFourColourMovie(m_dir);
+        m_flash.resize(200, 100);
+        m_flash.setQuality2(QStringLiteral("Low"));
+    }
+
+    QTemporaryDir m_dir;
+    QString m_movie;
+    TShockwaveFlash m_flash;
+};
+
+TEST_F(FlashWidget, LoadsPlaysAndDrops)
+{
+    EXPECT_EQ(m_flash.FrameNum(), -1);
+    m_flash.setMovie(m_movie);
+    EXPECT_EQ(m_flash.Movie(), m_movie);
+    EXPECT_EQ(m_flash.FrameNum(), 0);
+    EXPECT_EQ(m_flash.TotalFrames(), 4);
+    EXPECT_TRUE(m_flash.Playing());
+    EXPECT_EQ(at(m_flash, 100, 50), 0xff0000u);
+    EXPECT_EQ(at(m_flash, 10, 50), 0xffff00u); // the movie's background
+
+    m_flash.setMovie(QStringLiteral(" "));
+    EXPECT_EQ(m_flash.FrameNum(), -1);
+    EXPECT_FALSE(m_flash.Playing());
+    EXPECT_TRUE(m_flash.Movie().trimmed().isEmpty());
+}
+
+TEST_F(FlashWidget, BadFilesLeaveFrameNumNegative)
+{
+    QFile junk(m_dir.filePath(QStringLiteral("junk.swf")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("CWS\x08\xff\xff\xff\x0fnot zlib at all");
+    junk.close();
+    for (const QString& path : {junk.fileName(), m_dir.filePath(QStringLiteral("missing.swf"))}) {
+        m_flash.setMovie(path);
+        EXPECT_EQ(m_flash.FrameNum(), -1) << path.toStdString();
+        EXPECT_EQ(m_flash.TotalFrames(), 0);
+        EXPECT_FALSE(m_flash.currentFrameImage().isNull());
+        m_flash.Forward(); // nothing to do, nothing breaks
+    }
+}
+
+TEST_F(FlashWidget, FrameNumbersAndStepping)
+{
+    m_flash.setMovie(m_movie);
+    m_flash.Forward();
+    EXPECT_EQ(m_flash.CurrentFrame(), 1);
+    EXPECT_FALSE(m_flash.Playing());
+    EXPECT_EQ(at(m_flash, 100, 50), 0x00ff00u);
+    m_flash.GotoFrame(3);
+    EXPECT_EQ(m_flash.FrameNum(), 3);
+    EXPECT_EQ(at(m_flash, 100, 50), 0x000000u);
+    m_flash.Back();
+    EXPECT_EQ(m_flash.FrameNum(), 2);
+    EXPECT_EQ(at(m_flash, 100, 50), 0x0000ffu);
+    m_flash.setFrameNum(0);
+    EXPECT_EQ(at(m_flash, 100, 50), 0xff0000u);
+    m_flash.Back();
+    EXPECT_EQ(m_flash.FrameNum(), 0);
+    m_flash.setPlaying(true);
+    EXPECT_TRUE(m_flash.Playing());
+}
+
+TEST_F(FlashWidget, PlaysOnTheClockAndLoopsAtTheEnd)
+{
+    m_flash.setMovie(m_movie);
+    // 30 frames a second: well within a second the movie has passed its last frame.
+    std::set<int> seen;
+    QElapsedTimer timer;
+    timer.start();
+    bool looped = false;
+    int last = 0;
+    while (timer.elapsed() < 3000 && !looped) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const int frame = m_flash.FrameNum();
+        seen.insert(frame);
+        looped = frame < last;
+        last = frame;
+    }
+    EXPECT_TRUE(looped);
+    EXPECT_EQ(seen.size(), 4u);
+
+    m_flash.setLoop(false);
+    timer.restart();
+    while (timer.elapsed() < 3000 && m_flash.Playing())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_FALSE(m_flash.Playing());
+    EXPECT_EQ(m_flash.FrameNum(), 3);
+}
+
+TEST_F(FlashWidget, ZoomBackgroundAndQuality)
+{
+    m_flash.setMovie(m_movie);
+    m_flash.setPlaying(false);
+    // Show all: the 100 x 50 stage fills the 200 x 100 widget; x = 40 is background.
+    EXPECT_EQ(at(m_flash, 40, 50), 0xffff00u);
+    m_flash.Zoom(50); // twice as large around the centre: stage x 25..75 fills the widget
+    EXPECT_EQ(at(m_flash, 5, 50), 0xff0000u);
+    m_flash.Zoom(0);
+    EXPECT_EQ(at(m_flash, 40, 50), 0xffff00u);
+    m_flash.Zoom(200); // half the size, centred: stage x 0 at widget x 50
+    EXPECT_EQ(at(m_flash, 60, 50), 0xffff00u);
+    EXPECT_EQ(at(m_flash, 110, 50), 0xff0000u);
+    m_flash.Zoom(0);
+
+    m_flash.setBackgroundColor(0x123456);
+    EXPECT_EQ(m_flash.BackgroundColor(), 0x123456);
+    EXPECT_EQ(at(m_flash, 10, 50), 0x123456u);
+    m_flash.setBackgroundColor(-1);
+    EXPECT_EQ(at(m_flash, 10, 50), 0xffff00u);
+
+    for (const char* name : {"Low", "Medium", "High"}) {
+        m_flash.setQuality2(QString::fromLatin1(name));
+        EXPECT_EQ(m_flash.Quality2(), QString::fromLatin1(name));
+    }
+    m_flash.setQuality2(QStringLiteral("nonsense"));
+    EXPECT_EQ(m_flash.Quality2(), QStringLiteral("High"));
+}
+
+TEST_F(FlashWidget, LoadMovieLayerZeroAndExternalCalls)
+{
+    m_flash.LoadMovie(0, m_movie);
+    EXPECT_EQ(m_flash.TotalFrames(), 4);
+    m_flash.SetVariable(QStringLiteral("flv_url"), QStringLiteral("x.flv"));
+    EXPECT_TRUE(m_flash.CallFunction(QStringLiteral("<invoke name=\"pauseVideo\"/>")).isEmpty());
+    m_flash.setVolume(300);
+    EXPECT_EQ(m_flash.Volume(), 255);
+}
+
+TEST(FlashWidgetMedia, RealMovieShowsSomething)
+{
+    TShockwaveFlash flash;
+    flash.resize(400, 300);
+    flash.setMovie(mediaFile(QStringLiteral("freehep/freehep_shapes.swf")));
+    ASSERT_EQ(flash.FrameNum(), 0);
+    const QImage image = flash.currentFrameImage();
+    // The red rectangle in the upper left of the drawing, white paper around it.
+    const QRgb box = image.pixel(60, 50);
+    EXPECT_GT(qRed(box), 180);
+    EXPECT_LT(qGreen(box), 80);
+    EXPECT_EQ(image.pixel(5, 5) & 0xffffff, 0xffffffu);
+}
+
+} // namespace
+} // namespace velumo::test
