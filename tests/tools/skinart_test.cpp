@@ -42,8 +42,8 @@ TEST(SkinArt, RegeneratingGivesTheCommittedBytes)
 
     const QString committed = velumo::test::sourceDir() + QStringLiteral("/resources/skins");
     const QStringList generated = bitmapsUnder(out.path());
-    // Three skins of eighteen bitmaps each.
-    ASSERT_EQ(generated.size(), 54);
+    // Three skins of eighteen bitmaps each, and the page selector strip.
+    ASSERT_EQ(generated.size(), 55);
     EXPECT_EQ(generated, bitmapsUnder(committed));
     for (const QString& name : generated)
         EXPECT_EQ(readAll(out.filePath(name)), readAll(committed + QLatin1Char('/') + name)) << name.toStdString();

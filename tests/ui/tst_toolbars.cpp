@@ -73,6 +73,7 @@ private slots:
     void skinTable();
     void bitmaps_data();
     void bitmaps();
+    void selectorStrip();
     void bitmapLookupIgnoresCase();
     void outOfRangeSkinIsTheFirst();
 
@@ -164,6 +165,16 @@ void TestToolbars::bitmaps()
     QCOMPARE(QSize(header.width, header.height), size);
     QCOMPARE(ToolbarSkin::bitmap(skin, element).size(), size);
     QVERIFY(ToolbarSkin::elementNames().contains(element));
+}
+
+void TestToolbars::selectorStrip()
+{
+    // The options dialog's selectors: two 10-pixel frames.
+    QFile file(QStringLiteral(":/skins/Common/SBTNPIC.bmp"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const BmpHeader header = readBmpHeader(file.readAll());
+    QCOMPARE(header.bitsPerPixel, 24);
+    QCOMPARE(QSize(header.width, header.height), QSize(20, 25));
 }
 
 void TestToolbars::bitmapLookupIgnoresCase()

@@ -408,6 +408,37 @@ void drawSkin(const Palette& p, std::vector<SkinArtFile>& out)
     add("ProSlider3", knob(p, QSize(22, 12), p.knobDown, p.barB, ProgressTrackTop, ProgressHeight, false));
 }
 
+// The options dialog's page selector strip: hover and selected frames of 10 pixels, each a
+// 4-pixel left cap, a 2-pixel middle that the selector stretches and a 4-pixel right cap.
+QImage selectorStrip()
+{
+    constexpr int frameWidth = 10;
+    constexpr int height = 25;
+    QImage image = opaqueImage(frameWidth * 2, height);
+    image.fill(Qt::white);
+    const FaceLook hover{{{0.0, QColor(0xf3, 0xf8, 0xfe)}, {1.0, QColor(0xd6, 0xe7, 0xfa)}}, QColor(0x9d, 0xbd, 0xe6),
+        QColor(255, 255, 255, 200)};
+    const FaceLook selected{
+        {{0.0, QColor(0xe1, 0xee, 0xfc)}, {0.5, QColor(0xc3, 0xdc, 0xf8)}, {1.0, QColor(0xa9, 0xcc, 0xf3)}},
+        QColor(0x4f, 0x86, 0xc9), QColor(255, 255, 255, 160)};
+    QPainter painter(&image);
+    // Drawn wide and folded to 10 pixels so the caps keep their rounding.
+    const FaceLook* looks[] = {&hover, &selected};
+    for (int frame = 0; frame < 2; ++frame) {
+        QImage wide = opaqueImage(40, height);
+        wide.fill(Qt::white);
+        {
+            QPainter widePainter(&wide);
+            drawFace(widePainter, QRectF(0.5, 0.5, 39, height - 1), *looks[frame], true, true);
+        }
+        const int x0 = frame * frameWidth;
+        painter.drawImage(QPoint(x0, 0), wide, QRect(0, 0, 4, height));
+        painter.drawImage(QPoint(x0 + 4, 0), wide, QRect(19, 0, 2, height));
+        painter.drawImage(QPoint(x0 + 6, 0), wide, QRect(36, 0, 4, height));
+    }
+    return image;
+}
+
 } // namespace
 
 std::vector<SkinArtFile> drawAllSkins()
@@ -415,6 +446,7 @@ std::vector<SkinArtFile> drawAllSkins()
     std::vector<SkinArtFile> files;
     for (const Palette& palette : palettes())
         drawSkin(palette, files);
+    files.push_back({QStringLiteral("Common"), QStringLiteral("SBTNPIC.bmp"), selectorStrip()});
     return files;
 }
 

@@ -14,7 +14,8 @@ struct SkinArtFile {
     QImage image;
 };
 
-// Draws every toolbar bitmap of the three skins, in a fixed order.
+// Draws every toolbar bitmap of the three skins, in a fixed order, and the options dialog's
+// page selector strip (folder "Common").
 std::vector<SkinArtFile> drawAllSkins();
 
 // Writes them as 24-bit BMP files into outputDir/<folder>/; false with a message on failure.
