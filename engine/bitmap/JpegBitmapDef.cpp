@@ -1,0 +1,90 @@
+#include "engine/bitmap/JpegBitmapDef.h"
+
+#include "engine/bitmap/JpegDecoder.h"
+#include "engine/bitmap/ZlibInflate.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+namespace velumo::engine {
+
+JpegBitmapDef::JpegBitmapDef(std::vector<std::uint8_t> image, std::vector<std::uint8_t> alpha,
+    const ImageHeader& header, const Limits& limits, MemoryBudget& budget)
+    : m_data(std::move(image))
+    , m_alpha(std::move(alpha))
+    , m_header(header)
+    , m_maxSide(limits.maxBitmapSide)
+    , m_memory(&budget)
+{
+}
+
+const QImage* JpegBitmapDef::image() const
+{
+    std::call_once(m_once, [this] {
+        m_image = decode();
+        if (m_image.isNull())
+            m_memory.release();
+        std::vector<std::uint8_t>().swap(m_data);
+        std::vector<std::uint8_t>().swap(m_alpha);
+    });
+    return m_image.isNull() ? nullptr : &m_image;
+}
+
+QImage JpegBitmapDef::decode() const
+{
+    // The header's size decides before anything is allocated.
+    if (m_header.width == 0 || m_header.height == 0 || m_header.width > m_maxSide || m_header.height > m_maxSide)
+        return {};
+    if (m_header.format == ImageFormat::Png || m_header.format == ImageFormat::Gif)
+        return decodeWithQt();
+    auto decoded = decodeJpeg(m_data, m_maxSide, m_memory);
+    if (!decoded.ok())
+        return {};
+    QImage image = std::move(decoded).value();
+    applyAlpha(image);
+    return image;
+}
+
+QImage JpegBitmapDef::decodeWithQt() const
+{
+    if (!m_memory.reserve(std::size_t(m_header.width) * m_header.height * 4))
+        return {};
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(m_data.data()), qsizetype(m_data.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, m_header.format == ImageFormat::Png ? "png" : "gif");
+    reader.setAllocationLimit(int((std::size_t(m_maxSide) * m_maxSide * 4 >> 20) + 1)); // the budget decides
+    // The stored size may not be what the decoder finds; check that one too.
+    const QSize size = reader.size();
+    if (size.isValid() && (std::uint32_t(size.width()) > m_maxSide || std::uint32_t(size.height()) > m_maxSide))
+        return {};
+    if (size.isValid() && !m_memory.reserve(std::size_t(size.width()) * size.height() * 4))
+        return {};
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+void JpegBitmapDef::applyAlpha(QImage& image) const
+{
+    if (m_alpha.empty())
+        return;
+    const std::size_t pixels = std::size_t(image.width()) * image.height();
+    // A short plane keeps the pixels it does not reach opaque.
+    auto plane = inflateZlib(m_alpha, pixels, true);
+    if (!plane.ok() || plane->empty())
+        return;
+    const std::vector<std::uint8_t>& alpha = *plane;
+    std::size_t i = 0;
+    for (int y = 0; y < image.height() && i < alpha.size(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width() && i < alpha.size(); ++x, ++i) {
+            const int a = alpha[i];
+            const QRgb p = line[x];
+            line[x] = qRgba((qRed(p) * a + 127) / 255, (qGreen(p) * a + 127) / 255, (qBlue(p) * a + 127) / 255, a);
+        }
+    }
+}
+
+} // namespace velumo::engine
