@@ -1,0 +1,31 @@
+#include "shell/StartUp.h"
+
+#include <gtest/gtest.h>
+
+namespace velumo {
+namespace {
+
+TEST(StartUpTest, GetParamStrJoinsArguments)
+{
+    const QString self = QStringLiteral("/opt/velumo/velumo");
+    EXPECT_EQ(GetParamStr({self}), self);
+    EXPECT_EQ(GetParamStr({self, QStringLiteral("/m/a b.swf")}), QStringLiteral("/m/a b.swf"));
+    EXPECT_EQ(GetParamStr({self, QStringLiteral("/m/my"), QStringLiteral("movie"), QStringLiteral("x.swf")}),
+        QStringLiteral("/m/my movie x.swf"));
+    EXPECT_EQ(GetParamStr({self, QString(), QStringLiteral("b")}), QStringLiteral(" b"));
+}
+
+TEST(StartUpTest, OnlyALoneOptionPrintsAndExits)
+{
+    const QString self = QStringLiteral("velumo");
+    EXPECT_EQ(commandLineAction({self, QStringLiteral("--help")}), CommandLineAction::PrintHelp);
+    EXPECT_EQ(commandLineAction({self, QStringLiteral("--version")}), CommandLineAction::PrintVersion);
+    EXPECT_EQ(commandLineAction({self, QStringLiteral("./--help")}), CommandLineAction::Run);
+    EXPECT_EQ(commandLineAction({self, QStringLiteral("--help"), QStringLiteral("x")}), CommandLineAction::Run);
+    EXPECT_EQ(commandLineAction({self}), CommandLineAction::Run);
+    EXPECT_TRUE(commandLineVersionText().startsWith(QStringLiteral("Velumo ")));
+    EXPECT_TRUE(commandLineHelpText().contains(QStringLiteral("./--help")));
+}
+
+} // namespace
+} // namespace velumo
