@@ -8,8 +8,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include <map>
-#include <mutex>
+#include <cmath>
 
 namespace velumo::engine {
 
@@ -17,6 +16,8 @@ namespace {
 
 // The field keeps two pixels between its edge and its text.
 constexpr double Gutter = 2 * TwipsPerPixel;
+// Device text taller than this many device pixels is filled as outlines.
+constexpr double LargeTextPixels = 160;
 
 // Families tried after the requested one, so Chinese shows whatever face a movie names.
 const QStringList& fallbackFamilies()
@@ -179,11 +180,25 @@ void EditTextDef::draw(RenderContext& context, const DrawParams& params) const
         }
     } else {
         const TextLayout::Result laid = TextLayout::layout(paragraphs, DeviceMeasure(), options);
+        // The larger axis scale: a squashed field still rasterises glyphs at the stretched size.
+        const QTransform world = painter.worldTransform();
+        const double deviceScale = std::max(std::hypot(world.m11(), world.m12()), std::hypot(world.m21(), world.m22()));
         for (const TextLayout::Line& line : laid.lines) {
             for (const TextLayout::Run& run : line.runs) {
-                painter.setFont(deviceFont(run.format));
-                painter.setPen(params.colorTransform.apply(run.format.color).toQColor());
-                painter.drawText(QPointF(run.x.front(), line.baseline), run.text);
+                const QFont font = deviceFont(run.format);
+                const QColor color = params.colorTransform.apply(run.format.color).toQColor();
+                const QPointF origin(run.x.front(), line.baseline);
+                // Large text goes through outlines: the glyph cache would rasterise (and
+                // allocate) every glyph at its full device size.
+                if (run.format.size * deviceScale > LargeTextPixels) {
+                    QPainterPath path;
+                    path.addText(origin, font, run.text);
+                    painter.fillPath(path, color);
+                } else {
+                    painter.setFont(font);
+                    painter.setPen(color);
+                    painter.drawText(origin, run.text);
+                }
             }
         }
     }
