@@ -10,7 +10,6 @@ namespace velumo {
 TToolButtonA::TToolButtonA(QWidget* parent)
     : QWidget(parent)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 void TToolButtonA::setBkPic(const QPixmap& strip)
