@@ -108,8 +108,9 @@ TEST(SwfWriter, HeaderFieldsRoundTripInBothSignatures)
         EXPECT_EQ(movie.compressed, compressed);
         EXPECT_EQ(movie.version, 8);
         EXPECT_EQ(movie.declaredLength, 8 + movie.body.size());
-        if (!compressed)
+        if (!compressed) {
             EXPECT_EQ(movie.declaredLength, file.size());
+        }
         EXPECT_EQ(movie.stage, (sw::Rect{0, 11000, 0, 8000}));
         // 29.97 is stored as F8 1D (29.96875).
         EXPECT_EQ(movie.frameRate88, 0x1df8);
