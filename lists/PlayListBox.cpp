@@ -29,8 +29,7 @@ void PlayListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 
 QSize PlayListRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    Q_UNUSED(index);
-    return QSize(option.rect.width(), RowHeight);
+    return QSize(QStyledItemDelegate::sizeHint(option, index).width(), RowHeight);
 }
 
 PlayListBox::PlayListBox(QWidget* parent)
@@ -61,6 +60,14 @@ void PlayListBox::selectRow(int row)
         return;
     }
     setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+}
+
+void PlayListBox::dropRowAt(const QPoint& viewportPos)
+{
+    // Below the last row there is no row to trade places with.
+    const QModelIndex target = indexAt(viewportPos);
+    if (target.isValid())
+        emit rowDropped(target.row());
 }
 
 QString PlayListBox::hintAt(const QPoint& viewportPos) const
@@ -159,9 +166,7 @@ void PlayListBox::dropEvent(QDropEvent* event)
     }
     event->acceptProposedAction();
     if (mime->hasFormat(rowMimeType())) {
-        const QModelIndex target = indexAt(event->position().toPoint());
-        if (target.isValid())
-            emit rowDropped(target.row());
+        dropRowAt(event->position().toPoint());
         return;
     }
     QStringList paths;

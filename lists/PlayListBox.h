@@ -34,6 +34,8 @@ public:
     QString hintAt(const QPoint& viewportPos) const;
     int selectedRow() const;
     void selectRow(int row);
+    // A dragged row dropped at a point of the viewport: rowDropped for the row there, if any.
+    void dropRowAt(const QPoint& viewportPos);
 
     static QString rowMimeType() { return QStringLiteral("application/x-velumo-plist-row"); }
 
