@@ -1,5 +1,7 @@
 #include "engine/swf/BitReader.h"
 #include "engine/swf/SwfTypes.h"
+#include "flashfile/MemoryStream.h"
+#include "flashfile/MovieInfo.h"
 #include "tools/swfwriter/Records.h"
 #include "tools/swfwriter/SwfInspector.h"
 #include "tools/swfwriter/SwfWriter.h"
@@ -101,7 +103,19 @@ TEST(SwfWriter, HeaderFieldsRoundTripInBothSignatures)
         swf.showFrame();
         swf.frameLabel("two");
         swf.showFrame();
+        // The movie-info reader wants 50 body bytes.
+        swf.doAction(sw::ByteVector(60, 0x07));
         const sw::ByteVector file = swf.finish();
+
+        velumo::MemoryStream stream(file);
+        const auto info = velumo::ReadMovieInfo(stream);
+        ASSERT_TRUE(info.ok() && info->has_value());
+        EXPECT_EQ((*info)->Version, 8);
+        EXPECT_EQ((*info)->Width, 550);
+        EXPECT_EQ((*info)->Height, 400);
+        EXPECT_FLOAT_EQ((*info)->FrameRate, 29.97f);
+        EXPECT_EQ((*info)->FrameCount, 2);
+        EXPECT_EQ((*info)->Compression, compressed ? velumo::SwfCompression::Zlib : velumo::SwfCompression::None);
 
         const sw::InspectedMovie movie = inspect(file);
         EXPECT_EQ(file[0], compressed ? 'C' : 'F');
@@ -115,7 +129,7 @@ TEST(SwfWriter, HeaderFieldsRoundTripInBothSignatures)
         // 29.97 is stored as F8 1D (29.96875).
         EXPECT_EQ(movie.frameRate88, 0x1df8);
         EXPECT_EQ(movie.frameCount, 2);
-        EXPECT_EQ(codes(movie.tags), (std::vector<std::uint16_t>{9, 1, 43, 1, 0}));
+        EXPECT_EQ(codes(movie.tags), (std::vector<std::uint16_t>{9, 1, 43, 1, 12, 0}));
         EXPECT_EQ(movie.tags[0].body, (sw::ByteVector{0x12, 0x34, 0x56}));
         EXPECT_EQ(movie.tags[2].body, (sw::ByteVector{'t', 'w', 'o', 0}));
     }
