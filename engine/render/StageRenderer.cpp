@@ -49,7 +49,9 @@ public:
         std::vector<Mask> masks;
         bool clipDirty = false;
         bool clipSaved = false;
-        for (const auto& [depth, object] : list) {
+        for (const auto& entry : list) {
+            const int depth = entry.first;
+            const DisplayObject* object = entry.second.get();
             const DisplayProperties& properties = object->properties();
             const QTransform transform = properties.matrix.toQTransform() * parent;
             std::erase_if(masks, [&](const Mask& mask) {
