@@ -24,9 +24,9 @@ struct Entry {
 
 class Walker {
 public:
-    Walker(const QString& upperExt, bool subFolders, const std::function<void(const QString&)>& found,
+    Walker(const QStringList& upperExts, bool subFolders, const std::function<void(int, const QString&)>& found,
         const std::atomic<bool>* cancel)
-        : m_ext(upperExt)
+        : m_exts(upperExts)
         , m_subFolders(subFolders)
         , m_found(found)
         , m_cancel(cancel)
@@ -74,8 +74,9 @@ public:
                     walk(path);
                 continue;
             }
-            if (upperFileExt(entry.name) == m_ext)
-                m_found(path);
+            const qsizetype kind = m_exts.indexOf(upperFileExt(entry.name));
+            if (kind >= 0)
+                m_found(static_cast<int>(kind), path);
         }
         m_active.erase({self.st_dev, self.st_ino});
     }
@@ -83,9 +84,9 @@ public:
 private:
     bool cancelled() const { return m_cancel && m_cancel->load(std::memory_order_relaxed); }
 
-    QString m_ext;
+    QStringList m_exts;
     bool m_subFolders;
-    const std::function<void(const QString&)>& m_found;
+    const std::function<void(int, const QString&)>& m_found;
     const std::atomic<bool>* m_cancel;
     // The folders on the current path; a link back to one of them would loop forever.
     std::set<std::pair<dev_t, ino_t>> m_active;
@@ -96,7 +97,15 @@ private:
 void walkFolder(const QString& folder, const QString& upperExt, bool subFolders,
     const std::function<void(const QString& path)>& found, const std::atomic<bool>* cancel)
 {
-    Walker walker(upperExt, subFolders, found, cancel);
+    const std::function<void(int, const QString&)> one = [&found](int, const QString& path) { found(path); };
+    Walker walker(QStringList{upperExt}, subFolders, one, cancel);
+    walker.walk(folder);
+}
+
+void walkFolderKinds(const QString& folder, const QStringList& upperExts, bool subFolders,
+    const std::function<void(int kind, const QString& path)>& found, const std::atomic<bool>* cancel)
+{
+    Walker walker(upperExts, subFolders, found, cancel);
     walker.walk(folder);
 }
 

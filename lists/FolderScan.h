@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -15,5 +16,10 @@ namespace velumo {
 // `cancel`, when set, ends the walk early. Folders that cannot be listed are skipped.
 void walkFolder(const QString& folder, const QString& upperExt, bool subFolders,
     const std::function<void(const QString& path)>& found, const std::atomic<bool>* cancel = nullptr);
+
+// The same walk for several extensions at once: `found` gets the index of the extension in
+// `upperExts` with each path. One pass over the tree serves a scan that lists every kind.
+void walkFolderKinds(const QString& folder, const QStringList& upperExts, bool subFolders,
+    const std::function<void(int kind, const QString& path)>& found, const std::atomic<bool>* cancel = nullptr);
 
 } // namespace velumo

@@ -5,6 +5,8 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
+
 namespace velumo {
 
 ScanWorker::ScanWorker(QObject* parent)
@@ -84,15 +86,24 @@ void ScanWorker::execute(const Job& job)
         copyCacheSwf(job.folder, job.destination, &m_cancel);
         return;
     }
-    for (const QString& ext : job.upperExts) {
-        walkFolder(
-            job.folder, ext, job.subFolders,
-            [&](const QString& path) {
-                // EXE files still have to be projectors; the test reads the file, so it runs here.
-                if (acceptsListFile(path, job.isProjector))
-                    push({false, job.kind, path});
-            },
-            &m_cancel);
+    // One pass over the tree; the result is the same as one walk per kind, in the kinds' order:
+    // the first kind goes out as it is found, the others wait for the end of the walk.
+    std::vector<QStringList> later(static_cast<std::size_t>(std::max<qsizetype>(job.upperExts.size(), 1)));
+    walkFolderKinds(
+        job.folder, job.upperExts, job.subFolders,
+        [&](int kind, const QString& path) {
+            // EXE files still have to be projectors; the test reads the file, so it runs here.
+            if (!acceptsListFile(path, job.isProjector))
+                return;
+            if (kind == 0)
+                push({false, job.kind, path});
+            else
+                later[static_cast<std::size_t>(kind)].append(path);
+        },
+        &m_cancel);
+    for (std::size_t kind = 1; kind < later.size(); ++kind) {
+        for (const QString& path : later[kind])
+            push({false, job.kind, path});
     }
 }
 

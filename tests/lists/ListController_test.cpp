@@ -442,8 +442,10 @@ TEST_F(ListControllerTest, AddingAFolderGroupsTheKindsAndRunsInTheBackground)
 
 TEST_F(ListControllerTest, ClosingDuringAScanKeepsWhatItFound)
 {
+    for (int i = 0; i < 5; ++i)
+        writeFile(app(QStringLiteral("slow/%1.swf").arg(i)), "");
     for (int i = 0; i < 40; ++i)
-        test::writeProjector(app(QStringLiteral("slow/%1.exe").arg(i, 2, 10, QLatin1Char('0'))));
+        test::writeProjector(app(QStringLiteral("slow/z/%1.exe").arg(i, 2, 10, QLatin1Char('0'))));
     m_controller->setProjectorTest([](const QString& path) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return isProjectorPath(path);
@@ -451,12 +453,12 @@ TEST_F(ListControllerTest, ClosingDuringAScanKeepsWhatItFound)
     fill({"/kept.swf"});
     m_dialogs->nextFolder = app("slow");
     trigger(ListAction::MiLstPopAddFolder);
-    ASSERT_TRUE(waitUntil([this] { return entries().size() >= 3; }));
+    ASSERT_TRUE(waitUntil([this] { return entries().size() >= 6; })) << "the movies come while projectors are tested";
     EXPECT_TRUE(m_controller->isScanning());
     m_controller->formClose();
     const QStringList saved = decodeListText(readFile(app("mlst.plt")));
-    EXPECT_GE(saved.size(), 3);
-    EXPECT_LT(saved.size(), 41) << "the walk stopped early";
+    EXPECT_GE(saved.size(), 6);
+    EXPECT_LT(saved.size(), 46) << "the walk stopped early";
     EXPECT_EQ(saved.first(), "/kept.swf");
     EXPECT_EQ(saved, entries());
 }
