@@ -35,26 +35,38 @@ QColor mixLinear(const QColor& a, const QColor& b, double t)
 
 void setStops(QGradient& gradient, const Gradient& source, const ColorTransform& transform)
 {
+    // The player builds a 256-entry colour ramp: the first stop's colour below the first ratio,
+    // the last one's above the last, and between them the segments in order, later ones winning
+    // where two stops share a ratio. So of several stops at ratio 0 the last shows, of several
+    // at 255 the first; elsewhere a shared ratio is a hard edge.
+    const auto& all = source.stops;
+    std::size_t first = 0, last = all.size();
+    while (first + 1 < last && all[first].ratio == 0 && all[first + 1].ratio == 0)
+        ++first;
+    while (last > first + 1 && all[last - 1].ratio == 255 && all[last - 2].ratio == 255)
+        --last;
+
     QGradientStops stops;
     double lastPosition = -1;
     QColor lastColor;
-    for (const GradientStop& stop : source.stops) {
+    for (std::size_t i = first; i < last; ++i) {
         // Ratios must rise; a stop at or before the previous one moves just after it.
-        double position = stop.ratio / 255.0;
+        double position = all[i].ratio / 255.0;
         if (position <= lastPosition)
-            position = std::min(1.0, lastPosition + 1e-6);
-        const QColor color = transform.apply(stop.color).toQColor();
-        if (source.interpolation == Gradient::Interpolation::LinearRgb && lastPosition >= 0) {
+            position = lastPosition + 1e-6;
+        if (position > 1.0)
+            break;
+        const QColor color = transform.apply(all[i].color).toQColor();
+        if (source.interpolation == Gradient::Interpolation::LinearRgb && !stops.isEmpty()) {
             // QGradient blends in sRGB; intermediate stops computed in linear light make the
             // blend close to the player's.
             constexpr int Steps = 8;
-            for (int i = 1; i < Steps; ++i) {
-                const double t = double(i) / Steps;
+            for (int k = 1; k < Steps; ++k) {
+                const double t = double(k) / Steps;
                 stops.append({lastPosition + (position - lastPosition) * t, mixLinear(lastColor, color, t)});
             }
         }
-        if (position <= 1.0)
-            stops.append({position, color});
+        stops.append({position, color});
         lastPosition = position;
         lastColor = color;
     }

@@ -141,6 +141,25 @@ TEST(ShapeDrawing, GradientsShowTheirEndColours)
     }
 }
 
+// Of stops sharing ratio 0 the last one shows, of stops sharing 255 the first; a shared ratio
+// in between is a hard edge.
+TEST(ShapeDrawing, GradientStopsWithSharedRatios)
+{
+    const Rgba Black{0, 0, 0, 255};
+    // The gradient square covers 800..2400; beyond it the end colours pad.
+    const double scale = 1600.0 / 32768.0;
+    ParseEnv env;
+    RecordWriter records;
+    records.rect(0, 0, 3200, 800, 0, 1);
+    const ByteList fill = gradientFill(
+        0x10, scale, 1600, 400, {{0, Red}, {0, Blue}, {128, Blue}, {128, Green}, {255, Green}, {255, Black}});
+    auto shape = parseShape(4, shapeBody(4, styleArrays({fill}, {}), records.finish()), env);
+    ASSERT_TRUE(shape);
+    const QImage image = renderDrawable(*shape, 160, 40);
+    for (const auto& [x, color] : {std::pair{300.0, Blue}, {1500.0, Blue}, {1700.0, Green}, {2900.0, Green}})
+        EXPECT_TRUE(near(at(image, x, 400), color, 10)) << x << " " << std::hex << at(image, x, 400);
+}
+
 TEST(ShapeDrawing, GradientSpreadModesBeyondTheSquare)
 {
     // The gradient square covers only the left half (0..1600); red to blue.
