@@ -1,0 +1,79 @@
+// Advancing and drawing the sample movies at 550 x 400, as the Flash control does: one frame
+// run, then the picture drawn when it changed. Also the cost of loading and of a backward jump.
+#include "engine/core/Player.h"
+#include "engine/render/Headless.h"
+#include "engine/render/StageRenderer.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace velumo::engine;
+
+const QSize BenchSize(550, 400);
+
+void runAndDraw(benchmark::State& state, std::shared_ptr<const Movie> movie, Quality quality)
+{
+    Player player(movie);
+    RenderOptions options;
+    options.quality = quality;
+    QImage image = StageRenderer::renderImage(player, BenchSize, options);
+    for (auto _ : state) {
+        if (player.tick() || player.totalFrames() == 1)
+            image = StageRenderer::renderImage(player, BenchSize, options);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["movie_fps"] = movie->frameRate();
+}
+
+void load(benchmark::State& state, QString path)
+{
+    for (auto _ : state) {
+        auto movie = Movie::loadFile(path);
+        benchmark::DoNotOptimize(movie.ok());
+    }
+}
+
+void jumpBack(benchmark::State& state, std::shared_ptr<const Movie> movie)
+{
+    Player player(movie);
+    const int last = player.totalFrames() - 1;
+    for (auto _ : state) {
+        player.gotoFrame(last);
+        player.gotoFrame(last / 2);
+        benchmark::DoNotOptimize(player.currentFrame());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    auto app = ensureGuiApplication();
+    const QString media = QStringLiteral(VELUMO_SHARED_DIR "/media");
+    QDirIterator it(media, {QStringLiteral("*.swf")}, QDir::Files, QDirIterator::Subdirectories);
+    QStringList files;
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    for (const QString& path : files) {
+        auto movie = Movie::loadFile(path);
+        if (!movie)
+            continue;
+        const std::string name = QFileInfo(path).completeBaseName().toStdString();
+        benchmark::RegisterBenchmark(("draw/" + name).c_str(), runAndDraw, *movie, Quality::High)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("load/" + name).c_str(), load, path)->Unit(benchmark::kMillisecond);
+        if ((*movie)->frameCount() > 1)
+            benchmark::RegisterBenchmark(("jump/" + name).c_str(), jumpBack, *movie)->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
