@@ -26,6 +26,8 @@ public:
     virtual Status truncate() = 0;
     // The number of bytes the caller expects to write; streams may prepare room for them.
     virtual void expectSize(std::uint64_t) { }
+    // The most bytes the stream can ever hold; decoders size their memory by it.
+    virtual std::uint64_t maxSize() const { return UINT64_MAX; }
 
     // Reads exactly into.size() bytes or fails with NeedMoreData.
     Status readExact(std::span<std::uint8_t> into);

@@ -14,7 +14,7 @@ std::vector<std::uint8_t> MemoryStream::take()
 
 Result<std::size_t> MemoryStream::read(std::span<std::uint8_t> into)
 {
-    if (m_pos >= m_data.size())
+    if (m_pos >= m_data.size() || into.empty())
         return std::size_t(0);
     const std::size_t count = std::min(into.size(), m_data.size() - m_pos);
     std::memcpy(into.data(), m_data.data() + m_pos, count);
@@ -34,7 +34,8 @@ Status MemoryStream::write(Bytes data)
             m_data.resize(m_pos);
         // Only the part past the end needs new room; the vector grows geometrically.
         const std::size_t overlap = m_data.size() - m_pos;
-        std::memcpy(m_data.data() + m_pos, data.data(), overlap);
+        if (overlap > 0)
+            std::memcpy(m_data.data() + m_pos, data.data(), overlap);
         m_data.insert(m_data.end(), data.begin() + std::ptrdiff_t(overlap), data.end());
     } else {
         std::memcpy(m_data.data() + m_pos, data.data(), data.size());

@@ -36,6 +36,7 @@ public:
     Result<std::uint64_t> size() const override { return std::uint64_t(m_data.size()); }
     Status truncate() override;
     void expectSize(std::uint64_t bytes) override;
+    std::uint64_t maxSize() const override { return m_limit; }
 
 private:
     std::vector<std::uint8_t> m_data;

@@ -71,14 +71,14 @@ Result<MovieBody> openMovieBody(ByteStream& source, std::uint64_t maxOutput, std
     return movie;
 }
 
-Result<MovieBody> openZlibOrLzmaBody(ByteStream& source, std::size_t inputPiece)
+Result<MovieBody> openZlibOrLzmaBody(ByteStream& source, std::uint64_t maxOutput, std::size_t inputPiece)
 {
     MovieBody movie;
     VELUMO_TRY_ASSIGN(movie.header, readHeader(source));
     const std::optional<SwfHeader> fields = parseSwfHeader(movie.header);
     if (fields && fields->compression == SwfCompression::Lzma) {
         movie.fields = *fields;
-        VELUMO_TRY_ASSIGN(movie.body, openLzma(source, *fields, UINT64_MAX, inputPiece));
+        VELUMO_TRY_ASSIGN(movie.body, openLzma(source, *fields, maxOutput, inputPiece));
         return movie;
     }
     movie.fields.version = movie.header[3];

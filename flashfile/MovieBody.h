@@ -25,6 +25,6 @@ Result<MovieBody> openMovieBody(ByteStream& source, std::uint64_t maxOutput, std
 
 // The same for a stream whose first byte is taken as it is written, whatever it says: any
 // signature other than "ZWS" has its body read as one zlib stream.
-Result<MovieBody> openZlibOrLzmaBody(ByteStream& source, std::size_t inputPiece);
+Result<MovieBody> openZlibOrLzmaBody(ByteStream& source, std::uint64_t maxOutput, std::size_t inputPiece);
 
 } // namespace velumo

@@ -85,7 +85,7 @@ Status DecompressMovie(ByteStream& source, ByteStream& target)
 {
     VELUMO_TRY(target.rewind());
     VELUMO_TRY_ASSIGN(const std::uint64_t storedBytes, source.size());
-    VELUMO_TRY_ASSIGN(MovieBody movie, openZlibOrLzmaBody(source, PieceSize));
+    VELUMO_TRY_ASSIGN(MovieBody movie, openZlibOrLzmaBody(source, target.maxSize(), PieceSize));
     VELUMO_TRY(writeHeader(target, movie.header, 'F'));
     target.expectSize(roomHint(movie.fields, storedBytes));
     VELUMO_TRY(copyAll(*movie.body, target));
