@@ -96,9 +96,11 @@ WalkedShape walkRecords(en::BitReader& bits, unsigned fillBits, unsigned lineBit
 
 TEST(SwfWriter, HeaderFieldsRoundTripInBothSignatures)
 {
-    for (const bool compressed : {false, true}) {
+    using Compression = sw::SwfWriter::Compression;
+    for (const Compression compression : {Compression::None, Compression::Zlib, Compression::Lzma}) {
+        const bool compressed = compression != Compression::None;
         sw::SwfWriter swf(8, sw::Rect::pixels(550, 400), 29.97);
-        swf.setCompressed(compressed);
+        swf.setCompression(compression);
         swf.setBackgroundColor({0x12, 0x34, 0x56});
         swf.showFrame();
         swf.frameLabel("two");
@@ -115,10 +117,12 @@ TEST(SwfWriter, HeaderFieldsRoundTripInBothSignatures)
         EXPECT_EQ((*info)->Height, 400);
         EXPECT_FLOAT_EQ((*info)->FrameRate, 29.97f);
         EXPECT_EQ((*info)->FrameCount, 2);
-        EXPECT_EQ((*info)->Compression, compressed ? velumo::SwfCompression::Zlib : velumo::SwfCompression::None);
+        const velumo::SwfCompression expected[]
+            = {velumo::SwfCompression::None, velumo::SwfCompression::Zlib, velumo::SwfCompression::Lzma};
+        EXPECT_EQ((*info)->Compression, expected[int(compression)]);
 
         const sw::InspectedMovie movie = inspect(file);
-        EXPECT_EQ(file[0], compressed ? 'C' : 'F');
+        EXPECT_EQ(file[0], "FCZ"[int(compression)]);
         EXPECT_EQ(movie.compressed, compressed);
         EXPECT_EQ(movie.version, 8);
         EXPECT_EQ(movie.declaredLength, 8 + movie.body.size());

@@ -1,5 +1,6 @@
 #include "tools/swfwriter/Records.h"
 
+#include <lzma.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -126,6 +127,35 @@ ByteVector zlibCompress(ByteSpan data)
     if (compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), Z_BEST_COMPRESSION) != Z_OK)
         throw std::runtime_error("zlib compression failed");
     out.resize(size);
+    return out;
+}
+
+ByteVector lzmaCompress(ByteSpan data)
+{
+    lzma_options_lzma options;
+    lzma_lzma_preset(&options, 6);
+    lzma_stream stream = LZMA_STREAM_INIT;
+    if (lzma_alone_encoder(&stream, &options) != LZMA_OK)
+        throw std::runtime_error("LZMA encoder failed to start");
+    ByteVector out(data.size() + data.size() / 2 + 1024);
+    stream.next_in = data.data();
+    stream.avail_in = data.size();
+    stream.next_out = out.data();
+    stream.avail_out = out.size();
+    lzma_ret status = LZMA_OK;
+    while (status == LZMA_OK) {
+        if (stream.avail_out == 0) {
+            const std::size_t used = out.size();
+            out.resize(used * 2);
+            stream.next_out = out.data() + used;
+            stream.avail_out = out.size() - used;
+        }
+        status = lzma_code(&stream, LZMA_FINISH);
+    }
+    out.resize(stream.total_out);
+    lzma_end(&stream);
+    if (status != LZMA_STREAM_END)
+        throw std::runtime_error("LZMA compression failed");
     return out;
 }
 

@@ -18,5 +18,7 @@ void writeColorTransform(ByteWriter& out, const ColorTransform& transform, bool 
 
 // Zlib stream of `data` (the SWF's own compression for CWS bodies and bitmap pixels).
 ByteVector zlibCompress(ByteSpan data);
+// An .lzma ("LZMA alone") stream of `data` with an end marker and an unknown-size field.
+ByteVector lzmaCompress(ByteSpan data);
 
 } // namespace velumo::swfwriter

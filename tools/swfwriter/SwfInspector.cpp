@@ -1,5 +1,6 @@
 #include "tools/swfwriter/SwfInspector.h"
 
+#include <lzma.h>
 #include <zlib.h>
 
 namespace velumo::swfwriter {
@@ -38,6 +39,36 @@ std::size_t readRect(ByteSpan data, Rect& rect)
     rect.yMin = field();
     rect.yMax = field();
     return bytes;
+}
+
+// ZWS: a 4-byte data length, 5 LZMA property bytes, then the data, as an .lzma stream
+// without its size field.
+std::optional<ByteVector> lzmaBody(ByteSpan file, std::size_t limit)
+{
+    if (file.size() < 17)
+        return std::nullopt;
+    ByteVector alone(file.begin() + 12, file.begin() + 17);
+    for (int i = 0; i < 8; ++i)
+        alone.push_back(0xff); // size unknown: the data ends with a marker
+    alone.insert(alone.end(), file.begin() + 17, file.end());
+    lzma_stream stream = LZMA_STREAM_INIT;
+    if (lzma_alone_decoder(&stream, 1u << 30) != LZMA_OK)
+        return std::nullopt;
+    ByteVector out;
+    std::uint8_t chunk[16384];
+    stream.next_in = alone.data();
+    stream.avail_in = alone.size();
+    lzma_ret status = LZMA_OK;
+    while (status == LZMA_OK && out.size() <= limit) {
+        stream.next_out = chunk;
+        stream.avail_out = sizeof chunk;
+        status = lzma_code(&stream, LZMA_FINISH);
+        out.insert(out.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
+    }
+    lzma_end(&stream);
+    if (status != LZMA_STREAM_END || out.size() > limit)
+        return std::nullopt;
+    return out;
 }
 
 } // namespace
@@ -105,13 +136,18 @@ std::vector<InspectedTag> inspectTags(ByteSpan tags)
 
 std::optional<InspectedMovie> inspectSwf(ByteSpan file)
 {
-    if (file.size() < 8 || (file[0] != 'F' && file[0] != 'C') || file[1] != 'W' || file[2] != 'S')
+    if (file.size() < 8 || (file[0] != 'F' && file[0] != 'C' && file[0] != 'Z') || file[1] != 'W' || file[2] != 'S')
         return std::nullopt;
     InspectedMovie movie;
-    movie.compressed = file[0] == 'C';
+    movie.compressed = file[0] != 'F';
     movie.version = file[3];
     movie.declaredLength = le(file, 4, 4);
-    if (movie.compressed) {
+    if (file[0] == 'Z') {
+        auto body = lzmaBody(file, 256u << 20);
+        if (!body)
+            return std::nullopt;
+        movie.body = std::move(*body);
+    } else if (movie.compressed) {
         auto body = zlibInflate(file.subspan(8));
         if (!body) {
             // Truncated streams are common; keep what inflates.

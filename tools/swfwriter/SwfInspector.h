@@ -18,7 +18,7 @@ struct InspectedTag {
 // A movie taken apart for checking: what tests read back from the writer's output and from
 // sample files. Not the player's reader; it stops quietly at the first tag that does not fit.
 struct InspectedMovie {
-    bool compressed = false;
+    bool compressed = false; // zlib or LZMA
     std::uint8_t version = 0;
     std::uint32_t declaredLength = 0;
     Rect stage;
@@ -32,7 +32,7 @@ struct InspectedMovie {
     std::vector<const InspectedTag*> tagsWithCode(std::uint16_t code) const;
 };
 
-// "FWS" or "CWS" files; nothing for anything else or a header that does not fit.
+// "FWS", "CWS" or "ZWS" files; nothing for anything else or a header that does not fit.
 std::optional<InspectedMovie> inspectSwf(ByteSpan file);
 // The tags of a tag list (a movie's or a DefineSprite's after its id and frame count).
 std::vector<InspectedTag> inspectTags(ByteSpan tags);

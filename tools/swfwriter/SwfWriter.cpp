@@ -465,15 +465,28 @@ ByteVector SwfWriter::finish()
     movie.bytes(tags());
 
     ByteWriter file;
-    file.u8(m_compressed ? 'C' : 'F');
+    file.u8(m_compression == Compression::Zlib ? 'C' : m_compression == Compression::Lzma ? 'Z' : 'F');
     file.u8('W');
     file.u8('S');
     file.u8(m_version);
     file.u32(m_declaredLength.value_or(static_cast<std::uint32_t>(8 + movie.size())));
-    if (m_compressed)
-        file.bytes(zlibCompress(movie.data()));
-    else
+    switch (m_compression) {
+    case Compression::None:
         file.bytes(movie.data());
+        break;
+    case Compression::Zlib:
+        file.bytes(zlibCompress(movie.data()));
+        break;
+    case Compression::Lzma: {
+        // An .lzma stream is 5 property bytes, an 8-byte size and the data; ZWS stores the
+        // data's length, the properties and the data.
+        const ByteVector packed = lzmaCompress(movie.data());
+        file.u32(static_cast<std::uint32_t>(packed.size() - 13));
+        file.bytes(ByteSpan(packed).subspan(0, 5));
+        file.bytes(ByteSpan(packed).subspan(13));
+        break;
+    }
+    }
     return file.take();
 }
 

@@ -31,8 +31,10 @@ class SwfWriter : public TimelineWriter {
 public:
     SwfWriter(std::uint8_t version, const Rect& stage, double frameRate);
 
-    // "CWS" with the body zlib-compressed instead of "FWS".
-    void setCompressed(bool compressed) { m_compressed = compressed; }
+    enum class Compression { None, Zlib, Lzma };
+    // "FWS" (none), "CWS" (zlib) or "ZWS" (LZMA, with an end marker).
+    void setCompression(Compression compression) { m_compression = compression; }
+    void setCompressed(bool compressed) { m_compression = compressed ? Compression::Zlib : Compression::None; }
     // Header frame count; the number of root ShowFrame tags unless set.
     void setFrameCount(std::uint16_t count) { m_frameCount = count; }
     // Header file length; the real one unless set (files in the wild often lie).
@@ -97,7 +99,7 @@ private:
     std::uint8_t m_version;
     Rect m_stage;
     double m_frameRate;
-    bool m_compressed = false;
+    Compression m_compression = Compression::None;
     std::optional<std::uint16_t> m_frameCount;
     std::optional<std::uint32_t> m_declaredLength;
 };
