@@ -59,15 +59,15 @@ int runBenchCommand(std::span<const std::string> args, CommandIo& io)
     const QSize outputSize = size ? *size : QSize(player.movie().width(), player.movie().height());
     const auto loaded = std::chrono::steady_clock::now();
 
-    // As the widget does: run a frame, draw it when the picture changed.
+    // Every frame is run and drawn, so a still movie measures its drawing too; the widget
+    // itself skips drawing when nothing changed.
     engine::RenderOptions options;
     QImage image = engine::StageRenderer::renderImage(player, outputSize, options);
-    int drawn = 1;
+    int changed = 1;
     for (int i = 1; i < frames; ++i) {
-        if (player.tick()) {
-            image = engine::StageRenderer::renderImage(player, outputSize, options);
-            ++drawn;
-        }
+        if (player.tick())
+            ++changed;
+        image = engine::StageRenderer::renderImage(player, outputSize, options);
     }
     const auto finished = std::chrono::steady_clock::now();
     const double seconds = std::chrono::duration<double>(finished - loaded).count();
@@ -75,8 +75,8 @@ int runBenchCommand(std::span<const std::string> args, CommandIo& io)
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::fprintf(io.out, "load %.3f s, %d of %d frames drew a new picture, %dx%d\n", loadSeconds, drawn, frames,
-        outputSize.width(), outputSize.height());
+    std::fprintf(io.out, "load %.3f s, %dx%d, %d of %d frames changed the picture\n", loadSeconds,
+        outputSize.width(), outputSize.height(), changed, frames);
     std::fprintf(io.out, "%d frames in %.3f s: %.1f fps, peak RSS %.1f MiB\n", frames, seconds,
         seconds > 0 ? frames / seconds : 0.0, double(usage.ru_maxrss) / 1024.0);
     return ExitOk;
