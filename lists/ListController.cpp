@@ -8,7 +8,6 @@
 #include "lists/PlayListPanel.h"
 #include "lists/ScanWorker.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
 #include <QFileInfo>
@@ -90,11 +89,11 @@ ListController::ListController(ListHost& host, QObject* parent)
     connect(box, &PlayListBox::filesDropped, this, &ListController::dropFilesOnList);
     connect(box, &PlayListBox::popupRequested, this, [this](const QPoint& where) { m_lstPopMenu->popup(where); });
 
-    connect(m_listPanel->closeButton(), &QAbstractButton::clicked, this, &ListController::closeListPanelRequested);
-    connect(m_listPanel->upButton(), &QAbstractButton::clicked, this, &ListController::PLstBtn_UpClick);
-    connect(m_listPanel->downButton(), &QAbstractButton::clicked, this, &ListController::PLstBtn_DownClick);
-    connect(m_listPanel->removeButton(), &QAbstractButton::clicked, this, &ListController::MiLstPopRemoveClick);
-    connect(m_listPanel->saveAsButton(), &QAbstractButton::clicked, this, &ListController::MiLstPopSaveAsClick);
+    connect(m_listPanel, &PlayListPanel::closeClicked, this, &ListController::closeListPanelRequested);
+    connect(m_listPanel, &PlayListPanel::upClicked, this, &ListController::PLstBtn_UpClick);
+    connect(m_listPanel, &PlayListPanel::downClicked, this, &ListController::PLstBtn_DownClick);
+    connect(m_listPanel, &PlayListPanel::removeClicked, this, &ListController::MiLstPopRemoveClick);
+    connect(m_listPanel, &PlayListPanel::saveAsClicked, this, &ListController::MiLstPopSaveAsClick);
 
     connect(
         m_explorerPanel, &ExplorerPanel::playRequested, this, [this](const QString& path) { m_host.openFile(path); });

@@ -80,4 +80,17 @@ QPixmap listButtonIcon(ListButtonIcon which)
     return pixmap;
 }
 
+QPixmap listButtonStrip()
+{
+    QPixmap strip(39, 13);
+    strip.fill(QColor(240, 240, 240));
+    QPainter p(&strip);
+    p.fillRect(QRect(13, 0, 13, 13), QColor(198, 214, 239));
+    p.setPen(QColor(49, 106, 197));
+    p.drawRect(QRect(13, 0, 12, 12));
+    p.fillRect(QRect(26, 0, 13, 13), QColor(160, 188, 230));
+    p.drawRect(QRect(26, 0, 12, 12));
+    return strip;
+}
+
 } // namespace velumo

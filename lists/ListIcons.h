@@ -13,5 +13,7 @@ const QList<QIcon>& fileViewImages();
 // The 13 x 13 pictures of the list panel's buttons.
 enum class ListButtonIcon { Close, Up, Down, Remove, SaveAs };
 QPixmap listButtonIcon(ListButtonIcon which);
+// Their background strip: normal, hover and down, 13 x 13 each.
+QPixmap listButtonStrip();
 
 } // namespace velumo

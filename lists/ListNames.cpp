@@ -1,23 +1,17 @@
 #include "lists/ListNames.h"
 
+#include "flashfile/Projector.h"
+
 #include <QFile>
 
-#include <cstring>
+#include <algorithm>
+#include <filesystem>
 
 namespace velumo {
 
 bool isProjectorPath(const QString& path)
 {
-    // FIXME: use the file formats library's IsProjectorFile once it is in the tree.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 8)
-        return false;
-    if (!file.seek(file.size() - 8))
-        return false;
-    char magic[4];
-    if (file.read(magic, 4) != 4)
-        return false;
-    return std::memcmp(magic, "\x56\x34\x12\xFA", 4) == 0;
+    return IsProjectorFile(std::filesystem::path(QFile::encodeName(path).toStdString()));
 }
 
 QString listDisplayName(const QString& path)

@@ -2,28 +2,12 @@
 
 #include "lists/ListIcons.h"
 #include "lists/PlayListBox.h"
+#include "ui/ToolBtnA.h"
 
 #include <QHBoxLayout>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace velumo {
-
-namespace {
-
-QToolButton* makeButton(QWidget* parent, const char* name, const QString& hint)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(hint);
-    button->setFixedSize(13, 13);
-    button->setAutoRaise(true);
-    button->setIconSize(QSize(13, 13));
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
-} // namespace
 
 PlayListPanel::PlayListPanel(QWidget* parent)
     : QWidget(parent)
@@ -43,26 +27,36 @@ PlayListPanel::PlayListPanel(QWidget* parent)
     buttons->setContentsMargins(1, 0, 1, 1);
     buttons->setSpacing(2);
 
-    auto* close = makeButton(strip, "PLstBtn_Close", QStringLiteral("关闭"));
-    close->setText(QStringLiteral("×"));
-    auto* up = makeButton(strip, "PLstBtn_Up", QStringLiteral("上移"));
-    up->setIcon(listButtonIcon(ListButtonIcon::Up));
-    auto* down = makeButton(strip, "PLstBtn_Down", QStringLiteral("下移"));
-    down->setIcon(listButtonIcon(ListButtonIcon::Down));
-    auto* remove = makeButton(strip, "PLstBtn_Remove", QStringLiteral("移除"));
-    remove->setIcon(listButtonIcon(ListButtonIcon::Remove));
-    auto* saveAs = makeButton(strip, "PLstBtn_SaveAs", QStringLiteral("列表另存为..."));
-    saveAs->setIcon(listButtonIcon(ListButtonIcon::SaveAs));
-    for (QToolButton* button : {close, up, down, remove, saveAs})
+    m_close = makeButton(strip, "PLstBtn_Close", QStringLiteral("关闭"), listButtonIcon(ListButtonIcon::Close),
+        &PlayListPanel::closeClicked);
+    m_up = makeButton(
+        strip, "PLstBtn_Up", QStringLiteral("上移"), listButtonIcon(ListButtonIcon::Up), &PlayListPanel::upClicked);
+    m_down = makeButton(strip, "PLstBtn_Down", QStringLiteral("下移"), listButtonIcon(ListButtonIcon::Down),
+        &PlayListPanel::downClicked);
+    m_remove = makeButton(strip, "PLstBtn_Remove", QStringLiteral("移除"), listButtonIcon(ListButtonIcon::Remove),
+        &PlayListPanel::removeClicked);
+    m_saveAs = makeButton(strip, "PLstBtn_SaveAs", QStringLiteral("列表另存为..."),
+        listButtonIcon(ListButtonIcon::SaveAs), &PlayListPanel::saveAsClicked);
+    for (TToolButtonA* button : {m_close, m_up, m_down, m_remove, m_saveAs})
         buttons->addWidget(button);
     buttons->addStretch(1);
     layout->addWidget(strip);
+}
 
-    m_close = close;
-    m_up = up;
-    m_down = down;
-    m_remove = remove;
-    m_saveAs = saveAs;
+TToolButtonA* PlayListPanel::makeButton(
+    QWidget* strip, const char* name, const QString& hint, const QPixmap& icon, void (PlayListPanel::*clicked)())
+{
+    auto* button = new TToolButtonA(strip);
+    button->setObjectName(QLatin1String(name));
+    button->setBkPic(listButtonStrip());
+    button->setIconPic(icon);
+    button->setHint(hint);
+    button->setShowHint(true);
+    connect(button, &TToolButtonA::OnMouseUp, this, [this, button, clicked](Qt::MouseButton which, QPoint) {
+        if (which == Qt::LeftButton && button->enter())
+            emit(this->*clicked)();
+    });
+    return button;
 }
 
 } // namespace velumo

@@ -5,8 +5,8 @@
 #include "lists/PlayListBox.h"
 #include "lists/PlayListPanel.h"
 #include "tests/lists/ListFixture.h"
+#include "ui/ToolBtnA.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
 #include <QCoreApplication>
@@ -143,11 +143,23 @@ TEST_F(ListControllerTest, UpDownAndRemoveMoveEntryAndRowTogether)
 {
     fill({"/m/a.swf", "/m/b.swf", "/m/c.swf"});
     PlayListPanel* panel = m_controller->listPanel();
-    auto click = [](QAbstractButton* button) { button->click(); };
+    // Press in the button and release at `releaseAt` (inside unless given).
+    auto click = [](QWidget* button, QPoint releaseAt = QPoint(-1, -1)) {
+        const QPoint centre = button->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(centre), QPointF(button->mapToGlobal(centre)),
+            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(button, &press);
+        const QPoint end = releaseAt == QPoint(-1, -1) ? centre : releaseAt;
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(end), QPointF(button->mapToGlobal(end)), Qt::LeftButton,
+            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(button, &release);
+    };
 
     click(panel->downButton()); // no selection: nothing
     EXPECT_EQ(rows(), QStringList({"a", "b", "c"}));
     box()->selectRow(0);
+    click(panel->downButton(), QPoint(40, 40)); // released away from the button: nothing
+    EXPECT_EQ(rows(), QStringList({"a", "b", "c"}));
     click(panel->upButton()); // first row: nothing
     EXPECT_EQ(rows(), QStringList({"a", "b", "c"}));
     click(panel->downButton());
@@ -167,6 +179,10 @@ TEST_F(ListControllerTest, UpDownAndRemoveMoveEntryAndRowTogether)
     EXPECT_EQ(box()->selectedRow(), -1);
     click(panel->removeButton()); // nothing selected: nothing
     EXPECT_EQ(entries().size(), 2);
+
+    Counter closed(m_controller.get(), &ListController::closeListPanelRequested);
+    click(panel->closeButton());
+    EXPECT_EQ(closed.count, 1);
 }
 
 TEST_F(ListControllerTest, DroppingARowSwapsItWithTheRowUnderThePointer)
