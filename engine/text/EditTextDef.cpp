@@ -77,38 +77,97 @@ private:
 
 class EmbeddedMeasure : public TextMeasure {
 public:
-    explicit EmbeddedMeasure(const FontData& font)
-        : m_font(font)
+    explicit EmbeddedMeasure(const EditTextDef& field)
+        : m_field(field)
     {
     }
     double advance(char16_t ch, const TextFormat& format) const override
     {
-        const int index = m_font.glyphFor(ch);
+        const FontData& font = m_field.fontFor(format);
+        const int index = font.glyphFor(ch);
         if (index < 0)
             return 0; // the player skips characters the font lacks
-        const FontGlyph& glyph = m_font.glyphs[std::size_t(index)];
-        const double units = m_font.hasLayout ? glyph.advance : glyph.path.boundingRect().right() + m_font.emSize / 16;
-        return units * format.size / m_font.emSize;
+        const FontGlyph& glyph = font.glyphs[std::size_t(index)];
+        const double units = font.hasLayout ? glyph.advance : glyph.path.boundingRect().right() + font.emSize / 16;
+        return units * format.size / font.emSize;
     }
     double ascent(const TextFormat& format) const override
     {
-        return (m_font.hasLayout ? m_font.ascent / m_font.emSize : 0.9) * format.size;
+        const FontData& font = m_field.fontFor(format);
+        return (font.hasLayout ? font.ascent / font.emSize : 0.9) * format.size;
     }
     double descent(const TextFormat& format) const override
     {
-        return (m_font.hasLayout ? m_font.descent / m_font.emSize : 0.2) * format.size;
+        const FontData& font = m_field.fontFor(format);
+        return (font.hasLayout ? font.descent / font.emSize : 0.2) * format.size;
     }
 
 private:
-    const FontData& m_font;
+    const EditTextDef& m_field;
 };
+
+// White background and a one-pixel black frame. The player's frame covers the pixel rows and
+// columns of both edges but leaves the bottom-right corner pixel out.
+void drawBorder(QPainter& painter, const QRectF& bounds, const ColorTransform& transform)
+{
+    const QColor background = transform.apply(Rgba{255, 255, 255, 255}).toQColor();
+    const QColor frame = transform.apply(Rgba{0, 0, 0, 255}).toQColor();
+    const QTransform world = painter.worldTransform();
+    if (world.isRotating()) {
+        painter.fillRect(bounds, background);
+        QPen pen(frame);
+        pen.setCosmetic(true);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(bounds);
+        return;
+    }
+    const QRectF device = world.mapRect(bounds);
+    const int x0 = int(std::lround(device.left())), x1 = int(std::lround(device.right()));
+    const int y0 = int(std::lround(device.top())), y1 = int(std::lround(device.bottom()));
+    painter.save();
+    painter.resetTransform();
+    painter.fillRect(QRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1), background);
+    painter.fillRect(QRect(x0, y0, x1 - x0 + 1, 1), frame);
+    painter.fillRect(QRect(x0, y0, 1, y1 - y0 + 1), frame);
+    painter.fillRect(QRect(x1, y0, 1, y1 - y0), frame);
+    painter.fillRect(QRect(x0, y1, x1 - x0, 1), frame);
+    painter.restore();
+}
 
 } // namespace
 
-EditTextDef::EditTextDef(Properties properties, std::shared_ptr<const FontData> font)
+EditTextDef::EditTextDef(Properties properties, std::shared_ptr<const FontData> font,
+    std::vector<std::shared_ptr<const FontData>> otherFonts)
     : m_props(std::move(properties))
     , m_font(std::move(font))
+    , m_otherFonts(std::move(otherFonts))
 {
+}
+
+const FontData& EditTextDef::fontFor(const TextFormat& format) const
+{
+    // HTML picks bold and italic faces (and other faces by name) among the embedded fonts.
+    if (m_otherFonts.empty() || !m_font)
+        return *m_font;
+    const QString& face = format.face.isEmpty() ? m_font->name : format.face;
+    const FontData* sameName = nullptr;
+    auto consider = [&](const FontData& font) {
+        if (font.glyphs.empty() || font.name.compare(face, Qt::CaseInsensitive) != 0)
+            return false;
+        if (font.bold == format.bold && font.italic == format.italic)
+            return true;
+        if (!sameName)
+            sameName = &font;
+        return false;
+    };
+    if (consider(*m_font))
+        return *m_font;
+    for (const auto& font : m_otherFonts) {
+        if (consider(*font))
+            return *font;
+    }
+    return sameName ? *sameName : *m_font;
 }
 
 void EditTextDef::draw(RenderContext& context, const DrawParams& params) const
@@ -118,16 +177,8 @@ void EditTextDef::draw(RenderContext& context, const DrawParams& params) const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, context.quality != Quality::Low);
     painter.setRenderHint(QPainter::TextAntialiasing, context.quality != Quality::Low);
-    if (m_props.border) {
-        painter.setPen(Qt::NoPen);
-        painter.fillRect(bounds, params.colorTransform.apply(Rgba{255, 255, 255, 255}).toQColor());
-        QPen pen(params.colorTransform.apply(Rgba{0, 0, 0, 255}).toQColor());
-        pen.setCosmetic(true);
-        pen.setWidth(1);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(bounds);
-    }
+    if (m_props.border)
+        drawBorder(painter, bounds, params.colorTransform);
     painter.setClipRect(bounds, Qt::IntersectClip);
 
     const bool embedded = m_props.useOutlines && m_font && !m_font->glyphs.empty();
@@ -136,8 +187,9 @@ void EditTextDef::draw(RenderContext& context, const DrawParams& params) const
     base.size = m_props.fontHeight;
     if (m_font) {
         base.face = m_font->name;
-        base.bold = m_font->bold;
-        base.italic = m_font->italic;
+        // HTML says itself what is bold and italic.
+        base.bold = m_font->bold && !m_props.html;
+        base.italic = m_font->italic && !m_props.html;
     }
     QString text = params.text ? *params.text : m_props.initialText;
     const TextAlign align = TextAlign(std::uint8_t(m_props.align));
@@ -159,11 +211,11 @@ void EditTextDef::draw(RenderContext& context, const DrawParams& params) const
     options.leading = m_props.leading;
 
     if (embedded) {
-        const FontData& font = *m_font;
-        const TextLayout::Result laid = TextLayout::layout(paragraphs, EmbeddedMeasure(font), options);
+        const TextLayout::Result laid = TextLayout::layout(paragraphs, EmbeddedMeasure(*this), options);
         painter.setPen(Qt::NoPen);
         for (const TextLayout::Line& line : laid.lines) {
             for (const TextLayout::Run& run : line.runs) {
+                const FontData& font = fontFor(run.format);
                 const double scale = run.format.size / font.emSize;
                 QPainterPath path;
                 for (qsizetype i = 0; i < run.text.size(); ++i) {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/core/CharacterDef.h"
+#include "engine/text/TextFormat.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace velumo::engine {
 
@@ -42,8 +44,9 @@ public:
     };
 
     // `font` may be null (no font given, or not defined before the field); the field then draws
-    // with a device font.
-    EditTextDef(Properties properties, std::shared_ptr<const FontData> font);
+    // with a device font. `otherFonts` are the embedded fonts HTML text may switch to.
+    EditTextDef(Properties properties, std::shared_ptr<const FontData> font,
+        std::vector<std::shared_ptr<const FontData>> otherFonts = {});
 
     CharacterKind kind() const override { return CharacterKind::EditText; }
     QRectF bounds() const override { return m_props.bounds.toQRectF(); }
@@ -60,9 +63,14 @@ public:
     bool hitTest(QPointF point, const DrawParams& params) const override;
     QPainterPath clipPath(const DrawParams& params) const override;
 
+    // The embedded font for a stretch of text: the field's own, or for HTML the one whose name,
+    // bold and italic match. Only valid when the field has a font.
+    const FontData& fontFor(const TextFormat& format) const;
+
 private:
     Properties m_props;
     std::shared_ptr<const FontData> m_font;
+    std::vector<std::shared_ptr<const FontData>> m_otherFonts;
 };
 
 } // namespace velumo::engine

@@ -343,7 +343,19 @@ Result<DefinedCharacter> parseDefineEditText(const Tag& tag, const DefineContext
     if (hasText) {
         VELUMO_TRY_ASSIGN(props.initialText, readSwfString(reader, context.swfVersion));
     }
-    return DefinedCharacter{id, std::make_shared<EditTextDef>(std::move(props), std::move(font))};
+    std::vector<std::shared_ptr<const FontData>> otherFonts;
+    if (props.html && props.useOutlines && font) {
+        // HTML may name bold and italic faces, which are fonts of their own. The lookup knows
+        // ids only, so the fonts are gathered once here.
+        for (std::uint32_t other = 1; other <= 0xFFFF; ++other) {
+            if (other == props.fontId)
+                continue;
+            if (const auto* def = dynamic_cast<const FontDef*>(context.lookup.character(std::uint16_t(other))))
+                otherFonts.push_back(def->sharedData());
+        }
+    }
+    return DefinedCharacter{
+        id, std::make_shared<EditTextDef>(std::move(props), std::move(font), std::move(otherFonts))};
 }
 
 } // namespace velumo::engine
