@@ -29,12 +29,12 @@ ByteList boxGlyph(int unitScale)
 }
 
 // DefineFont2 (code 48) or DefineFont3 (75) with the box as 'A' and an empty 'B', with layout.
-ByteList font2Body(std::uint16_t code, std::uint16_t id = 2, const std::string& name = "Box")
+ByteList font2Body(std::uint16_t code, std::uint16_t id = 2, const std::string& name = "Box", bool bold = false)
 {
     const int unitScale = code == 75 ? 20 : 1;
     const ByteList glyph = boxGlyph(unitScale);
     BodyWriter w;
-    w.u16(id).u8(0x80 | 0x04).u8(0).u8(std::uint8_t(name.size()));
+    w.u16(id).u8(0x80 | 0x04 | (bold ? 0x01 : 0)).u8(0).u8(std::uint8_t(name.size()));
     for (char c : name)
         w.u8(std::uint8_t(c));
     w.u16(2);
@@ -43,7 +43,8 @@ ByteList font2Body(std::uint16_t code, std::uint16_t id = 2, const std::string& 
     const ByteList empty = RecordWriter{}.finish();
     w.u16(std::uint16_t(first + glyph.size() + empty.size())); // code table offset
     w.bytes(glyph).bytes(empty);
-    w.u16('A').u16('B');
+    // The bold face has the box under 'B'.
+    bold ? w.u16('B').u16('A') : w.u16('A').u16('B');
     w.u16(std::uint16_t(900 * unitScale)).u16(std::uint16_t(200 * unitScale)).s16(0);
     w.s16(std::int16_t(800 * unitScale)).s16(std::int16_t(500 * unitScale));
     w.rect(0, 0, 0, 0).rect(0, 0, 0, 0);
@@ -301,6 +302,31 @@ TEST(EditText, HtmlColourShows)
     }
     EXPECT_GT(blue, 40);
     EXPECT_EQ(red, 0);
+}
+
+TEST(EditText, HtmlBoldPicksTheBoldEmbeddedFont)
+{
+    ParseEnv env;
+    defineFont(env, 48, font2Body(48, 2, "Box", false));
+    defineFont(env, 48, font2Body(48, 8, "Box", true));
+    struct Case {
+        std::string html;
+        bool ink;
+    };
+    for (const Case& c : {Case{"<b>B</b>", true}, Case{"B", false}, Case{"<b>A</b>", false}, Case{"A", true}}) {
+        SCOPED_TRACE(c.html);
+        EditTextFields fields;
+        fields.fontId = 2;
+        fields.useOutlines = true;
+        fields.html = true;
+        fields.text = c.html;
+        fields.height = 1024;
+        const ByteList body = editTextBody(fields);
+        auto edit = parseDefineEditText(makeTag(37, body), env.context());
+        ASSERT_TRUE(edit.ok());
+        const auto* field = dynamic_cast<const EditTextDef*>(edit->def.get());
+        EXPECT_EQ(inkPixels(renderDrawable(*field, 200, 100)) > 0, c.ink);
+    }
 }
 
 TEST(HtmlText, ParagraphsFormatsAndEntities)
