@@ -7,6 +7,7 @@
 
 #include <QPainter>
 
+#include <optional>
 #include <vector>
 
 namespace velumo::engine {
@@ -29,12 +30,88 @@ QImage transformed(const QImage& source, const ColorTransform& cx)
     return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// Blend modes QPainter has no composition mode for, done by hand on premultiplied pixels.
+void blendByHand(QImage& target, const QImage& layer, BlendMode mode)
+{
+    for (int y = 0; y < target.height() && y < layer.height(); ++y) {
+        auto* dst = reinterpret_cast<QRgb*>(target.scanLine(y));
+        const auto* src = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+        for (int x = 0; x < target.width() && x < layer.width(); ++x) {
+            const QRgb s = src[x];
+            const int sa = qAlpha(s);
+            if (sa == 0)
+                continue;
+            const QRgb d = dst[x];
+            const int da = qAlpha(d);
+            auto channel = [&](int dc, int sc) {
+                if (mode == BlendMode::Subtract)
+                    return std::max(0, dc - sc);
+                // Invert: the background's inverse where the layer covers it.
+                return (dc * (255 - sa) + (da - dc) * sa) / 255;
+            };
+            dst[x] = qRgba(channel(qRed(d), qRed(s)), channel(qGreen(d), qGreen(s)), channel(qBlue(d), qBlue(s)), da);
+        }
+    }
+}
+
+// The box around the pixels a layer covers.
+QRect coveredRect(const QImage& layer)
+{
+    int left = layer.width(), right = -1, top = layer.height(), bottom = -1;
+    for (int y = 0; y < layer.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+        for (int x = 0; x < layer.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+std::optional<QPainter::CompositionMode> compositionFor(BlendMode mode)
+{
+    switch (mode) {
+    case BlendMode::Normal:
+    case BlendMode::Layer:
+        return QPainter::CompositionMode_SourceOver;
+    case BlendMode::Multiply:
+        return QPainter::CompositionMode_Multiply;
+    case BlendMode::Screen:
+        return QPainter::CompositionMode_Screen;
+    case BlendMode::Lighten:
+        return QPainter::CompositionMode_Lighten;
+    case BlendMode::Darken:
+        return QPainter::CompositionMode_Darken;
+    case BlendMode::Difference:
+        return QPainter::CompositionMode_Difference;
+    case BlendMode::Add:
+        return QPainter::CompositionMode_Plus;
+    case BlendMode::Overlay:
+        return QPainter::CompositionMode_Overlay;
+    case BlendMode::HardLight:
+        return QPainter::CompositionMode_HardLight;
+    case BlendMode::Alpha:
+        return QPainter::CompositionMode_DestinationIn;
+    case BlendMode::Erase:
+        return QPainter::CompositionMode_DestinationOut;
+    case BlendMode::Subtract:
+    case BlendMode::Invert:
+        break;
+    }
+    return std::nullopt;
+}
+
 class Walker {
 public:
-    Walker(QPainter& painter, Quality quality, const CharacterLookup& lookup)
+    Walker(QPainter& painter, Quality quality, const CharacterLookup& lookup, bool inLayer = false)
         : m_painter(painter)
         , m_quality(quality)
         , m_lookup(lookup)
+        , m_inLayer(inLayer)
     {
     }
 
@@ -83,13 +160,53 @@ public:
                 }
                 clipDirty = false;
             }
-            drawObject(*object, transform, cx * properties.colorTransform, depthLeft - 1);
+            if (properties.blendMode == BlendMode::Normal)
+                drawObject(*object, transform, cx * properties.colorTransform, depthLeft - 1);
+            else
+                drawBlended(*object, transform, cx * properties.colorTransform, depthLeft - 1);
         }
         if (clipSaved)
             m_painter.restore();
     }
 
 private:
+    // Draws the instance into a layer of its own, then composites the layer by its blend mode.
+    void drawBlended(const DisplayObject& object, const QTransform& transform, const ColorTransform& cx, int depthLeft)
+    {
+        const BlendMode mode = object.properties().blendMode;
+        // Alpha and erase act on the layer of a parent drawn with the layer mode; elsewhere
+        // they have nothing to act on and draw nothing.
+        if ((mode == BlendMode::Alpha || mode == BlendMode::Erase) && !m_inLayer)
+            return;
+        QPaintDevice* device = m_painter.device();
+        if (!device || device->width() <= 0 || device->height() <= 0)
+            return;
+        QImage layer(device->width(), device->height(), QImage::Format_ARGB32_Premultiplied);
+        if (layer.isNull())
+            return;
+        layer.fill(Qt::transparent);
+        {
+            QPainter layerPainter(&layer);
+            layerPainter.setRenderHints(m_painter.renderHints());
+            Walker inner(layerPainter, m_quality, m_lookup, true);
+            inner.drawObject(object, transform, cx, depthLeft);
+        }
+        m_painter.save();
+        m_painter.setWorldTransform(QTransform());
+        if (auto composition = compositionFor(mode)) {
+            // Alpha and erase change the layer below only where the instance is.
+            if (mode == BlendMode::Alpha || mode == BlendMode::Erase)
+                m_painter.setClipRect(coveredRect(layer), Qt::IntersectClip);
+            m_painter.setCompositionMode(*composition);
+            m_painter.drawImage(QPointF(0, 0), layer);
+        } else if (device->devType() == QInternal::Image) {
+            blendByHand(*static_cast<QImage*>(device), layer, mode);
+        } else {
+            m_painter.drawImage(QPointF(0, 0), layer);
+        }
+        m_painter.restore();
+    }
+
     void drawObject(const DisplayObject& object, const QTransform& transform, const ColorTransform& cx, int depthLeft)
     {
         switch (object.kind()) {
@@ -173,6 +290,7 @@ private:
     QPainter& m_painter;
     Quality m_quality;
     const CharacterLookup& m_lookup;
+    bool m_inLayer = false;
 };
 
 } // namespace

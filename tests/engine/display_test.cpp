@@ -159,6 +159,59 @@ TEST(Display, OldButtonWithColourTransformTag)
     EXPECT_EQ(pixel(player, 10, 10), 0xff0000u);
 }
 
+TEST(Display, BlendModesCompositeWithWhatIsBelow)
+{
+    struct Case {
+        std::uint8_t mode;
+        int r, g, b;
+    };
+    // (50, 200, 10) drawn over (100, 100, 100).
+    const Case cases[] = {
+        {1, 50, 200, 10}, // normal
+        {3, 20, 78, 4}, // multiply
+        {5, 100, 200, 100}, // lighten
+        {6, 50, 100, 10}, // darken
+        {7, 50, 100, 90}, // difference
+        {8, 150, 255, 110}, // add
+        {9, 50, 0, 90}, // subtract
+        {10, 155, 155, 155}, // invert
+    };
+    for (const Case& c : cases) {
+        sw::SwfWriter swf(8, sw::Rect::pixels(20, 20), 12);
+        defineBox(swf, 1, {100, 100, 100}, 0, 0, 20, 20);
+        defineBox(swf, 2, {50, 200, 10}, 0, 0, 10, 20);
+        swf.placeObject2({.depth = 1, .characterId = 1});
+        swf.placeObject3({.depth = 2, .characterId = 2, .blendMode = c.mode});
+        swf.showFrame();
+        Player player(loadMovie(swf));
+        const QRgb blended = pixel(player, 5, 10);
+        EXPECT_NEAR(qRed(blended), c.r, 2) << "mode " << int(c.mode);
+        EXPECT_NEAR(qGreen(blended), c.g, 2) << "mode " << int(c.mode);
+        EXPECT_NEAR(qBlue(blended), c.b, 2) << "mode " << int(c.mode);
+        EXPECT_EQ(pixel(player, 15, 10), 0x646464u) << "mode " << int(c.mode);
+    }
+}
+
+TEST(Display, EraseCutsIntoItsLayeredParentOnly)
+{
+    sw::SwfWriter swf(8, sw::Rect::pixels(30, 20), 12);
+    defineBox(swf, 1, Blue, 0, 0, 30, 20);
+    defineBox(swf, 2, Red, 0, 0, 20, 20);
+    defineBox(swf, 3, Green, 0, 0, 10, 20);
+    sw::SpriteWriter layer;
+    layer.placeObject2({.depth = 1, .characterId = 2});
+    layer.placeObject3({.depth = 2, .characterId = 3, .blendMode = 12}); // erase
+    layer.showFrame();
+    swf.defineSprite(4, layer);
+    swf.placeObject2({.depth = 1, .characterId = 1});
+    swf.placeObject3({.depth = 2, .characterId = 4, .blendMode = 2}); // layer
+    swf.showFrame();
+    Player player(loadMovie(swf));
+    EXPECT_EQ(pixel(player, 5, 10), 0x0000ffu); // erased: the stage's box shows through
+    EXPECT_EQ(pixel(player, 15, 10), 0xff0000u);
+    EXPECT_EQ(pixel(player, 25, 10), 0x0000ffu);
+}
+
 TEST(Display, ViewportShowAllAndZoom)
 {
     engine::Viewport view(engine::TwipsRect{0, 200 * 20, 0, 100 * 20}, QSize(400, 400));
