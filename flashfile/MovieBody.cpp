@@ -82,6 +82,8 @@ Result<MovieBody> openZlibOrLzmaBody(ByteStream& source, std::uint64_t maxOutput
         return movie;
     }
     movie.fields.version = movie.header[3];
+    movie.fields.fileLength = std::uint32_t(movie.header[4]) | (std::uint32_t(movie.header[5]) << 8)
+        | (std::uint32_t(movie.header[6]) << 16) | (std::uint32_t(movie.header[7]) << 24);
     movie.fields.compression = SwfCompression::Zlib;
     movie.body = std::make_unique<ZlibReader>(source, inputPiece);
     return movie;
