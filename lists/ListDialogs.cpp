@@ -1,6 +1,7 @@
 #include "lists/ListDialogs.h"
 
 #include <QFileDialog>
+#include <QToolButton>
 
 namespace velumo {
 
@@ -20,7 +21,15 @@ QString ListDialogs::saveFile(QWidget* parent, const QString& filter)
 
 QString ListDialogs::folder(QWidget* parent, const QString& prompt)
 {
-    return QFileDialog::getExistingDirectory(parent, prompt, QString(), QFileDialog::ShowDirsOnly);
+    // Qt's own dialog, so the new-folder button can go: the folder is to be chosen, not made.
+    QFileDialog dialog(parent, prompt);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (auto* newFolder = dialog.findChild<QToolButton*>(QStringLiteral("newFolderButton")))
+        newFolder->hide();
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
 }
 
 QString listFileFilter()

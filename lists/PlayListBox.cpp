@@ -82,7 +82,10 @@ bool PlayListBox::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        QToolTip::showText(help->globalPos(), hintAt(help->pos()), viewport());
+        // The hint belongs to the row under the pointer; leaving the row asks for a new one.
+        const QModelIndex index = indexAt(help->pos());
+        const QRect area = index.isValid() ? visualRect(index) : QRect();
+        QToolTip::showText(help->globalPos(), hintAt(help->pos()), viewport(), area);
         return true;
     }
     return QListWidget::viewportEvent(event);
