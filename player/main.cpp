@@ -14,7 +14,7 @@ int main(int argc, char** argv)
     return velumo::runVelumo(argc, argv, [](velumo::StartUpContext& context) -> std::unique_ptr<QWidget> {
 #ifdef VELUMO_HAS_MAIN_WINDOW
         auto window = std::make_unique<velumo::TFrmMain>(
-            velumo::MainFrmPaths{context.location.dataFolder, context.tempFolder}, context.arguments);
+            velumo::MainFrmPaths{context.location, context.tempFolder}, context.arguments);
         QObject::connect(
             context.handOff, &velumo::TFrmGetMsg::handOffPath, window.get(), &velumo::TFrmMain::HandOffPath);
         return window;

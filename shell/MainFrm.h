@@ -1,0 +1,281 @@
+#pragma once
+
+#include "lists/ListHost.h"
+#include "shell/MainFrmBars.h"
+#include "shell/Settings.h"
+#include "shell/SettingsTarget.h"
+
+#include <QMainWindow>
+#include <QRect>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+class QAction;
+class QActionGroup;
+class QListWidget;
+class QMenu;
+class QTimer;
+
+namespace velumo {
+
+class ExplorerPanel;
+class ListController;
+class PanelSplitter;
+class PlayListPanel;
+class TShockwaveFlash;
+
+// Where the window keeps its files. Tests point both into a temporary folder.
+struct MainFrmPaths {
+    SettingsLocation location; // VLM.ini, mlst.plt, fav.plt live in its data folder
+    QString tempFolder; // ends in "/"; Logo.swf, flv.swf, the temporary movie file
+};
+
+enum class PlayMode { Idle, Flv, Swf };
+
+// The modal dialogs during which the play area opens no menu and ignores double-clicks.
+enum class ModalDialog { Options, About, BatchConvert, FileInfo, OpenUrl, GotoFrame, Count };
+
+class TFrmMain : public QMainWindow, private SettingsTarget, public ListHost {
+    Q_OBJECT
+
+public:
+    // args: the command-line arguments after the program name.
+    TFrmMain(const MainFrmPaths& paths, const QStringList& args, QWidget* parent = nullptr);
+    ~TFrmMain() override;
+
+    // Life cycle
+    void HandOffPath(const QString& path);
+
+    // Opening
+    void OpenFile(const QString& path);
+    void CloseMovie();
+    bool IsMovieLoaded() const;
+    void ShowOpenDialog();
+
+    // Transport
+    void SetPlayState(bool playing);
+    void TogglePlay();
+    void FastForward();
+    void Rewind();
+    void SetProgressPos(int value);
+    int ProgressPosFromSlider() const;
+    void SetMovieQuality(int level);
+    void SetVolume(int v);
+    int GetVolume() const;
+    void SetVolumeSlider(int v);
+
+    // View
+    void ToggleFullScreen();
+    void SetTopMost(bool on);
+    bool CursorInViewArea() const;
+    bool CursorInPlayArea() const;
+
+    // State other modules and tests read.
+    PlayMode playMode() const { return m_playMode; }
+    bool isFullScreenMode() const { return m_fullScreen; }
+    bool navInExplorer() const;
+    int timeDisplayMode() const { return m_timeDisplayMode; }
+    Settings& settings() { return m_settings; }
+    const MainFrmPaths& paths() const { return m_paths; }
+    QString logoMoviePath() const;
+    QString flvPlayerPath() const;
+    QString tempMoviePath() const;
+    TShockwaveFlash* flash() const { return Flash; }
+    MainFrmBars* bars() const { return m_bars; }
+    void setModalDialogOpen(ModalDialog dialog, bool open);
+    bool anyModalDialogOpen() const;
+
+    // Lists: the first list collects what is opened.
+    ListController* lists() const { return m_listCtl; }
+    QStringList list(int index) const;
+    int currentListIndex() const;
+    bool AddFileToLst(const QString& fileName, int listIndex);
+    void ShowCurLst();
+
+    // ListHost
+    void openFile(const QString& path) override { OpenFile(path); }
+    bool isMovieLoaded() const override { return IsMovieLoaded(); }
+    QString currentFile() const override { return m_currentFile; }
+    QString applicationFolder() const override;
+    bool forcePlay() const override { return m_settings.ForcePlay; }
+    bool autoSize() const override { return m_settings.AutoSize; }
+    bool searchSubFolder() const override { return m_settings.SearchSubFolder; }
+    bool randomPlay() const override { return m_settings.RandomPlay; }
+    void setRandomPlay(bool on) override { m_settings.RandomPlay = on; }
+    QString listFile() const override { return m_settings.ListFile; }
+    void setListFile(const QString& path) override { m_settings.ListFile = path; }
+    QWidget* hostWidget() override { return this; }
+    void showError(const QString& text) override;
+    bool askOkCancel(const QString& text, const QString& caption) override;
+    using QuestionHook = std::function<bool(const QString& text, const QString& caption)>;
+    void setQuestionHook(QuestionHook hook) { m_questionHook = std::move(hook); }
+
+    // Message boxes go through here so tests and the bench can run without a user.
+    using MessageHook = std::function<void(const QString& text, const QString& caption)>;
+    void setMessageHook(MessageHook hook) { m_messageHook = std::move(hook); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    // Construction (MainFrm.cpp, MainFrmMenus.cpp)
+    void buildLayout();
+    void buildMenus();
+    void buildPopupMenus();
+    void connectCommands();
+    QAction* addItem(QMenu* menu, const char* name, const QString& caption, bool checkable = false);
+    QMenu* addSubMenu(QMenu* menu, const char* name, const QString& caption);
+
+    // Life cycle (MainFrmLifeCycle.cpp)
+    void FormCreate(const QStringList& args);
+    void FormShow();
+    void FormClose();
+    void LoadSettings();
+    void ApplySettings();
+    bool SaveSettings();
+    void FreeMemTimerTimer();
+    void extractResources();
+
+    // Opening (MainFrmOpen.cpp)
+    void applyMovieMenu(int event);
+    void showMessage(const QString& text, const QString& caption);
+    void BtnStateTimerTimer();
+    bool handleDrop(QObject* watched, QEvent* event);
+    void FlashFSCommand(const QString& command, const QString& args);
+
+    // Transport (MainFrmTransport.cpp)
+    void ProgressTimerTimer();
+    void ShowTimeTimerTimer();
+    void refreshTimeLabel();
+    void onButtonClicked(MainFrmBars::Button button);
+    void onProgressTrackPressed();
+    void onProgressKnobPressed();
+    void onProgressKnobMoved();
+    void onProgressKnobReleased();
+    void onTimeLabelClicked();
+    void MiPlayPauseClick();
+    void MiPlayClick();
+    void MiPauseClick();
+    void MiStopClick();
+    void MiNextFrameClick();
+    void MiPreviousFrameClick();
+    void MiIncVolumeClick();
+    void MiDecVolumeClick();
+    void MiViewClick();
+    void MiZoomClick(int factor);
+    void MiBkColorDefaultClick();
+    void MiBkColorSelectClick();
+    void MiGotoFrameClick();
+    void MiOpenURLClick();
+    void MiAboutClick();
+    void MiForcePlayClick();
+    void NextFile();
+    void PrevFile();
+    void MiFileAttrClick();
+    void MiDelFileClick();
+
+    // View (MainFrmView.cpp)
+    void N17Click();
+    void MiLockTbClick();
+    void MiShowListClick();
+    void PLstBtn_CloseClick();
+    void MiShowExplorerClick();
+    void MiOnTopClick();
+    void MiAutoSizeClick();
+    void NullFullScrClick();
+    void FullScrTimerTimer();
+    void SetFormOnTopTimerTimer();
+    void setSkin(int skin);
+    void ApplySkin(int skin);
+    void setBarsShownInFullScreen(bool shown);
+
+    // SettingsTarget: the steps of applying the settings.
+    void applyMovieQuality(int quality) override;
+    void applyLastBounds(int left, int top, int height, int width) override;
+    void checkAutoSize(bool on) override;
+    void applyCustomBackground(int rgb) override;
+    void checkForcePlay(bool on) override;
+    void applySkin(int skin) override;
+    void applyLockToolBar(bool on) override;
+    void applyPanels(bool showList, bool showExplorer) override;
+    void checkRandomPlay() override;
+    void checkBackMenu(int backMenu) override;
+    void layoutBars();
+
+    MainFrmPaths m_paths;
+    Settings m_settings;
+    MessageHook m_messageHook;
+    QuestionHook m_questionHook;
+    ListController* m_listCtl = nullptr;
+
+    // Components, named as the window's form names them.
+    TShockwaveFlash* Flash = nullptr;
+    MainFrmBars* m_bars = nullptr;
+    PlayListPanel* PlayListPnl = nullptr;
+    PanelSplitter* PlayListSpt = nullptr;
+    QListWidget* PList = nullptr;
+    ExplorerPanel* ExplorerPnl = nullptr;
+    PanelSplitter* ExplorerSpt = nullptr;
+
+    QTimer* ProgressTimer = nullptr;
+    QTimer* BtnStateTimer = nullptr;
+    QTimer* ShowTimeTimer = nullptr;
+    QTimer* FullScrTimer = nullptr;
+    QTimer* SetFormOnTopTimer = nullptr;
+    QTimer* FreeMemTimer = nullptr;
+
+    QMenu* SwfPopMenu = nullptr;
+    QMenu* NullPopMenu = nullptr;
+    QMenu* MiView = nullptr;
+    QMenu* CaptureDownMenu = nullptr;
+
+    // Main menu items used by the handlers (all items exist as children with their names).
+    QAction *MiOpen = nullptr, *MiOpenURL = nullptr, *MiSaveAs = nullptr, *MiFileInfo = nullptr, *MiFileAttr = nullptr,
+            *MiDelFile = nullptr, *MiFileClose = nullptr, *MiExit = nullptr;
+    QAction *MiFullScr = nullptr, *MiLockTb = nullptr, *MiShowList = nullptr, *MiShowExplorer = nullptr,
+            *MiOnTop = nullptr, *MiAutoSize = nullptr;
+    QAction *MiMovieQualityHigh = nullptr, *MiMovieQualityMedium = nullptr, *MiMovieQualityLow = nullptr;
+    QAction *MiPicZoomOut = nullptr, *MiPicZoomIn = nullptr, *MiPicZoomOriginal = nullptr;
+    QAction *MiBkColorDefault = nullptr, *MiBkColorSelect = nullptr, *MiActiveXMenu = nullptr, *MiOwnPopMenu = nullptr;
+    QAction *MiPlayCtrl = nullptr, *MiPlay = nullptr, *MiPause = nullptr, *MiStop = nullptr, *MiPreviousFrame = nullptr,
+            *MiNextFrame = nullptr, *MiPreviousSomeFrames = nullptr, *MiNextSomeFrames = nullptr,
+            *MiGotoFrame = nullptr, *MiForcePlay = nullptr;
+    QAction *MiSkinVista = nullptr, *MiSkinOffice2007 = nullptr, *MiSkinQQ = nullptr;
+    std::array<QAction*, 18> N{}; // N[1] .. N[17]
+    QAction *MiBackPopPlayPause = nullptr, *MiBackPopSingleFrame = nullptr, *MiBackPopPreFrame = nullptr,
+            *MiBackPopNextFrame = nullptr, *MiBackPopPreSomeFrames = nullptr, *MiBackPopNextSomeFrames = nullptr,
+            *MiBackPopGotoFrame = nullptr, *MiBackPopQualifyHigh = nullptr, *MiBackPopQualifyMedium = nullptr,
+            *MiBackPopQualifyLow = nullptr, *MiBackPopZoomOut = nullptr, *MiBackPopZoomIn = nullptr,
+            *MiBackPopZoomOriginal = nullptr, *MiBackPopFullScr = nullptr, *MiBackPopOpenFile = nullptr;
+    QAction *NullPlay = nullptr, *NullFullScr = nullptr;
+
+    // Play state
+    PlayMode m_playMode = PlayMode::Idle;
+    QString m_currentFile;
+    float m_frameRate = 0.0f;
+    int m_frameCount = 0;
+    QString m_totalTimeText;
+    int m_timeDisplayMode = 1;
+    bool m_wasPlaying = false;
+    bool m_forcePlayResume = false;
+    unsigned char m_dragCounter = 0;
+    std::array<bool, static_cast<int>(ModalDialog::Count)> m_modal{};
+
+    // View state
+    bool m_fullScreen = false;
+    QRect m_savedBounds;
+    bool m_savedMaximized = false;
+
+    // Life cycle
+    bool m_shownOnce = false;
+    bool m_closed = false;
+    bool m_screenSaverInhibited = false;
+};
+
+} // namespace velumo

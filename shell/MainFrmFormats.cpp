@@ -1,0 +1,39 @@
+#include "shell/MainFrmFormats.h"
+
+#include "flashfile/MovieInfo.h"
+#include "flashfile/Projector.h"
+
+#include <filesystem>
+
+namespace velumo {
+
+namespace {
+
+std::filesystem::path fsPath(const QString& path)
+{
+    return std::filesystem::path(path.toStdString());
+}
+
+} // namespace
+
+std::optional<OpenedMovieInfo> readOpenedMovieInfo(const QString& path)
+{
+    Result<std::optional<MovieInfo>> read = ReadMovieInfo(fsPath(path));
+    if (!read.ok() || !read.value())
+        return std::nullopt;
+    const MovieInfo& info = *read.value();
+    return OpenedMovieInfo{info.FrameRate, info.FrameCount, info.Width, info.Height, info.Version};
+}
+
+bool isProjectorExecutable(const QString& path)
+{
+    return IsProjectorFile(fsPath(path));
+}
+
+bool extractProjectorTo(const QString& projector, const QString& target)
+{
+    Result<bool> extracted = ExtractProjectorMovie(fsPath(projector), fsPath(target));
+    return extracted.ok() && extracted.value();
+}
+
+} // namespace velumo

@@ -1,0 +1,264 @@
+// Creation, first showing and closing of the player window; hand-off; the working-set trim.
+#include "shell/MainFrm.h"
+
+#include "desktop/Resources.h"
+#include "lists/ExplorerPanel.h"
+#include "lists/ListController.h"
+#include "lists/PlayListPanel.h"
+#include "platform/MemoryTrim.h"
+#include "playback/OpenRules.h"
+#include "playback/TShockwaveFlash.h"
+#include "shell/PanelSplitter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QTimer>
+
+namespace velumo {
+
+void TFrmMain::FormCreate(const QStringList& args)
+{
+    m_bars->setHint(MainFrmBars::Button::SwapList, ListController::swapListHint());
+    resize(550, 450);
+    LoadSettings();
+    ApplySettings();
+    // FIXME: hotkeys are loaded here once the hotkey manager exists.
+    SetVolumeSlider(GetVolume());
+    qApp->installEventFilter(this);
+    FreeMemTimer->start();
+    N[17]->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_listCtl->formCreate();
+    extractResources();
+    m_playMode = PlayMode::Idle;
+    m_timeDisplayMode = 1;
+
+    if (!args.isEmpty()) {
+        const QString path = args.size() == 1 ? args.first() : args.join(QLatin1Char(' '));
+        const OpenKind kind = openKindOf(trimOpenPath(path));
+        if (kind == OpenKind::Swf || kind == OpenKind::Flv) {
+            OpenFile(path);
+            m_listCtl->addToFirstList(path);
+        } else if (upperExtension(path) == QLatin1String(".PLT")) {
+            m_listCtl->loadSecondList(path);
+        }
+        return;
+    }
+    if (QFileInfo::exists(logoMoviePath()))
+        Flash->setMovie(logoMoviePath());
+}
+
+void TFrmMain::extractResources()
+{
+    // Written anew at every start, replacing older copies; a failure leaves the play area
+    // empty, which is what a missing logo means.
+    (void)extractStartupMovies(m_paths.tempFolder);
+}
+
+void TFrmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    FormShow();
+}
+
+void TFrmMain::FormShow()
+{
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    // The hand-off channel exists since the program started; the lists read their files now.
+    m_listCtl->formShow();
+    MiOnTop->setChecked(m_settings.OnTop);
+    if (m_settings.OnTop)
+        QTimer::singleShot(0, this, [this] { SetTopMost(true); });
+}
+
+void TFrmMain::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TFrmMain::FormClose()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    // A settings file that cannot be written is reported once; the lists and the temporary
+    // files are still handled, so nothing else is lost with it.
+    SaveSettings();
+    // The shown list goes back to its file, fav.plt and mlst.plt are written or removed.
+    // FIXME: global hotkeys are released here once the hotkey manager exists.
+    m_listCtl->formClose();
+    for (const char* name : {"Logo.swf", "flv.swf", "帮助", "更新"})
+        QFile::remove(m_paths.tempFolder + QString::fromUtf8(name));
+    QFile::remove(tempMoviePath());
+    FreeMemTimer->stop();
+    ProgressTimer->stop();
+    BtnStateTimer->stop();
+    ShowTimeTimer->stop();
+    FullScrTimer->stop();
+    qApp->removeEventFilter(this);
+}
+
+void TFrmMain::HandOffPath(const QString& path)
+{
+    const QString ext = upperExtension(trimOpenPath(path));
+    if (ext == QLatin1String(".PLT")) {
+        m_listCtl->loadSecondList(path);
+    } else if (ext == QLatin1String(".SWF")) {
+        OpenFile(path);
+        m_listCtl->addToFirstList(path);
+    }
+}
+
+void TFrmMain::FreeMemTimerTimer()
+{
+    platform::trimWorkingSet();
+}
+
+void TFrmMain::LoadSettings()
+{
+    m_settings = velumo::LoadSettings(m_paths.location.iniFile(), m_paths.location.dataFolder);
+}
+
+bool TFrmMain::SaveSettings()
+{
+    IniFile ini = m_paths.location.iniFile();
+    const QRect frame = frameGeometry();
+    const WindowBounds bounds{frame.left(), frame.top(), frame.height(), frame.width()};
+    const Status saved = velumo::SaveSettings(ini, m_settings, bounds);
+    if (!saved.ok()) {
+        showMessage(settingsSaveErrorText(m_paths.location.iniPath, saved.error()), QStringLiteral("错误"));
+        return false;
+    }
+    return true;
+}
+
+void TFrmMain::ApplySettings()
+{
+    velumo::ApplySettings(*this, m_settings);
+}
+
+void TFrmMain::applyMovieQuality(int quality)
+{
+    SetMovieQuality(quality);
+}
+
+void TFrmMain::applyLastBounds(int left, int top, int height, int width)
+{
+    move(left, top);
+    // The stored bounds are the outer ones; the frame is not known before the first showing.
+    resize(width, height);
+}
+
+void TFrmMain::checkAutoSize(bool on)
+{
+    MiAutoSize->setChecked(on);
+}
+
+void TFrmMain::applyCustomBackground(int rgb)
+{
+    MiBkColorSelect->setChecked(true);
+    Flash->setBackgroundColor(rgb);
+}
+
+void TFrmMain::checkForcePlay(bool on)
+{
+    MiForcePlay->setChecked(on);
+}
+
+void TFrmMain::applySkin(int skin)
+{
+    QAction* const skins[] = {MiSkinVista, MiSkinOffice2007, MiSkinQQ};
+    skin = std::clamp(skin, 0, 2);
+    skins[skin]->setChecked(true);
+    ApplySkin(skin);
+}
+
+void TFrmMain::applyLockToolBar(bool on)
+{
+    MiLockTb->setChecked(on);
+    m_bars->setChecked(MainFrmBars::Button::LockTb, on);
+}
+
+void TFrmMain::applyPanels(bool showList, bool showExplorer)
+{
+    using B = MainFrmBars::Button;
+    MiShowList->setChecked(showList);
+    m_bars->setChecked(B::ShowList, showList);
+    PlayListPnl->setVisible(showList);
+    MiShowExplorer->setChecked(showExplorer);
+    m_bars->setChecked(B::Explorer, showExplorer);
+    ExplorerPnl->setVisible(showExplorer);
+    PlayListSpt->setVisible(MiShowList->isChecked());
+    ExplorerSpt->setVisible(MiShowExplorer->isChecked());
+}
+
+void TFrmMain::checkRandomPlay()
+{
+    m_listCtl->syncRandomPlayChecks();
+}
+
+void TFrmMain::checkBackMenu(int backMenu)
+{
+    (backMenu == 1 ? MiOwnPopMenu : MiActiveXMenu)->setChecked(true);
+}
+
+QStringList TFrmMain::list(int index) const
+{
+    return m_listCtl->lists().list(index);
+}
+
+int TFrmMain::currentListIndex() const
+{
+    return m_listCtl->lists().curList();
+}
+
+bool TFrmMain::AddFileToLst(const QString& fileName, int listIndex)
+{
+    return m_listCtl->lists().addFileToLst(fileName, listIndex);
+}
+
+void TFrmMain::ShowCurLst()
+{
+    m_listCtl->ShowCurLst();
+}
+
+bool TFrmMain::navInExplorer() const
+{
+    return m_listCtl->navInExplorer();
+}
+
+void TFrmMain::NextFile()
+{
+    m_listCtl->NextFile();
+}
+
+void TFrmMain::PrevFile()
+{
+    m_listCtl->PrevFile();
+}
+
+QString TFrmMain::applicationFolder() const
+{
+    // The lists keep their files beside VLM.ini.
+    return m_paths.location.dataFolder;
+}
+
+void TFrmMain::showError(const QString& text)
+{
+    showMessage(text, QStringLiteral("错误"));
+}
+
+bool TFrmMain::askOkCancel(const QString& text, const QString& caption)
+{
+    if (m_questionHook)
+        return m_questionHook(text, caption);
+    return ListHost::askOkCancel(text, caption);
+}
+
+} // namespace velumo

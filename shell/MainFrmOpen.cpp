@@ -1,0 +1,251 @@
+// Opening and closing movies, the open dialog and the application-wide event filter.
+#include "shell/MainFrm.h"
+
+#include "lists/ExplorerPanel.h"
+#include "lists/ListController.h"
+#include "lists/PlayListBox.h"
+#include "playback/MenuState.h"
+#include "playback/OpenRules.h"
+#include "playback/TShockwaveFlash.h"
+#include "playback/TimeDisplay.h"
+#include "playback/Transport.h"
+#include "shell/MainFrmFormats.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
+
+namespace velumo {
+
+namespace {
+
+const QString kUnsupportedFormat = QStringLiteral("不支持的文件格式！");
+const QString kCannotPlay = QStringLiteral("本程序尚无法支持此文件！");
+const QString kErrorCaption = QStringLiteral("错误");
+
+} // namespace
+
+void TFrmMain::applyMovieMenu(int event)
+{
+    QAction* const items[kMovieMenuItemCount] = {MiFileInfo, MiFileAttr, MiDelFile, MiFileClose, MiSaveAs, MiPlayCtrl,
+        MiBackPopSingleFrame, MiPreviousFrame, MiNextFrame, MiGotoFrame, MiBackPopGotoFrame};
+    for (const MovieMenuRule& rule : movieMenuRules(static_cast<MovieMenuEvent>(event)))
+        if (rule.enabled)
+            items[static_cast<int>(rule.item)]->setEnabled(*rule.enabled);
+}
+
+void TFrmMain::OpenFile(const QString& rawPath)
+{
+    const QString path = trimOpenPath(rawPath);
+    QString movie;
+    switch (openKindOf(path)) {
+    case OpenKind::Flv:
+        // FIXME: FLV videos play through the engine's FLV player movie, which is not there yet;
+        // without it nothing changes, as when the player movie is missing.
+        return;
+    case OpenKind::Swf:
+        movie = path;
+        break;
+    case OpenKind::Projector:
+        if (!extractProjectorTo(path, tempMoviePath())) {
+            showMessage(kUnsupportedFormat, kErrorCaption);
+            return;
+        }
+        movie = tempMoviePath();
+        break;
+    case OpenKind::Unsupported:
+        showMessage(kUnsupportedFormat, kErrorCaption);
+        return;
+    }
+
+    m_playMode = PlayMode::Swf;
+    Flash->setMovie(QStringLiteral(" "));
+    if (!QFileInfo::exists(movie))
+        return;
+
+    Flash->setMovie(movie);
+    ProgressTimer->start();
+    BtnStateTimer->start();
+    m_bars->setProgressEnabled(true);
+    SetPlayState(true);
+    m_currentFile = path;
+    setWindowTitle(movieWindowTitle(path, m_settings.ShowFileName, m_settings.ShowFilePath));
+
+    const std::optional<OpenedMovieInfo> info = readOpenedMovieInfo(movie);
+    // The control reports a negative frame when it could not make sense of the movie.
+    if (!info || Flash->FrameNum() < 0) {
+        CloseMovie();
+        showMessage(kCannotPlay, kErrorCaption);
+        return;
+    }
+
+    if (m_settings.AutoSize && !m_fullScreen && !isMaximized()) {
+        const QRect frame = frameGeometry();
+        const WindowBox box = autoSizedWindow(
+            {frame.left(), frame.top(), width(), height()}, QSize(info->width, info->height), Flash->size());
+        move(box.left, box.top);
+        resize(box.width, box.height);
+    }
+
+    m_frameCount = info->frameCount;
+    m_frameRate = info->frameRate;
+    m_totalTimeText = totalTimeText(info->frameCount, info->frameRate);
+    if (m_timeDisplayMode == 1)
+        m_bars->setTimeText(QStringLiteral("00:00") + m_totalTimeText);
+    else
+        m_bars->setTimeText(frameLabel(Flash->CurrentFrame(), Flash->TotalFrames()));
+    ShowTimeTimer->start();
+    applyMovieMenu(static_cast<int>(MovieMenuEvent::SwfOpened));
+}
+
+void TFrmMain::CloseMovie()
+{
+    ProgressTimer->stop();
+    BtnStateTimer->stop();
+    ShowTimeTimer->stop();
+    m_bars->setTimeText(QString());
+    m_bars->setProgressPos(0, 1);
+    update();
+    m_bars->setProgressEnabled(false);
+    m_bars->setChecked(MainFrmBars::Button::Play, false);
+    m_bars->setChecked(MainFrmBars::Button::Pause, false);
+    MiBackPopPlayPause->setChecked(false);
+    applyMovieMenu(static_cast<int>(MovieMenuEvent::Closed));
+    Flash->setMovie(QStringLiteral(" "));
+    m_currentFile.clear();
+    m_playMode = PlayMode::Idle;
+    setWindowTitle(QStringLiteral("Velumo"));
+    if (QFileInfo::exists(logoMoviePath()))
+        Flash->setMovie(logoMoviePath());
+}
+
+bool TFrmMain::IsMovieLoaded() const
+{
+    if (Flash->Movie() == logoMoviePath())
+        return false;
+    if (m_playMode == PlayMode::Swf && Flash->FrameNum() < 0)
+        return false;
+    if (m_playMode == PlayMode::Flv && m_currentFile.isEmpty())
+        return false;
+    return true;
+}
+
+void TFrmMain::ShowOpenDialog()
+{
+    QFileDialog dialog(this);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog.setNameFilters(openDialogNameFilters());
+    const QString start = m_settings.OpenFilePath;
+    dialog.setDirectory(!start.isEmpty() && QFileInfo(start).isDir() ? start : m_paths.location.appFolder);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty())
+        return;
+    m_listCtl->addOpenedFiles(files);
+    m_settings.OpenFilePath = QFileInfo(files.first()).absolutePath();
+    OpenFile(files.first());
+}
+
+void TFrmMain::BtnStateTimerTimer()
+{
+    if (IsMovieLoaded() && m_playMode == PlayMode::Swf)
+        SetPlayState(Flash->Playing());
+}
+
+void TFrmMain::FlashFSCommand(const QString&, const QString&)
+{
+    // FIXME: the FLV player movie's reports go to the FLV bridge once it exists; SWF movies'
+    // own commands are ignored, as they always were.
+}
+
+bool TFrmMain::handleDrop(QObject*, QEvent* event)
+{
+    auto* drop = static_cast<QDropEvent*>(event);
+    if (!drop->mimeData()->hasUrls())
+        return false;
+    QStringList files;
+    for (const QUrl& url : drop->mimeData()->urls())
+        if (url.isLocalFile())
+            files.append(url.toLocalFile());
+    drop->acceptProposedAction();
+    // The list module filters the names, appends them to the first list and opens the first.
+    m_listCtl->dropFilesOnPlayArea(files);
+    return true;
+}
+
+bool TFrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+
+    // 1. Files dropped on the play area (the list box takes its own drops).
+    const bool dropTarget = watched == Flash;
+    if (dropTarget && (type == QEvent::DragEnter || type == QEvent::DragMove)) {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (drag->mimeData()->hasUrls()) {
+            drag->acceptProposedAction();
+            return true;
+        }
+        return false;
+    }
+    if (dropTarget && type == QEvent::Drop && handleDrop(watched, event))
+        return true;
+
+    // 2. The player's own right-click menu over the play area.
+    if (type == QEvent::ContextMenu && m_settings.BackMenu == 1 && CursorInPlayArea() && !anyModalDialogOpen()) {
+        QMenu* menu = IsMovieLoaded() ? SwfPopMenu : NullPopMenu;
+        menu->popup(QCursor::pos());
+        return true;
+    }
+
+    // 3. Double-click on the play area toggles full screen; the event still reaches its widget.
+    // Only the play area's own event counts: the same event would climb to every parent.
+    if (type == QEvent::MouseButtonDblClick && watched == Flash) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && m_settings.DbClickFullScreen && CursorInPlayArea()
+            && !anyModalDialogOpen())
+            QTimer::singleShot(0, this, &TFrmMain::ToggleFullScreen);
+        return false;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFrmMain::wheelEvent(QWheelEvent* event)
+{
+    // Wheel turns that no child used (over the picture and the bars) set the volume; the lists
+    // and the browser scroll with theirs, and while one of them has the keyboard nothing else.
+    QWidget* focus = QApplication::focusWidget();
+    const bool listHasFocus
+        = focus && (focus == PList || PList->isAncestorOf(focus) || ExplorerPnl->isAncestorOf(focus));
+    if (listHasFocus || event->angleDelta().y() == 0) {
+        QMainWindow::wheelEvent(event);
+        return;
+    }
+    const int v = wheelVolume(GetVolume(), event->angleDelta().y());
+    SetVolumeSlider(v);
+    SetVolume(v);
+    event->accept();
+}
+
+bool TFrmMain::CursorInPlayArea() const
+{
+    const QRect area(Flash->mapToGlobal(QPoint(0, 0)), Flash->size());
+    return area.contains(QCursor::pos());
+}
+
+bool TFrmMain::CursorInViewArea() const
+{
+    const QWidget* client = centralWidget();
+    const QRect area(client->mapToGlobal(QPoint(0, 0)), QSize(client->width(), Flash->height()));
+    return area.contains(QCursor::pos());
+}
+
+} // namespace velumo

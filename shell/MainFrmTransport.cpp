@@ -1,0 +1,345 @@
+// Transport, progress bar, time label, volume, quality, zoom and background colour.
+#include "shell/MainFrm.h"
+
+#include "lists/ListController.h"
+#include "playback/OpenRules.h"
+#include "playback/TShockwaveFlash.h"
+#include "playback/TimeDisplay.h"
+#include "playback/Transport.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QTimer>
+
+namespace velumo {
+
+void TFrmMain::SetPlayState(bool playing)
+{
+    using B = MainFrmBars::Button;
+    if (m_bars->isChecked(B::Play) != playing)
+        m_bars->setChecked(B::Play, playing);
+    if (m_bars->isChecked(B::Pause) == playing)
+        m_bars->setChecked(B::Pause, !playing);
+    if (MiBackPopPlayPause->isChecked() != playing)
+        MiBackPopPlayPause->setChecked(playing);
+}
+
+void TFrmMain::TogglePlay()
+{
+    if (m_playMode == PlayMode::Swf) {
+        const bool playing = Flash->Playing();
+        SetPlayState(!playing);
+        if (m_settings.ForcePlay)
+            m_forcePlayResume = !playing;
+        Flash->setPlaying(!playing);
+    } else if (m_playMode == PlayMode::Flv) {
+        // FIXME: the pause request goes to the FLV player movie once the bridge exists.
+        SetPlayState(!m_bars->isChecked(MainFrmBars::Button::Play));
+    }
+}
+
+void TFrmMain::MiPlayPauseClick()
+{
+    if (IsMovieLoaded())
+        TogglePlay();
+}
+
+void TFrmMain::MiPlayClick()
+{
+    if (IsMovieLoaded() && !Flash->Playing())
+        TogglePlay();
+}
+
+void TFrmMain::MiPauseClick()
+{
+    if (IsMovieLoaded() && Flash->Playing())
+        TogglePlay();
+}
+
+void TFrmMain::MiStopClick()
+{
+    if (IsMovieLoaded())
+        CloseMovie();
+}
+
+void TFrmMain::MiNextFrameClick()
+{
+    if (IsMovieLoaded())
+        Flash->Forward();
+}
+
+void TFrmMain::MiPreviousFrameClick()
+{
+    if (IsMovieLoaded())
+        Flash->Back();
+}
+
+void TFrmMain::FastForward()
+{
+    if (!IsMovieLoaded())
+        return;
+    if (m_playMode == PlayMode::Swf) {
+        const bool playing = Flash->Playing();
+        Flash->GotoFrame(fastForwardFrame(Flash->CurrentFrame(), m_settings.PlayStep, Flash->TotalFrames()));
+        Flash->setPlaying(playing);
+        SetProgressPos(Flash->CurrentFrame());
+    }
+    // FIXME: FLV seeks by FLVSeekSec through the FLV bridge.
+}
+
+void TFrmMain::Rewind()
+{
+    if (!IsMovieLoaded())
+        return;
+    if (m_playMode == PlayMode::Swf) {
+        const bool playing = Flash->Playing();
+        Flash->GotoFrame(rewindFrame(Flash->CurrentFrame(), m_settings.PlayStep));
+        Flash->setPlaying(playing);
+        SetProgressPos(Flash->CurrentFrame());
+    }
+}
+
+void TFrmMain::SetProgressPos(int value)
+{
+    if (m_playMode != PlayMode::Swf)
+        return;
+    m_frameCount = Flash->TotalFrames();
+    if (m_frameCount > 0)
+        m_bars->setProgressPos(std::clamp(value, 0, m_frameCount), m_frameCount);
+}
+
+int TFrmMain::ProgressPosFromSlider() const
+{
+    if (m_playMode == PlayMode::Swf)
+        return m_bars->progressPosFromSlider(m_frameCount);
+    return 0;
+}
+
+void TFrmMain::ProgressTimerTimer()
+{
+    if (Flash->FrameNum() < 0) {
+        CloseMovie();
+        showMessage(QStringLiteral("本程序尚无法支持此文件！"), QStringLiteral("错误"));
+        return;
+    }
+    if (m_playMode != PlayMode::Swf)
+        return;
+    SetProgressPos(Flash->CurrentFrame());
+    if (m_settings.ForcePlay) {
+        if (Flash->CurrentFrame() >= Flash->TotalFrames() - 1)
+            m_listCtl->continuePlay();
+        // A movie that stops itself is started again while the user wants it playing.
+        if (m_forcePlayResume && !Flash->Playing())
+            Flash->setPlaying(true);
+    }
+}
+
+void TFrmMain::onProgressTrackPressed()
+{
+    if (m_playMode != PlayMode::Swf)
+        return;
+    m_wasPlaying = Flash->Playing() && IsMovieLoaded();
+    Flash->setFrameNum(ProgressPosFromSlider());
+    Flash->setPlaying(m_wasPlaying);
+}
+
+void TFrmMain::onProgressKnobPressed()
+{
+    if (m_playMode != PlayMode::Swf)
+        return;
+    m_wasPlaying = Flash->Playing() && IsMovieLoaded();
+    Flash->setPlaying(false);
+    ProgressTimer->stop();
+    BtnStateTimer->stop();
+    SetPlayState(false);
+    Flash->setFrameNum(ProgressPosFromSlider());
+}
+
+void TFrmMain::onProgressKnobMoved()
+{
+    if (dragMoveSeeks(m_dragCounter) && m_playMode == PlayMode::Swf)
+        Flash->setFrameNum(ProgressPosFromSlider());
+}
+
+void TFrmMain::onProgressKnobReleased()
+{
+    if (m_playMode == PlayMode::Swf)
+        Flash->setPlaying(m_wasPlaying);
+    if (m_playMode != PlayMode::Idle) {
+        ProgressTimer->start();
+        BtnStateTimer->start();
+    }
+}
+
+void TFrmMain::refreshTimeLabel()
+{
+    if (m_playMode != PlayMode::Swf)
+        return;
+    if (m_timeDisplayMode == 1)
+        m_bars->setTimeText(elapsedTimeLabel(Flash->CurrentFrame(), m_frameRate, m_totalTimeText));
+    else
+        m_bars->setTimeText(frameLabel(Flash->CurrentFrame(), Flash->TotalFrames()));
+}
+
+void TFrmMain::ShowTimeTimerTimer()
+{
+    refreshTimeLabel();
+}
+
+void TFrmMain::onTimeLabelClicked()
+{
+    if (m_currentFile.isEmpty() || !QFileInfo::exists(m_currentFile))
+        return;
+    if (upperExtension(m_currentFile) == QLatin1String(".FLV"))
+        return;
+    m_timeDisplayMode = m_timeDisplayMode == 1 ? 2 : 1;
+    refreshTimeLabel();
+}
+
+void TFrmMain::SetVolume(int v)
+{
+    Flash->setVolume(std::clamp(v, 0, 255));
+}
+
+int TFrmMain::GetVolume() const
+{
+    return Flash->Volume();
+}
+
+void TFrmMain::SetVolumeSlider(int v)
+{
+    m_bars->setVolumeSlider(std::clamp(v, 0, 255));
+}
+
+void TFrmMain::MiIncVolumeClick()
+{
+    const int v = steppedVolume(GetVolume(), 5);
+    SetVolume(v);
+    SetVolumeSlider(v);
+}
+
+void TFrmMain::MiDecVolumeClick()
+{
+    const int v = steppedVolume(GetVolume(), -5);
+    SetVolume(v);
+    SetVolumeSlider(v);
+}
+
+void TFrmMain::SetMovieQuality(int level)
+{
+    static const char* const names[] = {"", "Low", "Medium", "High"};
+    if (level >= 1 && level <= 3) {
+        Flash->setQuality2(QString::fromLatin1(names[level]));
+        QAction* const view[] = {nullptr, MiMovieQualityLow, MiMovieQualityMedium, MiMovieQualityHigh};
+        QAction* const pop[] = {nullptr, MiBackPopQualifyLow, MiBackPopQualifyMedium, MiBackPopQualifyHigh};
+        view[level]->setChecked(true);
+        pop[level]->setChecked(true);
+    }
+    m_settings.MovieQuality = static_cast<std::uint8_t>(level);
+}
+
+void TFrmMain::MiViewClick()
+{
+    const QString quality = Flash->Quality2();
+    SetMovieQuality(quality == QLatin1String("Medium") ? 2 : quality == QLatin1String("Low") ? 1 : 3);
+}
+
+void TFrmMain::MiZoomClick(int factor)
+{
+    if (IsMovieLoaded())
+        Flash->Zoom(factor);
+}
+
+namespace {
+
+// Settings hold colours as 0x00BBGGRR; the control takes 0xRRGGBB.
+int swapRedBlue(int color)
+{
+    return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
+}
+
+} // namespace
+
+void TFrmMain::MiBkColorDefaultClick()
+{
+    MiBkColorDefault->setChecked(true);
+    m_settings.DefaultBkColor = true;
+    Flash->setBackgroundColor(-1);
+}
+
+void TFrmMain::MiBkColorSelectClick()
+{
+    // The item is a radio item; its check changes only when a colour is chosen.
+    MiBkColorSelect->setChecked(!m_settings.DefaultBkColor);
+    MiBkColorDefault->setChecked(m_settings.DefaultBkColor);
+    const int bgr = m_settings.BkColor;
+    const QColor initial(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+    const QColor chosen = QColorDialog::getColor(initial, this);
+    if (!chosen.isValid())
+        return;
+    m_settings.BkColor = chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
+    m_settings.DefaultBkColor = false;
+    MiBkColorSelect->setChecked(true);
+    Flash->setBackgroundColor(swapRedBlue(m_settings.BkColor));
+}
+
+void TFrmMain::MiForcePlayClick()
+{
+    m_settings.ForcePlay = MiForcePlay->isChecked();
+}
+
+void TFrmMain::onButtonClicked(MainFrmBars::Button button)
+{
+    using B = MainFrmBars::Button;
+    switch (button) {
+    case B::Play:
+        if (!IsMovieLoaded())
+            ShowOpenDialog();
+        else if (((m_playMode == PlayMode::Swf && !Flash->Playing()) || m_playMode == PlayMode::Flv)
+            && !m_bars->isChecked(B::Play))
+            TogglePlay();
+        break;
+    case B::Pause:
+        if (IsMovieLoaded() && ((m_playMode == PlayMode::Swf && Flash->Playing()) || m_playMode == PlayMode::Flv)
+            && m_bars->isChecked(B::Play))
+            TogglePlay();
+        break;
+    case B::Stop:
+        MiStopClick();
+        break;
+    case B::PreFile:
+        PrevFile();
+        break;
+    case B::NextFile:
+        NextFile();
+        break;
+    case B::PreFrames:
+        Rewind();
+        break;
+    case B::NextFrames:
+        FastForward();
+        break;
+    case B::ShowList:
+        MiShowListClick();
+        break;
+    case B::OpenFile:
+        ShowOpenDialog();
+        break;
+    case B::LockTb:
+        MiLockTbClick();
+        break;
+    case B::Explorer:
+        MiShowExplorerClick();
+        break;
+    case B::SwapList:
+        m_listCtl->SwapList();
+        break;
+    case B::Capture:
+        // FIXME: screenshots come with their own change.
+        break;
+    }
+}
+
+} // namespace velumo

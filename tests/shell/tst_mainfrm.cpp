@@ -1,0 +1,676 @@
+// The player window driven through its components' names, offscreen, with every file it
+// touches inside a temporary folder.
+#include "lists/ListController.h"
+#include "lists/PlayListPanel.h"
+#include "playback/TShockwaveFlash.h"
+#include "shell/MainFrm.h"
+#include "shell/PanelSplitter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace velumo;
+
+namespace {
+
+QString media(const char* relative)
+{
+    return QStringLiteral(VELUMO_SHARED_DIR "/media/") + QString::fromLatin1(relative);
+}
+
+struct Message {
+    QString text;
+    QString caption;
+};
+
+// One window over a private folder: application and data folder, temp folder, home.
+class Env {
+public:
+    Env()
+    {
+        root = std::make_unique<QTemporaryDir>();
+        for (const char* sub : {"app", "config", "temp", "home", "runtime"})
+            QDir(root->path()).mkpath(QString::fromLatin1(sub));
+        qputenv("HOME", path("home").toUtf8());
+        qputenv("XDG_CONFIG_HOME", path("home/.config").toUtf8());
+        qputenv("XDG_DATA_HOME", path("home/.local/share").toUtf8());
+        paths.location = SettingsLocation::forFolders(path("app"), path("config"));
+        paths.tempFolder = path("temp") + QLatin1Char('/');
+    }
+
+    QString path(const char* sub) const { return root->path() + QLatin1Char('/') + QString::fromLatin1(sub); }
+    QString app(const QString& name) const { return paths.location.dataFolder + name; }
+
+    // A copy of a sample under a name of the test's choosing.
+    QString copy(const char* sample, const QString& name) const
+    {
+        const QString target = path("home") + QLatin1Char('/') + name;
+        QFile::remove(target);
+        if (!QFile::copy(media(sample), target))
+            qFatal("cannot copy %s", sample);
+        return target;
+    }
+    QString write(const QString& name, const QByteArray& bytes) const
+    {
+        const QString target = path("home") + QLatin1Char('/') + name;
+        QFile file(target);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(bytes);
+        return target;
+    }
+
+    std::unique_ptr<TFrmMain> makeWindow(const QStringList& args = {})
+    {
+        auto window = std::make_unique<TFrmMain>(paths, args);
+        window->setMessageHook([this](const QString& text, const QString& caption) {
+            messages.push_back({text, caption});
+        });
+        window->setQuestionHook([](const QString&, const QString&) { return true; });
+        return window;
+    }
+
+    std::unique_ptr<QTemporaryDir> root;
+    MainFrmPaths paths;
+    std::vector<Message> messages;
+};
+
+template <typename T> T* child(QObject* window, const char* name)
+{
+    T* found = window->findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no child %s", name);
+    return found;
+}
+
+QAction* item(QObject* window, const char* name)
+{
+    return child<QAction>(window, name);
+}
+
+const char* const kSwf25 = "ffmpeg/ffmpeg_swf_flv1_25frames_10fps.swf"; // 320x240, 25 frames at 10 fps
+const char* const kSwf250 = "ffmpeg/ffmpeg_swf_flv1_mp3_250frames_25fps.swf"; // 250 frames at 25 fps
+const char* const kProjector = "derived/derived_projector_true-elf_plus_haxe_drawing.bin";
+
+} // namespace
+
+class TestMainFrm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsIdleWithTheLogo();
+    void openSwfSetsTitleTimeTimersAndMenus();
+    void openSwfFollowsTheMovieSize();
+    void openFailures_data();
+    void openFailures();
+    void projectorPlaysItsMovieUnderTheExeName();
+    void commandLineAndHandOff();
+    void transportRules();
+    void volumeCommandsAndSlider();
+    void timeLabelClickSwitchesToFrames();
+    void fullScreenBarsFollowTheCursor();
+    void panelsAreNeverShownTogether();
+    void splitterRefusesBelow80();
+    void rightClickOpensThePlayersMenu();
+    void droppedFilesGoToTheFirstList();
+    void gotoFrameAndOpenUrlMessages();
+    void closeSavesSettingsListsAndRemovesTemporaryFiles();
+    void closeWithUnwritableSettingsStillSavesLists();
+};
+
+void TestMainFrm::startsIdleWithTheLogo()
+{
+    Env env;
+    auto w = env.makeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Velumo"));
+    QVERIFY(QFile::exists(w->logoMoviePath()));
+    QCOMPARE(w->flash()->Movie(), w->logoMoviePath());
+    QVERIFY(!w->IsMovieLoaded());
+    QCOMPARE(w->playMode(), PlayMode::Idle);
+    QVERIFY(child<QTimer>(w.get(), "FreeMemTimer")->isActive());
+    QCOMPARE(child<QTimer>(w.get(), "FreeMemTimer")->interval(), 5000);
+    for (const char* timer : {"ProgressTimer", "BtnStateTimer", "ShowTimeTimer", "FullScrTimer"})
+        QVERIFY2(!child<QTimer>(w.get(), timer)->isActive(), timer);
+    for (const char* name : {"MiFileInfo", "MiFileAttr", "MiDelFile", "MiFileClose", "MiSaveAs", "MiPlayCtrl"})
+        QVERIFY2(!item(w.get(), name)->isEnabled(), name);
+    QCOMPARE(child<QWidget>(w.get(), "ToolBtnPnl")->height(), 25);
+    QCOMPARE(child<QWidget>(w.get(), "SliderPnl")->height(), 23);
+    QCOMPARE(item(w.get(), "N17")->shortcut(), QKeySequence(Qt::Key_Escape));
+    QCOMPARE(item(w.get(), "MiExit")->text(), QStringLiteral("退出"));
+}
+
+void TestMainFrm::openSwfSetsTitleTimeTimersAndMenus()
+{
+    Env env;
+    auto w = env.makeWindow();
+    w->show();
+    const QString movie = env.copy(kSwf25, QStringLiteral("Mixed Case.SWF"));
+    w->OpenFile(QStringLiteral("  ") + movie + QStringLiteral(" \n"));
+    QVERIFY(env.messages.empty());
+    QCOMPARE(w->playMode(), PlayMode::Swf);
+    QCOMPARE(w->currentFile(), movie);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Mixed Case.SWF - Velumo"));
+    QVERIFY(w->IsMovieLoaded());
+    QCOMPARE(w->bars()->timeText(), QStringLiteral("00:00/00:02"));
+    QCOMPARE(child<QTimer>(w.get(), "ProgressTimer")->interval(), 100);
+    QCOMPARE(child<QTimer>(w.get(), "BtnStateTimer")->interval(), 300);
+    for (const char* timer : {"ProgressTimer", "BtnStateTimer", "ShowTimeTimer"})
+        QVERIFY2(child<QTimer>(w.get(), timer)->isActive(), timer);
+    for (const char* name : {"MiFileInfo", "MiFileAttr", "MiDelFile", "MiFileClose", "MiSaveAs", "MiPlayCtrl",
+             "MiBackPopSingleFrame", "MiGotoFrame", "MiBackPopGotoFrame"})
+        QVERIFY2(item(w.get(), name)->isEnabled(), name);
+    QVERIFY(w->bars()->isChecked(MainFrmBars::Button::Play));
+    QVERIFY(!w->bars()->isChecked(MainFrmBars::Button::Pause));
+    QVERIFY(item(w.get(), "MiBackPopPlayPause")->isChecked());
+
+    // The title follows ShowFileName and ShowFilePath.
+    w->settings().ShowFilePath = true;
+    w->OpenFile(movie);
+    QCOMPARE(w->windowTitle(), movie + QStringLiteral(" - Velumo"));
+
+    // Closing goes back to the logo and switches the items off again.
+    item(w.get(), "MiFileClose")->trigger();
+    QCOMPARE(w->playMode(), PlayMode::Idle);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Velumo"));
+    QCOMPARE(w->flash()->Movie(), w->logoMoviePath());
+    QVERIFY(w->bars()->timeText().isEmpty());
+    QVERIFY(!child<QTimer>(w.get(), "ProgressTimer")->isActive());
+    QVERIFY(!item(w.get(), "MiFileClose")->isEnabled());
+    QVERIFY(!w->bars()->isChecked(MainFrmBars::Button::Play));
+    // The frame steps keep their last state.
+    QVERIFY(item(w.get(), "MiNextFrame")->isEnabled());
+}
+
+void TestMainFrm::openSwfFollowsTheMovieSize()
+{
+    Env env;
+    auto w = env.makeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->OpenFile(env.copy(kSwf25, QStringLiteral("a.swf")));
+    QTRY_COMPARE(w->flash()->size(), QSize(320, 240));
+
+    // Without auto size the window keeps its size.
+    item(w.get(), "MiAutoSize")->trigger();
+    QVERIFY(!w->settings().AutoSize);
+    w->resize(w->width() + 100, w->height() + 60);
+    QTRY_COMPARE(w->flash()->size(), QSize(420, 300));
+    w->OpenFile(env.copy(kSwf25, QStringLiteral("b.swf")));
+    QTest::qWait(50);
+    QCOMPARE(w->flash()->size(), QSize(420, 300));
+}
+
+void TestMainFrm::openFailures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("text file") << "notes.txt" << QByteArray("hello") << "不支持的文件格式！";
+    QTest::newRow("no extension") << "movie" << QByteArray("FWS") << "不支持的文件格式！";
+    QTest::newRow("exe that is no projector") << "tool.exe" << QByteArray(64, 'x') << "不支持的文件格式！";
+    QTest::newRow("swf of garbage") << "bad.swf" << QByteArray(100, '\x07') << "本程序尚无法支持此文件！";
+    QTest::newRow("compressed swf cut short")
+        << "cut.swf" << QByteArray("CWS\x08\x00\x10\x00\x00\x78\x9c\x01", 11) << "本程序尚无法支持此文件！";
+}
+
+void TestMainFrm::openFailures()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    Env env;
+    auto w = env.makeWindow();
+    w->show();
+    w->OpenFile(env.write(name, bytes));
+    QCOMPARE(int(env.messages.size()), 1);
+    QCOMPARE(env.messages.front().text, message);
+    QCOMPARE(env.messages.front().caption, QStringLiteral("错误"));
+    QVERIFY(!w->IsMovieLoaded());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Velumo"));
+    QCOMPARE(w->flash()->Movie(), w->logoMoviePath());
+
+    // A missing movie only empties the control.
+    env.messages.clear();
+    w->OpenFile(env.path("home") + QStringLiteral("/missing.swf"));
+    QVERIFY(env.messages.empty());
+}
+
+void TestMainFrm::projectorPlaysItsMovieUnderTheExeName()
+{
+    Env env;
+    auto w = env.makeWindow();
+    w->show();
+    const QString exe = env.copy(kProjector, QStringLiteral("game.exe"));
+    w->OpenFile(exe);
+    QVERIFY2(env.messages.empty(), env.messages.empty() ? "" : qPrintable(env.messages.front().text));
+    QCOMPARE(w->playMode(), PlayMode::Swf);
+    QCOMPARE(w->currentFile(), exe);
+    QCOMPARE(w->windowTitle(), QStringLiteral("game.exe - Velumo"));
+    QCOMPARE(w->flash()->Movie(), w->tempMoviePath());
+    QVERIFY(QFile::exists(w->tempMoviePath()));
+}
+
+void TestMainFrm::commandLineAndHandOff()
+{
+    Env env;
+    const QString movie = env.copy(kSwf25, QStringLiteral("A.Swf"));
+    {
+        auto w = env.makeWindow({movie});
+        w->show();
+        QCOMPARE(w->currentFile(), movie);
+        QCOMPARE(w->list(0), QStringList{movie});
+        QCOMPARE(w->currentListIndex(), 0);
+        w->close();
+    }
+    {
+        // A projector on the command line opens nothing and shows no logo; mlst.plt came back.
+        auto w = env.makeWindow({env.copy(kProjector, QStringLiteral("p.exe"))});
+        w->show();
+        QCOMPARE(w->playMode(), PlayMode::Idle);
+        QVERIFY(w->flash()->Movie() != w->logoMoviePath());
+        QCOMPARE(w->list(0), QStringList{movie});
+
+        // A second start hands its path over: the first list becomes current and gets it.
+        const QString other = env.copy(kSwf25, QStringLiteral("other.swf"));
+        w->HandOffPath(other);
+        QCOMPARE(w->currentFile(), other);
+        QCOMPARE(w->list(0), (QStringList{movie, other}));
+        w->HandOffPath(env.write(QStringLiteral("x.txt"), "x"));
+        QCOMPARE(w->currentFile(), other);
+        QVERIFY(env.messages.empty());
+
+        // A list file becomes the second list.
+        const QString plt = env.write(QStringLiteral("mine.plt"), (movie + QStringLiteral("\r\n")).toUtf8());
+        w->HandOffPath(plt);
+        QCOMPARE(w->currentListIndex(), 1);
+        QCOMPARE(w->list(1), QStringList{movie});
+        QCOMPARE(w->settings().ListFile, plt);
+    }
+}
+
+void TestMainFrm::transportRules()
+{
+    Env env;
+    auto w = env.makeWindow();
+    w->show();
+    // Nothing happens while only the logo plays.
+    item(w.get(), "N1")->trigger();
+    QCOMPARE(w->playMode(), PlayMode::Idle);
+
+    w->OpenFile(env.copy(kSwf250, QStringLiteral("long.swf")));
+    TShockwaveFlash* flash = w->flash();
+    QCOMPARE(flash->TotalFrames(), 250);
+
+    // Play/pause toggles the control and the buttons together.
+    item(w.get(), "N1")->trigger();
+    QVERIFY(!flash->Playing());
+    QVERIFY(!w->bars()->isChecked(MainFrmBars::Button::Play));
+    QVERIFY(w->bars()->isChecked(MainFrmBars::Button::Pause));
+    QVERIFY(!item(w.get(), "MiBackPopPlayPause")->isChecked());
+    item(w.get(), "MiPause")->trigger(); // already paused: nothing
+    QVERIFY(!flash->Playing());
+    item(w.get(), "MiPlay")->trigger();
+    QVERIFY(flash->Playing());
+    item(w.get(), "MiBackPopPlayPause")->trigger();
+    QVERIFY(!flash->Playing());
+
+    // Fast forward and rewind by PlayStep, inside the movie, keeping the paused state.
+    flash->GotoFrame(200);
+    item(w.get(), "MiNextSomeFrames")->trigger();
+    QCOMPARE(flash->CurrentFrame(), 249);
+    QVERIFY(!flash->Playing());
+    flash->GotoFrame(30);
+    item(w.get(), "N7")->trigger();
+    QCOMPARE(flash->CurrentFrame(), 0);
+    w->settings().PlayStep = 10;
+    item(w.get(), "MiBackPopPreSomeFrames")->trigger();
+    QCOMPARE(flash->CurrentFrame(), 10);
+
+    // Single frames.
+    item(w.get(), "MiNextFrame")->trigger();
+    QCOMPARE(flash->CurrentFrame(), 11);
+    item(w.get(), "MiBackPopNextFrame")->trigger();
+    QCOMPARE(flash->CurrentFrame(), 10);
+
+    // The progress slider follows the frame and seeks where it is put.
+    w->SetProgressPos(125);
+    QCOMPARE(w->ProgressPosFromSlider(), 125);
+    w->SetProgressPos(400); // clamped to the frame count
+    QCOMPARE(w->ProgressPosFromSlider(), 250);
+
+    // Stop goes back to the logo.
+    item(w.get(), "N2")->trigger();
+    QCOMPARE(w->playMode(), PlayMode::Idle);
+    QCOMPARE(flash->Movie(), w->logoMoviePath());
+}
+
+void TestMainFrm::volumeCommandsAndSlider()
+{
+    Env env;
+    auto w = env.makeWindow();
+    w->show();
+    struct Case {
+        int start;
+        const char* command;
+        int expected;
+    };
+    const Case cases[] = {{253, "N12", 255}, {100, "N12", 105}, {2, "N13", 0}, {128, "N13", 123}};
+    for (const Case& c : cases) {
+        w->SetVolume(c.start);
+        item(w.get(), c.command)->trigger();
+        QCOMPARE(w->GetVolume(), c.expected);
+        QCOMPARE(w->flash()->Volume(), c.expected);
+        // The knob stands for the same volume, within one step of its track.
+        QVERIFY(qAbs(w->bars()->volumeFromSlider() - c.expected) <= 5);
+    }
+    w->SetVolumeSlider(0);
+    QCOMPARE(w->bars()->volumeFromSlider(), 0);
+    w->SetVolumeSlider(300);
+    QCOMPARE(w->bars()->volumeFromSlider(), 255);
+
+    // A wheel turn that no child takes: +8 per notch, clamped.
+    w->SetVolume(250);
+    QWheelEvent wheel(QPointF(10, 10), QPointF(w->mapToGlobal(QPoint(10, 10))), QPoint(), QPoint(0, 120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.get(), &wheel);
+    QCOMPARE(w->GetVolume(), 255);
+    QWheelEvent down(QPointF(10, 10), QPointF(w->mapToGlobal(QPoint(10, 10))), QPoint(), QPoint(0, -120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.get(), &down);
+    QCOMPARE(w->GetVolume(), 247);
+}
+
+void TestMainFrm::timeLabelClickSwitchesToFrames()
+{
+    Env env;
+    auto w = env.makeWindow();
+    w->show();
+    w->OpenFile(env.copy(kSwf25, QStringLiteral("t.swf")));
+    w->flash()->setPlaying(false);
+    w->flash()->GotoFrame(12);
+    QLabel* label = child<QLabel>(w.get(), "ShowTimelbl");
+    QTest::mouseClick(label, Qt::LeftButton);
+    QCOMPARE(w->timeDisplayMode(), 2);
+    QCOMPARE(w->bars()->timeText(), QStringLiteral("12 / 25"));
+    QTest::mouseClick(label, Qt::LeftButton);
+    QCOMPARE(w->timeDisplayMode(), 1);
+    QCOMPARE(w->bars()->timeText(), QStringLiteral("00:01/00:02"));
+}
+
+void TestMainFrm::fullScreenBarsFollowTheCursor()
+{
+    Env env;
+    auto w = env.makeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QWidget* toolBar = child<QWidget>(w.get(), "ToolBtnPnl");
+    QWidget* sliderBar = child<QWidget>(w.get(), "SliderPnl");
+    const QRect screen = w->screen()->geometry();
+
+    QCursor::setPos(screen.center());
+    item(w.get(), "MiFullScr")->trigger();
+    QVERIFY(w->isFullScreenMode());
+    QVERIFY(item(w.get(), "MiFullScr")->isChecked());
+    QVERIFY(item(w.get(), "MiBackPopFullScr")->isChecked());
+    QVERIFY(child<QTimer>(w.get(), "FullScrTimer")->isActive());
+    QVERIFY(!toolBar->isVisible());
+    QVERIFY(!sliderBar->isVisible());
+
+    // Near the bottom edge the bars come up within the timer's period, and go again above it.
+    QCursor::setPos(screen.center().x(), screen.bottom() - 20);
+    QTRY_VERIFY_WITH_TIMEOUT(toolBar->isVisible() && sliderBar->isVisible(), 1500);
+    QCursor::setPos(screen.center());
+    QTRY_VERIFY_WITH_TIMEOUT(!toolBar->isVisible(), 1500);
+
+    // Locking shows nothing new and stops the timer; unlocking hides the bars at once.
+    item(w.get(), "MiLockTb")->trigger();
+    QVERIFY(!child<QTimer>(w.get(), "FullScrTimer")->isActive());
+    QVERIFY(w->bars()->isChecked(MainFrmBars::Button::LockTb));
+    item(w.get(), "N16")->trigger();
+    QVERIFY(!w->settings().LockToolBar);
+    QVERIFY(child<QTimer>(w.get(), "FullScrTimer")->isActive());
+
+    // Esc leaves full screen only while EscCancelFullScreen is on.
+    w->settings().EscCancelFullScreen = false;
+    item(w.get(), "N17")->trigger();
+    QVERIFY(w->isFullScreenMode());
+    w->settings().EscCancelFullScreen = true;
+    item(w.get(), "N17")->trigger();
+    QVERIFY(!w->isFullScreenMode());
+    QVERIFY(toolBar->isVisible());
+    QVERIFY(!child<QTimer>(w.get(), "FullScrTimer")->isActive());
+    item(w.get(), "N17")->trigger(); // outside full screen: nothing
+    QVERIFY(!w->isFullScreenMode());
+
+    // With locked bars full screen keeps them and runs no timer.
+    item(w.get(), "MiLockTb")->trigger();
+    item(w.get(), "MiBackPopFullScr")->trigger();
+    QVERIFY(w->isFullScreenMode());
+    QVERIFY(toolBar->isVisible());
+    QVERIFY(!child<QTimer>(w.get(), "FullScrTimer")->isActive());
+}
+
+void TestMainFrm::panelsAreNeverShownTogether()
+{
+    Env env;
+    auto w = env.makeWindow();
+    w->show();
+    QWidget* list = child<QWidget>(w.get(), "PlayListPnl");
+    QWidget* listSpt = child<QWidget>(w.get(), "PlayListSpt");
+    QWidget* explorer = child<QWidget>(w.get(), "ExplorerPnl");
+    QWidget* explorerSpt = child<QWidget>(w.get(), "ExplorerSpt");
+    QVERIFY(!list->isVisible() && !explorer->isVisible());
+
+    item(w.get(), "MiShowList")->trigger();
+    QVERIFY(list->isVisible() && listSpt->isVisible());
+    QVERIFY(w->settings().ShowList);
+    QVERIFY(w->bars()->isChecked(MainFrmBars::Button::ShowList));
+    QVERIFY(!w->navInExplorer());
+
+    item(w.get(), "MiShowExplorer")->trigger();
+    QVERIFY(explorer->isVisible() && explorerSpt->isVisible());
+    QVERIFY(!list->isVisible());
+    QVERIFY(!w->settings().ShowList);
+    QVERIFY(!item(w.get(), "MiShowList")->isChecked());
+    QVERIFY(w->settings().ShowExplorer);
+    QVERIFY(w->navInExplorer());
+
+    item(w.get(), "N14")->trigger();
+    QVERIFY(list->isVisible());
+    QVERIFY(!explorer->isVisible());
+    QVERIFY(!w->settings().ShowExplorer);
+
+    // "×" closes the list; one click on the menu item shows it again.
+    QTest::mouseClick(child<QWidget>(w.get(), "PLstBtn_Close"), Qt::LeftButton);
+    QVERIFY(!list->isVisible());
+    QVERIFY(!item(w.get(), "MiShowList")->isChecked());
+    item(w.get(), "MiShowList")->trigger();
+    QVERIFY(list->isVisible());
+}
+
+void TestMainFrm::splitterRefusesBelow80()
+{
+    QWidget panel;
+    panel.setFixedWidth(100);
+    PanelSplitter splitter(&panel, PanelSplitter::PanelSide::Right);
+    QVERIFY(splitter.dragBy(20)); // towards the panel: 80 is still allowed
+    QCOMPARE(panel.width(), 80);
+    QVERIFY(!splitter.dragBy(1));
+    QCOMPARE(panel.width(), 80);
+    QVERIFY(splitter.dragBy(-50));
+    QCOMPARE(panel.width(), 130);
+}
+
+void TestMainFrm::rightClickOpensThePlayersMenu()
+{
+    Env env;
+    auto w = env.makeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QWidget* swfMenu = child<QMenu>(w.get(), "SwfPopMenu");
+    QWidget* nullMenu = child<QMenu>(w.get(), "NullPopMenu");
+    // Right-clicks the play area and answers the menu that popped up (closing it; the
+    // control's own menu runs a loop of its own).
+    auto rightClick = [&]() -> QWidget* {
+        const QPoint local = w->flash()->rect().center();
+        QCursor::setPos(w->flash()->mapToGlobal(local));
+        QWidget* shown = nullptr;
+        QTimer::singleShot(100, [&shown] {
+            shown = QApplication::activePopupWidget();
+            if (shown)
+                shown->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, local, w->flash()->mapToGlobal(local));
+        QApplication::sendEvent(w->flash(), &event);
+        QTest::qWait(200);
+        return shown;
+    };
+
+    QCOMPARE(rightClick(), nullMenu); // the logo is showing
+    w->OpenFile(env.copy(kSwf25, QStringLiteral("r.swf")));
+    QCOMPARE(rightClick(), swfMenu);
+
+    // While a modal dialog is open, or with the control's own menu chosen, no player menu.
+    w->setModalDialogOpen(ModalDialog::About, true);
+    QWidget* shown = rightClick();
+    QVERIFY(shown != swfMenu && shown != nullMenu);
+    w->setModalDialogOpen(ModalDialog::About, false);
+    item(w.get(), "MiActiveXMenu")->trigger();
+    QCOMPARE(int(w->settings().BackMenu), 0);
+    shown = rightClick();
+    QVERIFY(shown != swfMenu && shown != nullMenu);
+}
+
+void TestMainFrm::droppedFilesGoToTheFirstList()
+{
+    Env env;
+    auto w = env.makeWindow();
+    w->show();
+    const QString a = env.copy(kSwf25, QStringLiteral("one.swf"));
+    const QString b = env.copy(kSwf25, QStringLiteral("two.swf"));
+    const QString text = env.write(QStringLiteral("three.txt"), "x");
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(text), QUrl::fromLocalFile(b)});
+    const QPoint at = w->flash()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->flash(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->flash(), &drop);
+    QCOMPARE(w->list(0), (QStringList{a, b}));
+    QCOMPARE(w->currentFile(), a);
+    delete mime;
+}
+
+void TestMainFrm::gotoFrameAndOpenUrlMessages()
+{
+    Env env;
+    auto w = env.makeWindow();
+    w->show();
+    w->OpenFile(env.copy(kSwf250, QStringLiteral("g.swf")));
+    w->flash()->setPlaying(false);
+
+    // Answers the dialog once it is up: a bad input, then a good one.
+    auto answer = [](const char* editName, const QStringList& inputs, bool* seenFlag, TFrmMain* window) {
+        QTimer::singleShot(0, [=] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            *seenFlag = window->anyModalDialogOpen();
+            auto* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(editName));
+            auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"));
+            for (const QString& input : inputs) {
+                edit->setText(input);
+                ok->click();
+            }
+            if (dialog->isVisible())
+                dialog->findChild<QPushButton*>(QStringLiteral("CancleBtn"))->click();
+        });
+    };
+
+    bool flagSet = false;
+    answer("FrameEdit", {QStringLiteral("abc"), QStringLiteral(" 12 ")}, &flagSet, w.get());
+    item(w.get(), "MiBackPopGotoFrame")->trigger();
+    QVERIFY(flagSet);
+    QVERIFY(!w->anyModalDialogOpen());
+    QCOMPARE(int(env.messages.size()), 1);
+    QCOMPARE(env.messages.at(0).text, QStringLiteral("输入框内填入的必须是数字！"));
+    QCOMPARE(w->flash()->CurrentFrame(), 11); // frames are typed counted from 1
+
+    env.messages.clear();
+    const QString other = env.copy(kSwf25, QStringLiteral("u.swf"));
+    answer("UrlEdit", {env.path("home") + QStringLiteral("/none.swf"), other}, &flagSet, w.get());
+    item(w.get(), "MiOpenURL")->trigger();
+    QCOMPARE(int(env.messages.size()), 1);
+    QCOMPARE(env.messages.at(0).text, QStringLiteral("文件不存在！"));
+    QCOMPARE(w->currentFile(), other);
+}
+
+void TestMainFrm::closeSavesSettingsListsAndRemovesTemporaryFiles()
+{
+    Env env;
+    auto w = env.makeWindow();
+    w->show();
+    const QString movie = env.copy(kSwf25, QStringLiteral("keep.swf"));
+    w->HandOffPath(movie);
+    w->OpenFile(env.copy(kProjector, QStringLiteral("p.exe")));
+    QVERIFY(QFile::exists(w->tempMoviePath()));
+    item(w.get(), "MiForcePlay")->trigger();
+    item(w.get(), "MiSkinQQ")->trigger();
+    const QString logo = w->logoMoviePath();
+    const QString tempMovie = w->tempMoviePath();
+    item(w.get(), "MiExit")->trigger();
+    QVERIFY(env.messages.empty());
+
+    QFile ini(env.app(QStringLiteral("VLM.ini")));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(ini.readAll());
+    QVERIFY(text.contains(QStringLiteral("ForcePlay=1")));
+    QVERIFY(text.contains(QStringLiteral("Skin=2")));
+    QVERIFY(QFile::exists(env.app(QStringLiteral("mlst.plt"))));
+    QVERIFY(!QFile::exists(env.app(QStringLiteral("fav.plt"))));
+    QVERIFY(!QFile::exists(logo));
+    QVERIFY(!QFile::exists(tempMovie));
+
+    // The next start reads them back.
+    auto again = env.makeWindow();
+    again->show();
+    QVERIFY(again->settings().ForcePlay);
+    QVERIFY(item(again.get(), "MiForcePlay")->isChecked());
+    QVERIFY(item(again.get(), "MiSkinQQ")->isChecked());
+    QCOMPARE(again->list(0), QStringList{movie});
+}
+
+void TestMainFrm::closeWithUnwritableSettingsStillSavesLists()
+{
+    Env env;
+    auto w = env.makeWindow();
+    w->show();
+    // A folder where VLM.ini should be: the settings cannot be replaced.
+    QVERIFY(QDir().mkpath(env.paths.location.iniPath));
+    const QString movie = env.copy(kSwf25, QStringLiteral("m.swf"));
+    w->HandOffPath(movie);
+    const QString logo = w->logoMoviePath();
+    w->close();
+    QCOMPARE(int(env.messages.size()), 1);
+    QCOMPARE(env.messages.front().caption, QStringLiteral("错误"));
+    QVERIFY(QFile::exists(env.app(QStringLiteral("mlst.plt"))));
+    QVERIFY(!QFile::exists(logo));
+}
+
+QTEST_MAIN(TestMainFrm)
+#include "tst_mainfrm.moc"
