@@ -26,6 +26,10 @@ void applyPlacement(DisplayProperties& properties, const PlaceObject& place)
         properties.blendMode = *place.blendMode;
     if (place.visible)
         properties.visible = *place.visible;
+    if (place.cacheAsBitmap)
+        properties.cacheAsBitmap = *place.cacheAsBitmap;
+    if (place.opaqueBackground)
+        properties.opaqueBackground = *place.opaqueBackground;
 }
 
 bool DisplayObject::copyBaseTo(DisplayObject& other) const

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace velumo::engine {
@@ -20,6 +21,8 @@ struct DisplayProperties {
     std::uint16_t clipDepth = 0; // > 0: this instance masks the depths above it up to clipDepth
     BlendMode blendMode = BlendMode::Normal;
     bool visible = true;
+    std::optional<Rgba> opaqueBackground;
+    bool cacheAsBitmap = false; // drawn at whole-pixel positions, as a cached bitmap is
 };
 
 class MemoryBudget;

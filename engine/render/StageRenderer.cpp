@@ -7,6 +7,7 @@
 
 #include <QPainter>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -130,7 +131,10 @@ public:
             const int depth = entry.first;
             const DisplayObject* object = entry.second.get();
             const DisplayProperties& properties = object->properties();
-            const QTransform transform = properties.matrix.toQTransform() * parent;
+            QTransform transform = properties.matrix.toQTransform() * parent;
+            if (properties.cacheAsBitmap)
+                transform.setMatrix(transform.m11(), transform.m12(), transform.m13(), transform.m21(), transform.m22(),
+                    transform.m23(), std::round(transform.m31()), std::round(transform.m32()), transform.m33());
             std::erase_if(masks, [&](const Mask& mask) {
                 if (mask.until >= depth)
                     return false;
@@ -170,6 +174,38 @@ public:
     }
 
 private:
+    // The instance's bounds in its own coordinates (children included).
+    QRectF localBounds(const DisplayObject& object, int depthLeft) const
+    {
+        if (depthLeft <= 0)
+            return {};
+        switch (object.kind()) {
+        case DisplayKind::Drawable:
+            return object.def()->bounds();
+        case DisplayKind::Bitmap: {
+            const auto& bitmap = static_cast<const BitmapInstance&>(object);
+            return QRectF(0, 0, bitmap.bitmap()->width() * TwipsPerPixel, bitmap.bitmap()->height() * TwipsPerPixel);
+        }
+        case DisplayKind::Sprite:
+        case DisplayKind::Button: {
+            const DisplayList& children = object.kind() == DisplayKind::Sprite
+                ? static_cast<const SpriteInstance&>(object).children()
+                : static_cast<const ButtonInstance&>(object).children();
+            QRectF united;
+            for (const auto& entry : children) {
+                const QRectF inner = entry.second->properties().matrix.toQTransform().mapRect(
+                    localBounds(*entry.second, depthLeft - 1));
+                if (!inner.isEmpty())
+                    united = united.isEmpty() ? inner : united.united(inner);
+            }
+            return united;
+        }
+        case DisplayKind::Empty:
+            break;
+        }
+        return {};
+    }
+
     // Draws the instance into a layer of its own, then composites the layer by its blend mode.
     void drawBlended(const DisplayObject& object, const QTransform& transform, const ColorTransform& cx, int depthLeft)
     {
@@ -209,6 +245,14 @@ private:
 
     void drawObject(const DisplayObject& object, const QTransform& transform, const ColorTransform& cx, int depthLeft)
     {
+        if (const auto& background = object.properties().opaqueBackground) {
+            const QRectF bounds = localBounds(object, depthLeft);
+            if (!bounds.isEmpty()) {
+                m_painter.setWorldTransform(transform);
+                const Rgba c = cx.apply(*background);
+                m_painter.fillRect(bounds, QColor(c.r, c.g, c.b));
+            }
+        }
         switch (object.kind()) {
         case DisplayKind::Drawable: {
             const auto& drawable = static_cast<const DrawableInstance&>(object);

@@ -104,8 +104,12 @@ Result<PlaceObject> parsePlaceObject3(const Tag& tag)
             return place;
         place.visible = *visible != 0;
     }
-    if (flags2 & 0x40)
-        (void)r.skip(4); // opaque background colour
+    if (flags2 & 0x40) {
+        auto background = readRgba(r);
+        if (!background)
+            return place;
+        place.opaqueBackground = *background;
+    }
     if (flags & 0x80)
         place.clipActions = r.rest();
     return place;

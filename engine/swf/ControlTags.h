@@ -41,6 +41,7 @@ struct PlaceObject {
     std::optional<BlendMode> blendMode;
     std::optional<bool> cacheAsBitmap;
     std::optional<bool> visible;
+    std::optional<Rgba> opaqueBackground; // filled behind the instance's bounds
     bool hasFilters = false; // filters are kept for later; drawing ignores them for now
     Bytes filterBytes;
     Bytes clipActions; // CLIPACTIONS, kept for the interpreter
