@@ -19,21 +19,50 @@ QImage BitmapFillCache::applyColorTransform(const QImage& source, const ColorTra
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+QImage BitmapFillCache::padEdges(const QImage& source, int pad)
+{
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int w = image.width(), h = image.height();
+    QImage out(w + 2 * pad, h + 2 * pad, QImage::Format_ARGB32_Premultiplied);
+    if (out.isNull() || w == 0 || h == 0)
+        return {};
+    for (int y = 0; y < out.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(std::clamp(y - pad, 0, h - 1)));
+        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+        std::fill(to, to + pad, from[0]);
+        std::copy(from, from + w, to + pad);
+        std::fill(to + pad + w, to + out.width(), from[w - 1]);
+    }
+    return out;
+}
+
 QImage BitmapFillCache::transformed(const QImage& source, const ColorTransform& transform) const
 {
     if (transform.isIdentity())
         return source;
+    return cached(source, transform, 0);
+}
+
+QImage BitmapFillCache::padded(const QImage& source, const ColorTransform& transform, int pad) const
+{
+    return cached(source, transform, pad);
+}
+
+QImage BitmapFillCache::cached(const QImage& source, const ColorTransform& transform, int pad) const
+{
     std::lock_guard lock(m_mutex);
     const qint64 key = source.cacheKey();
     auto found = std::find_if(m_entries.begin(), m_entries.end(),
-        [&](const Entry& entry) { return entry.cacheKey == key && entry.transform == transform; });
+        [&](const Entry& entry) { return entry.cacheKey == key && entry.transform == transform && entry.pad == pad; });
     if (found != m_entries.end())
         return found->image;
-    Entry entry{key, transform, applyColorTransform(source, transform)};
-    m_entries.push_front(entry);
+    QImage image = transform.isIdentity() ? source : applyColorTransform(source, transform);
+    if (pad > 0)
+        image = padEdges(image, pad);
+    m_entries.push_front(Entry{key, transform, pad, image});
     if (m_entries.size() > MaxEntries)
         m_entries.pop_back();
-    return entry.image;
+    return image;
 }
 
 } // namespace velumo::engine

@@ -109,20 +109,35 @@ void paintBitmapFill(QPainter& painter, const RenderContext& context, const QPai
     const QImage* source = bitmap ? bitmap->image() : nullptr;
     if (!source || source->isNull())
         return; // a missing bitmap leaves the area empty
-    const QImage image = bitmaps.transformed(*source, transform);
-    QBrush brush(image);
-    brush.setTransform(style.matrix.toQTransform());
+    const QTransform matrix = style.matrix.toQTransform();
     painter.setRenderHint(
         QPainter::SmoothPixmapTransform, context.quality == Quality::High && style.isSmoothedBitmap());
     if (!style.isClippedBitmap()) {
+        QBrush brush(bitmaps.transformed(*source, transform));
+        brush.setTransform(matrix);
         painter.fillPath(path, brush);
         return;
     }
-    // FIXME: a clipped fill draws the bitmap once; the player also stretches the edge pixels
-    // over the rest of the area, which is left empty here.
-    const QPolygonF area = style.matrix.toQTransform().map(QPolygonF(QRectF(0, 0, image.width(), image.height())));
+    // A clipped fill spreads the bitmap's edge pixels over the rest of the area. The image is
+    // padded with its edges as far as the area reaches (within MaxPad pixels) and clipped there.
+    bool invertible = false;
+    const QTransform inverse = matrix.inverted(&invertible);
+    if (!invertible)
+        return;
+    const QRectF reach = inverse.mapRect(path.controlPointRect());
+    const double overshoot = std::max(
+        {0.0, -reach.left(), -reach.top(), reach.right() - source->width(), reach.bottom() - source->height()});
+    constexpr int MaxPad = 64;
+    const int pad = int(std::clamp(std::ceil(overshoot) + 1, 1.0, double(MaxPad)));
+    const QImage image = bitmaps.padded(*source, transform, pad);
+    if (image.isNull())
+        return;
+    QBrush brush(image);
+    brush.setTransform(QTransform::fromTranslate(-pad, -pad) * matrix);
+    const QPolygonF area
+        = matrix.map(QPolygonF(QRectF(-pad, -pad, source->width() + 2.0 * pad, source->height() + 2.0 * pad)));
     painter.save();
-    if (style.matrix.b == 0 && style.matrix.c == 0) {
+    if (!matrix.isRotating()) {
         painter.setClipRect(area.boundingRect(), Qt::IntersectClip);
     } else {
         QPainterPath clip;

@@ -218,7 +218,10 @@ TEST(ShapeDrawing, BitmapFillsRepeatOrClip)
         const QImage image = renderDrawable(*shape, 80, 20, {}, Quality::High, 1.0, &env.lookup);
         EXPECT_TRUE(near(at(image, 100, 100), Red, 30)) << std::hex << at(image, 100, 100);
         EXPECT_TRUE(near(at(image, 300, 100), Green, 30)) << std::hex << at(image, 300, 100);
-        EXPECT_EQ(near(at(image, 500, 100), Red, 30), c.repeats);
+        // Past the bitmap a repeating fill starts over; a clipped one spreads its edge pixels.
+        EXPECT_TRUE(near(at(image, 500, 100), c.repeats ? Red : Green, 30)) << std::hex << at(image, 500, 100);
+        EXPECT_TRUE(near(at(image, 1500, 300), Green, 30)) << std::hex << at(image, 1500, 300);
+        EXPECT_TRUE(near(at(image, 1300, 300), c.repeats ? Red : Green, 30)) << std::hex << at(image, 1300, 300);
 
         DrawParams tinted;
         tinted.colorTransform.multR = 0;
