@@ -8,6 +8,7 @@
 #include "platform/MemoryTrim.h"
 #include "playback/OpenRules.h"
 #include "playback/TShockwaveFlash.h"
+#include "shell/MainFrmFormats.h"
 #include "shell/PanelSplitter.h"
 
 #include <QAction>
@@ -15,7 +16,9 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QScreen>
 #include <QTimer>
 
 namespace velumo {
@@ -24,6 +27,9 @@ void TFrmMain::FormCreate(const QStringList& args)
 {
     m_bars->setHint(MainFrmBars::Button::SwapList, ListController::swapListHint());
     resize(550, 450);
+    // Centred on the screen unless the settings place it (LoadLastSize).
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(275, 225));
     LoadSettings();
     ApplySettings();
     // FIXME: hotkeys are loaded here once the hotkey manager exists.
@@ -109,7 +115,10 @@ void TFrmMain::HandOffPath(const QString& path)
     const QString ext = upperExtension(trimOpenPath(path));
     if (ext == QLatin1String(".PLT")) {
         m_listCtl->loadSecondList(path);
-    } else if (ext == QLatin1String(".SWF")) {
+    } else if (ext == QLatin1String(".SWF") || ext == QLatin1String(".FLV")
+        || (ext == QLatin1String(".EXE") && isProjectorExecutable(trimOpenPath(path)))) {
+        // A projector or video handed over opens like a movie; any other executable (a second
+        // start without arguments hands over the program itself) is ignored.
         OpenFile(path);
         m_listCtl->addToFirstList(path);
     }

@@ -17,6 +17,7 @@
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -87,6 +88,11 @@ void TFrmMain::OpenFile(const QString& rawPath)
     }
 
     if (m_settings.AutoSize && !m_fullScreen && !isMaximized()) {
+        // Before the first showing the layout has not placed the control yet.
+        if (QLayout* outer = layout())
+            outer->activate();
+        if (QLayout* inner = centralWidget()->layout())
+            inner->activate();
         const QRect frame = frameGeometry();
         const WindowBox box = autoSizedWindow(
             {frame.left(), frame.top(), width(), height()}, QSize(info->width, info->height), Flash->size());

@@ -31,6 +31,9 @@ void TFrmMain::ToggleFullScreen()
         // With unlocked bars the picture takes the whole screen until the cursor nears the bottom.
         setBarsShownInFullScreen(m_settings.LockToolBar);
         showFullScreen();
+        // Without a window manager the full-screen state alone does not resize the window.
+        if (const QScreen* screen = this->screen())
+            setGeometry(screen->geometry());
     } else {
         showNormal();
         QRect bounds = m_savedBounds;
