@@ -11,6 +11,12 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 
 namespace velumo {
@@ -59,6 +65,34 @@ QString commandLineVersionText()
 }
 
 namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    (void)!::write(g_signalPipe[1], &byte, 1);
+}
+
+// SIGTERM, SIGINT and SIGHUP (logout, kill, Ctrl+C in a terminal) close the window the normal
+// way, so settings and lists are saved and the temporary files removed.
+void closeOnTerminationSignals(QWidget* window)
+{
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, window);
+    QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
+        char drained[16];
+        while (::read(g_signalPipe[0], drained, sizeof drained) > 0) { }
+        window->close();
+    });
+    struct sigaction action { };
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+}
 
 void print(const QString& text)
 {
@@ -120,6 +154,7 @@ int runVelumo(int argc, char** argv, const MainWindowFactory& createMainWindow)
     // A second instance started while UseCurrent was off cannot take the channel; the first
     // keeps it, which is what a later start should find.
     (void)handOff.listen();
+    closeOnTerminationSignals(window.get());
     window->show();
     const int code = QApplication::exec();
     handOff.close();
