@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <algorithm>
+
 namespace velumo::engine {
 
 JpegBitmapDef::JpegBitmapDef(std::vector<std::uint8_t> image, std::vector<std::uint8_t> alpha,
@@ -80,9 +82,11 @@ void JpegBitmapDef::applyAlpha(QImage& image) const
     for (int y = 0; y < image.height() && i < alpha.size(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width() && i < alpha.size(); ++x, ++i) {
+            // Authoring tools store the colours already multiplied by the plane; the reference
+            // player only clamps them to it (so a zero alpha is always invisible).
             const int a = alpha[i];
             const QRgb p = line[x];
-            line[x] = qRgba((qRed(p) * a + 127) / 255, (qGreen(p) * a + 127) / 255, (qBlue(p) * a + 127) / 255, a);
+            line[x] = qRgba(std::min(qRed(p), a), std::min(qGreen(p), a), std::min(qBlue(p), a), a);
         }
     }
 }

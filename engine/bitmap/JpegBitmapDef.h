@@ -13,7 +13,8 @@
 namespace velumo::engine {
 
 // DefineBits, DefineBitsJPEG2, 3 and 4: JPEG (tables joined in), PNG or GIF data and an
-// optional zlib-compressed alpha plane, decoded on the first image() call.
+// optional zlib-compressed alpha plane (for JPEG data, whose colours are then premultiplied),
+// decoded on the first image() call.
 class JpegBitmapDef : public BitmapDef {
 public:
     JpegBitmapDef(std::vector<std::uint8_t> image, std::vector<std::uint8_t> alpha, const ImageHeader& header,

@@ -249,6 +249,8 @@ TEST(Bitmaps, JpegVariantsDecode)
     }
 }
 
+// The colours of JPEG data with an alpha plane are stored premultiplied; channels above the
+// alpha are clamped to it, not multiplied again.
 TEST(Bitmaps, JpegAlphaPlaneIsAppliedPremultiplied)
 {
     const std::vector<QRgb> orange(64, qRgb(200, 100, 50));
@@ -265,9 +267,9 @@ TEST(Bitmaps, JpegAlphaPlaneIsAppliedPremultiplied)
     };
     const Case cases[] = {
         {"JPEG3", [&](sw::SwfWriter& w) { w.defineBitsJpeg3(1, jpeg, alpha); }, 0, qRgb(200, 100, 50),
-            qRgba(100, 50, 25, 128)},
+            qRgba(128, 100, 50, 128)},
         {"JPEG4", [&](sw::SwfWriter& w) { w.defineBitsJpeg4(1, jpeg, alpha, 0.5); }, 0, qRgb(200, 100, 50),
-            qRgba(100, 50, 25, 128)},
+            qRgba(128, 100, 50, 128)},
         {"a short plane leaves the rest opaque", [&](sw::SwfWriter& w) { w.defineBitsJpeg3(1, jpeg, shortAlpha); }, 0,
             qRgb(200, 100, 50), qRgb(200, 100, 50)},
     };
