@@ -363,13 +363,88 @@ QImage StageRenderer::renderImage(const Player& player, QSize size, const Render
     return renderImage(player, Viewport(player.movie().header().frameSize, size), options);
 }
 
+namespace {
+
+// Averages each factor x factor block of `sampled` into one pixel of `out` (factor 2 or 4).
+void downsample(const QImage& sampled, QImage& out, int factor)
+{
+    const int shift = factor == 4 ? 4 : 2;
+    const qsizetype inStride = sampled.bytesPerLine() / 4;
+    const auto* inBase = reinterpret_cast<const quint32*>(sampled.constBits());
+    const int width = out.width();
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(out.scanLine(y));
+        const quint32* rows[4] = {};
+        for (int sy = 0; sy < factor; ++sy)
+            rows[sy] = inBase + (qsizetype(y) * factor + sy) * inStride;
+        for (int x = 0; x < width; ++x) {
+            // Two channels a word: at most 16 samples of 255 fit in 16 bits.
+            quint32 redBlue = 0;
+            quint32 alphaGreen = 0;
+            const int base = x * factor;
+            for (int sy = 0; sy < factor; ++sy) {
+                const quint32* in = rows[sy] + base;
+                for (int sx = 0; sx < factor; ++sx) {
+                    redBlue += in[sx] & 0x00ff00ffu;
+                    alphaGreen += (in[sx] >> 8) & 0x00ff00ffu;
+                }
+            }
+            line[x] = ((redBlue >> shift) & 0x00ff00ffu) | (((alphaGreen >> shift) & 0x00ff00ffu) << 8);
+        }
+    }
+}
+
+} // namespace
+
+int StageRenderer::supersampling(const RenderOptions& options, QSize output)
+{
+    if (options.supersampling > 0)
+        return options.supersampling;
+    // The reference player antialiases on a 4 x 4 grid at high quality and 2 x 2 at medium;
+    // sampling the same way matches its edges. Large outputs fall back to smaller grids, and
+    // at last to analytic antialiasing, to bound the memory of the sampled picture.
+    constexpr qint64 MaxSampledPixels = 8 << 20;
+    const qint64 pixels = qint64(output.width()) * output.height();
+    int factor = options.quality == Quality::High ? 4 : options.quality == Quality::Medium ? 2 : 1;
+    while (factor > 1 && pixels * factor * factor > MaxSampledPixels)
+        factor /= 2;
+    return factor;
+}
+
+void StageRenderer::renderInto(
+    const Player& player, QImage& image, const QTransform& stageToImage, const RenderOptions& options)
+{
+    const int factor = supersampling(options, image.size());
+    if (factor <= 1) {
+        QPainter painter(&image);
+        render(player, painter, stageToImage, options);
+        return;
+    }
+    // Draw aliased on the finer grid, then average each factor x factor block.
+    thread_local QImage sampled;
+    const QSize sampledSize = image.size() * factor;
+    if (sampled.size() != sampledSize)
+        sampled = QImage(sampledSize, QImage::Format_ARGB32_Premultiplied);
+    if (sampled.isNull()) {
+        QPainter painter(&image);
+        render(player, painter, stageToImage, options);
+        return;
+    }
+    {
+        QPainter painter(&sampled);
+        RenderOptions aliased = options;
+        aliased.quality = Quality::Low;
+        render(player, painter, stageToImage * QTransform::fromScale(factor, factor), aliased);
+    }
+    downsample(sampled, image, factor);
+}
+
 QImage StageRenderer::renderImage(const Player& player, const Viewport& viewport, const RenderOptions& options)
 {
     QImage image(viewport.output(), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return image;
-    QPainter painter(&image);
-    render(player, painter, viewport.stageToOutput(), options);
+    renderInto(player, image, viewport.stageToOutput(), options);
     return image;
 }
 

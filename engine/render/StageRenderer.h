@@ -18,6 +18,9 @@ class Viewport;
 struct RenderOptions {
     Quality quality = Quality::High;
     std::optional<QColor> background; // overrides the movie's own
+    // Samples a pixel side for antialiasing into images (4 gives a 4 x 4 grid); 0 chooses by
+    // quality and output size, 1 draws with QPainter's own antialiasing.
+    int supersampling = 0;
 };
 
 // Draws a player's display list with QPainter, on the CPU: the background, then every
@@ -28,6 +31,10 @@ public:
     // `stageToDevice` (stage twips -> device pixels).
     static void render(
         const Player& player, QPainter& painter, const QTransform& stageToDevice, const RenderOptions& options);
+    // Draws into `image` (premultiplied ARGB32), sampled as the options say.
+    static void renderInto(
+        const Player& player, QImage& image, const QTransform& stageToImage, const RenderOptions& options);
+    static int supersampling(const RenderOptions& options, QSize output);
     // A picture of `size` pixels, the stage shown whole (aspect kept, centred).
     static QImage renderImage(const Player& player, QSize size, const RenderOptions& options);
     static QImage renderImage(const Player& player, const Viewport& viewport, const RenderOptions& options);
