@@ -74,6 +74,21 @@ void draw(const DrawableDef& def, const Lookup& lookup, std::uint16_t ratio)
     (void)def.clipPath(params);
 }
 
+class SmallBitmap : public BitmapDef {
+public:
+    SmallBitmap()
+        : m_image(3, 2, QImage::Format_ARGB32_Premultiplied)
+    {
+        m_image.fill(qRgba(10, 200, 30, 128));
+    }
+    const QImage* image() const override { return &m_image; }
+    int width() const override { return m_image.width(); }
+    int height() const override { return m_image.height(); }
+
+private:
+    QImage m_image;
+};
+
 // A font whose glyphs are boxes, for 'A'..'Z' and the Chinese characters from U+4E00.
 std::shared_ptr<const FontDef> boxFont()
 {
@@ -117,6 +132,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Texts and font infos find a font under the small ids.
     for (std::uint16_t id = 1; id <= 4; ++id)
         lookup.defs[id] = boxFont();
+    // Bitmap fills find a small bitmap under the next ids.
+    static const auto bitmap = std::make_shared<const SmallBitmap>();
+    for (std::uint16_t id = 5; id <= 8; ++id)
+        lookup.defs[id] = bitmap;
     const Tag tag{Codes[data[0] % std::size(Codes)], Bytes(data + 1, size - 1), 0};
     DefineContext context{lookup, {}, 10, limits, budget};
     auto result = parse(tag, context);
