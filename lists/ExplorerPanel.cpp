@@ -119,21 +119,48 @@ ExplorerPanel::~ExplorerPanel()
 void ExplorerPanel::revealStartFolders()
 {
     // The whole file system hangs below "/"; the home folder and the places where drives are
-    // mounted are opened up so they are one click away.
-    QStringList places{QDir::homePath()};
+    // mounted are opened up so that they are one click away, and the tree starts at home.
+    const QString home = QDir::homePath();
+    QStringList places{home};
     const QString user = qEnvironmentVariable("USER");
     for (const QString& media : {QStringLiteral("/media/") + user, QStringLiteral("/run/media/") + user,
              QStringLiteral("/media"), QStringLiteral("/mnt")}) {
-        if (QFileInfo(media).isDir())
+        if (QFileInfo(media).isDir() && !places.contains(media))
             places.append(media);
     }
     for (const QString& place : places) {
         QModelIndex index = m_model->index(place);
+        if (place != home)
+            m_folderView->expand(index);
         for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
             m_folderView->expand(up);
-        if (place == QDir::homePath())
-            m_folderView->scrollTo(index, QAbstractItemView::PositionAtTop);
     }
+    // Folders are listed in the background: home is scrolled to when it is known and shown.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (isVisible())
+            goHome();
+    });
+}
+
+void ExplorerPanel::goHome()
+{
+    if (m_startRevealed)
+        return;
+    const QModelIndex index = m_model->index(QDir::homePath());
+    if (!index.isValid())
+        return;
+    if (!m_folderView->currentIndex().isValid())
+        m_folderView->setCurrentIndex(index);
+    m_folderView->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    // While its parents are still being listed, the next loaded folder tries again.
+    m_startRevealed = m_folderView->visualRect(index).isValid();
+}
+
+void ExplorerPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The first showing opens at home; later showings keep where the user was.
+    QMetaObject::invokeMethod(this, &ExplorerPanel::goHome, Qt::QueuedConnection);
 }
 
 void ExplorerPanel::FolderViewChange()

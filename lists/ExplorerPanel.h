@@ -63,7 +63,11 @@ signals:
     // The file view holds the listing of shownFolder().
     void fileViewFilled();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void goHome();
     void FolderViewChange();
     void FolderViewClick();
     void fill(const std::vector<FileViewEntry>& entries, quint64 generation);
@@ -78,6 +82,7 @@ private:
     QString m_folder;
     quint64 m_generation = 0; // a newer folder change makes older listings stale
     bool m_ctrlPanelRemoved = false;
+    bool m_startRevealed = false;
 };
 
 } // namespace velumo

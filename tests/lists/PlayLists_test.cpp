@@ -60,6 +60,8 @@ TEST_F(PlayListsTest, SavesOnlyUnderNamesLongerThanSixCharacters)
     PlayLists lists = makeLists();
     lists.list(PlayLists::MainList) = {"/m/a.swf"};
     const QString folder = m_dir.path() + "/";
+    // Bare names are relative to the working folder, as in the save dialog's answer.
+    const QString previous = QDir::currentPath();
     QDir::setCurrent(m_dir.path());
     struct Case {
         QString name;
@@ -76,6 +78,7 @@ TEST_F(PlayListsTest, SavesOnlyUnderNamesLongerThanSixCharacters)
         EXPECT_EQ(QDir(folder).entryList(QDir::Files).size() - before, c.written ? 1 : 0) << c.name.toStdString();
     }
     EXPECT_EQ(readFile(folder + "abc.plt"), QByteArray("/m/a.swf\r\n"));
+    QDir::setCurrent(previous);
 }
 
 TEST_F(PlayListsTest, ALoadThatFailsLeavesTheListAndAppendKeepsEntries)
