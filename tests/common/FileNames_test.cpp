@@ -1,5 +1,6 @@
 #include "common/FileNames.h"
 #include "common/FormatTime.h"
+#include "common/QtFileNames.h"
 
 #include <QTemporaryDir>
 
@@ -37,6 +38,12 @@ TEST(FileNames, ExtensionAndNameWithoutIt)
     EXPECT_TRUE(HasFileExt("list.plt", ".PLT"));
     EXPECT_FALSE(HasFileExt("/x/movie.swf.bak", ".SWF"));
     EXPECT_FALSE(HasFileExt("/x/swf", ".SWF"));
+
+    // The QString forms keep non-ASCII names intact.
+    EXPECT_EQ(GetFileExt(QStringLiteral("/home/u/动画.Swf")), QStringLiteral(".Swf"));
+    EXPECT_EQ(DelFileExt(QStringLiteral("/home/u/动画.Swf")), QStringLiteral("/home/u/动画"));
+    EXPECT_TRUE(HasFileExt(QStringLiteral("/home/u/动画.Swf"), ".SWF"));
+    EXPECT_EQ(FormatTimeText(3, 9), QStringLiteral("03:09"));
 }
 
 TEST(FormatTime, TwoDigitsAtLeast)
