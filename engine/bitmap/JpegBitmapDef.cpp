@@ -7,6 +7,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <new>
 
 namespace velumo::engine {
 
@@ -23,7 +24,12 @@ JpegBitmapDef::JpegBitmapDef(std::vector<std::uint8_t> image, std::vector<std::u
 const QImage* JpegBitmapDef::image() const
 {
     std::call_once(m_once, [this] {
-        m_image = decode();
+        try {
+            m_image = decode();
+        } catch (const std::bad_alloc&) {
+            // Buffers within the limits can still fail on a full machine: no picture then.
+            m_image = QImage();
+        }
         if (m_image.isNull())
             m_memory.release();
         std::vector<std::uint8_t>().swap(m_data);

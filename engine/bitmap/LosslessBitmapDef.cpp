@@ -3,6 +3,7 @@
 #include "engine/bitmap/ZlibInflate.h"
 
 #include <algorithm>
+#include <new>
 
 namespace velumo::engine {
 
@@ -49,7 +50,12 @@ std::size_t LosslessBitmapDef::expectedBytes(const Header& h)
 const QImage* LosslessBitmapDef::image() const
 {
     std::call_once(m_once, [this] {
-        m_image = decode();
+        try {
+            m_image = decode();
+        } catch (const std::bad_alloc&) {
+            // Buffers within the limits can still fail on a full machine: no picture then.
+            m_image = QImage();
+        }
         if (m_image.isNull())
             m_memory.release();
         std::vector<std::uint8_t>().swap(m_data);
