@@ -339,7 +339,11 @@ TEST(SwfWriter, Button2ActionOffsetsPointAtTheirRecords)
     sw::SwfWriter swf(6, sw::Rect::pixels(10, 10), 1);
     swf.defineButton2(3, {{.states = sw::ButtonHit, .characterId = 1}, {.states = sw::ButtonUp, .characterId = 2}},
         {{sw::CondOverDownToOverUp, {0x06}}, {sw::condKeyPress(13), {0x07, 0x81, 0x02, 0x00, 0x01, 0x00}}});
+    swf.defineButtonCxform(3, sw::ColorTransform{256, 0, 0, 256, 0, 0, 0, 0});
+    swf.exportAssets({{3, "knob"}});
     const sw::InspectedMovie movie = inspect(swf.finish());
+    EXPECT_EQ(movie.tagsWithCode(23).at(0)->body, (sw::ByteVector{3, 0, 0x69, 0, 0, 0, 0}));
+    EXPECT_EQ(movie.tagsWithCode(56).at(0)->body, (sw::ByteVector{1, 0, 3, 0, 'k', 'n', 'o', 'b', 0}));
     const sw::ByteVector& body = movie.tagsWithCode(34).at(0)->body;
     const std::size_t offset = body[3] | body[4] << 8;
     // Two records of 1 + 2 + 2 + matrix (1) + cxform (1) bytes and the end flag.

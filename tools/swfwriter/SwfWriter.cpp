@@ -162,6 +162,25 @@ void SwfWriter::defineButton2(std::uint16_t id, const std::vector<ButtonRecord>&
     tag(TagDefineButton2, body.data());
 }
 
+void SwfWriter::defineButtonCxform(std::uint16_t buttonId, const ColorTransform& transform)
+{
+    ByteWriter body;
+    body.u16(buttonId);
+    writeColorTransform(body, transform, false);
+    tag(TagDefineButtonCxform, body.data());
+}
+
+void SwfWriter::exportAssets(const std::vector<std::pair<std::uint16_t, std::string>>& assets)
+{
+    ByteWriter body;
+    body.u16(static_cast<std::uint16_t>(assets.size()));
+    for (const auto& [id, name] : assets) {
+        body.u16(id);
+        body.cString(name);
+    }
+    tag(TagExportAssets, body.data());
+}
+
 void SwfWriter::defineBitsLosslessRaw(std::uint16_t id, int version, std::uint8_t format, std::uint16_t width,
     std::uint16_t height, std::optional<std::uint8_t> colorTableSize, ByteSpan payload, bool compress)
 {

@@ -52,6 +52,10 @@ public:
     void defineButton(std::uint16_t id, const std::vector<ButtonRecord>& records, ByteSpan actions = {});
     void defineButton2(std::uint16_t id, const std::vector<ButtonRecord>& records,
         const std::vector<ButtonCondAction>& actions = {}, bool trackAsMenu = false);
+    // DefineButtonCxform: a colour transform (no alpha) for a DefineButton's characters.
+    void defineButtonCxform(std::uint16_t buttonId, const ColorTransform& transform);
+    // ExportAssets: names under which characters can be attached by scripts.
+    void exportAssets(const std::vector<std::pair<std::uint16_t, std::string>>& assets);
 
     // DefineBitsLossless (version 1) or DefineBitsLossless2 from straight-alpha pixels, row by
     // row: format 5 (32-bit; version 2 stores them premultiplied, version 1 drops alpha).
