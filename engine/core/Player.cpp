@@ -160,9 +160,16 @@ void Player::keepKeyedState()
     if (!m_pristine || frame <= 0 || frame % KeyInterval != 0 || m_keyed.count(frame)
         || m_keyed.size() >= MaxKeyedStates)
         return;
+    // Keyed states may use at most half of the instance budget, so they never starve the
+    // movie that is playing.
+    const std::size_t before = m_instances.used();
+    if (before > m_instances.limit() / 2)
+        return;
     auto copy = m_root->clone();
-    if (copy)
-        m_keyed.emplace(frame, std::unique_ptr<SpriteInstance>(static_cast<SpriteInstance*>(copy.release())));
+    if (!copy)
+        return;
+    m_keyedInstances += m_instances.used() - before;
+    m_keyed.emplace(frame, std::unique_ptr<SpriteInstance>(static_cast<SpriteInstance*>(copy.release())));
 }
 
 void Player::gotoFrame(int frame)

@@ -82,6 +82,7 @@ private:
     // Copies of the root at every KeyInterval-th frame of the first run, so a backward jump
     // replays only from the nearest one.
     std::map<int, std::unique_ptr<SpriteInstance>> m_keyed;
+    std::size_t m_keyedInstances = 0; // instances held by m_keyed
     bool m_pristine = true; // the root has run straight from its start (no loop yet)
     bool m_playing = true;
     bool m_loop = true;

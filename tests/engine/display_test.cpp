@@ -212,6 +212,36 @@ TEST(Display, EraseCutsIntoItsLayeredParentOnly)
     EXPECT_EQ(pixel(player, 25, 10), 0x0000ffu);
 }
 
+TEST(Display, EditTextShowsItsBoundVariable)
+{
+    sw::SwfWriter swf(8, sw::Rect::pixels(200, 40), 12);
+    sw::EditText field;
+    field.bounds = sw::Rect{0, 200 * 20, 0, 40 * 20};
+    field.initialText = std::string("");
+    field.variableName = "_root.msg";
+    field.fontClass = std::string("_sans");
+    field.fontHeight = 30 * 20;
+    field.color = sw::Rgba{0, 0, 0};
+    field.readOnly = true;
+    swf.defineEditText(1, field);
+    swf.placeObject2({.depth = 1, .characterId = 1});
+    swf.showFrame();
+    swf.showFrame();
+    Player player(loadMovie(swf));
+    auto darkPixels = [&] {
+        const QImage image = renderStage(player);
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
+        return dark;
+    };
+    EXPECT_EQ(darkPixels(), 0);
+    player.setVariable(QStringLiteral("msg"), QStringLiteral("HELLO"));
+    EXPECT_EQ(player.variable(QStringLiteral("/:msg")), QStringLiteral("HELLO"));
+    EXPECT_GT(darkPixels(), 50);
+}
+
 TEST(Display, ViewportShowAllAndZoom)
 {
     engine::Viewport view(engine::TwipsRect{0, 200 * 20, 0, 100 * 20}, QSize(400, 400));
