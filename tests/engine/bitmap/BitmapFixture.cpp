@@ -39,7 +39,8 @@ std::shared_ptr<const engine::BitmapDef> parseBitmap(const engine::Tag& tag, Bit
     return std::dynamic_pointer_cast<const engine::BitmapDef>(parsed->def);
 }
 
-std::vector<std::uint8_t> encodeJpeg(int width, int height, const std::vector<QRgb>& pixels, JpegColors colors)
+std::vector<std::uint8_t> encodeJpeg(
+    int width, int height, const std::vector<QRgb>& pixels, JpegColors colors, bool progressive)
 {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr errors;
@@ -59,6 +60,8 @@ std::vector<std::uint8_t> encodeJpeg(int width, int height, const std::vector<QR
     jpeg_set_quality(&cinfo, 95, TRUE);
     for (int i = 0; i < cinfo.num_components; ++i)
         cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
+    if (progressive)
+        jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<JSAMPLE> row(std::size_t(width) * cinfo.input_components);
     while (cinfo.next_scanline < cinfo.image_height) {

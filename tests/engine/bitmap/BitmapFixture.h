@@ -36,8 +36,9 @@ WrittenTags writeTags(const std::function<void(swfwriter::SwfWriter&)>& define);
 std::shared_ptr<const engine::BitmapDef> parseBitmap(const engine::Tag& tag, BitmapContext& context);
 
 enum class JpegColors { Rgb, Grey, AdobeCmyk, PlainCmyk };
-// A baseline JPEG of the given straight RGB pixels (quality 95, no chroma subsampling).
-std::vector<std::uint8_t> encodeJpeg(int width, int height, const std::vector<QRgb>& pixels, JpegColors colors);
+// A baseline (or progressive) JPEG of the given straight RGB pixels (quality 95, no chroma subsampling).
+std::vector<std::uint8_t> encodeJpeg(
+    int width, int height, const std::vector<QRgb>& pixels, JpegColors colors, bool progressive = false);
 // Splits a JPEG into a tables-only stream (SOI, DQT, DHT, EOI) and the image without them,
 // as DefineBits and JPEGTables store it.
 void splitJpegTables(

@@ -219,6 +219,11 @@ TEST(Bitmaps, JpegVariantsDecode)
         {"DefineBits with the movie's tables", tables, [&](sw::SwfWriter& w) { w.defineBits(1, image); }, colours},
         {"DefineBits, tables and data both with the stray pair", strayPair + tables,
             [&](sw::SwfWriter& w) { w.defineBits(1, strayPair + image); }, colours},
+        {"progressive, many scans", {},
+            [&](sw::SwfWriter& w) {
+                w.defineBitsJpeg2(1, strayPair + encodeJpeg(16, 16, picture, JpegColors::Rgb, true));
+            },
+            colours},
         {"JPEG4 without alpha", {}, [&](sw::SwfWriter& w) { w.defineBitsJpeg4(1, jpeg, {}, 1.0, false); }, colours},
         {"greyscale", {},
             [&](sw::SwfWriter& w) { w.defineBitsJpeg2(1, encodeJpeg(16, 16, picture, JpegColors::Grey)); },
