@@ -1,5 +1,7 @@
 #include "engine/shape/ShapePainter.h"
 
+#include "engine/shape/VisiblePath.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPathStroker>
@@ -237,9 +239,9 @@ void ShapePainter::paint(RenderContext& context, const DrawParams& params, const
         const StyleLayer& style = styles[layer];
         const LayerPaths& paths = geometry.layers[layer];
         for (std::size_t i = 0; i < paths.fills.size() && i < style.fills.size(); ++i) {
-            const QPainterPath& path = paths.fills[i];
-            if (path.isEmpty())
+            if (paths.fills[i].isEmpty())
                 continue;
+            const QPainterPath path = VisiblePath::forFill(painter, paths.fills[i]);
             const FillStyle& fill = style.fills[i];
             if (fill.isBitmap()) {
                 paintBitmapFill(painter, context, path, fill, params.colorTransform, bitmaps);
@@ -251,7 +253,19 @@ void ShapePainter::paint(RenderContext& context, const DrawParams& params, const
             const QPainterPath& path = paths.lines[i];
             if (path.isEmpty())
                 continue;
-            painter.strokePath(path, pen(style.lines[i], params.colorTransform, painter.worldTransform()));
+            const QPen linePen = pen(style.lines[i], params.colorTransform, painter.worldTransform());
+            if (!VisiblePath::isHuge(painter, path.controlPointRect())) {
+                painter.strokePath(path, linePen);
+                continue;
+            }
+            // Outline the stroke in own coordinates, then cut it to what shows.
+            QPainterPathStroker stroker;
+            stroker.setWidth(
+                linePen.isCosmetic() ? linePen.widthF() / deviceScale(painter.worldTransform()) : linePen.widthF());
+            stroker.setCapStyle(linePen.capStyle());
+            stroker.setJoinStyle(linePen.joinStyle());
+            stroker.setMiterLimit(linePen.miterLimit());
+            painter.fillPath(VisiblePath::forFill(painter, stroker.createStroke(path)), linePen.brush());
         }
     }
     painter.restore();

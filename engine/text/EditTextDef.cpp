@@ -1,5 +1,7 @@
 #include "engine/text/EditTextDef.h"
 
+#include "engine/shape/VisiblePath.h"
+
 #include "engine/text/FontData.h"
 #include "engine/text/HtmlText.h"
 #include "engine/text/TextLayout.h"
@@ -227,7 +229,8 @@ void EditTextDef::draw(RenderContext& context, const DrawParams& params) const
                     place.scale(scale, scale);
                     path.addPath(place.map(font.glyphs[std::size_t(index)].path));
                 }
-                painter.fillPath(path, params.colorTransform.apply(run.format.color).toQColor());
+                painter.fillPath(
+                    VisiblePath::forFill(painter, path), params.colorTransform.apply(run.format.color).toQColor());
             }
         }
     } else {
@@ -245,7 +248,7 @@ void EditTextDef::draw(RenderContext& context, const DrawParams& params) const
                 if (run.format.size * deviceScale > LargeTextPixels) {
                     QPainterPath path;
                     path.addText(origin, font, run.text);
-                    painter.fillPath(path, color);
+                    painter.fillPath(VisiblePath::forFill(painter, path), color);
                 } else {
                     painter.setFont(font);
                     painter.setPen(color);

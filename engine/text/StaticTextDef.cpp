@@ -1,5 +1,7 @@
 #include "engine/text/StaticTextDef.h"
 
+#include "engine/shape/VisiblePath.h"
+
 #include <QPainter>
 
 namespace velumo::engine {
@@ -16,7 +18,7 @@ void StaticTextDef::draw(RenderContext& context, const DrawParams& params) const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, context.quality != Quality::Low);
     for (const Run& run : m_runs)
-        painter.fillPath(run.path, params.colorTransform.apply(run.color).toQColor());
+        painter.fillPath(VisiblePath::forFill(painter, run.path), params.colorTransform.apply(run.color).toQColor());
     painter.restore();
 }
 

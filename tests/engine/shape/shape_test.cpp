@@ -112,6 +112,34 @@ TEST(ShapeDrawing, SharedEdgeServesBothFillSides)
     EXPECT_TRUE(near(at(image, 2200, 500), White));
 }
 
+// Zoomed in far beyond the device, a shape is cut to what shows before it is filled; the cut
+// keeps holes and lines.
+TEST(ShapeDrawing, HugeScaleDrawsWhatShows)
+{
+    ParseEnv env;
+    RecordWriter records;
+    records.lineBits = 1;
+    records.rect(0, 0, 2000, 2000, 0, 1, 1);
+    records.rect(600, 600, 800, 800, 1, 0, 1);
+    auto shape = parseShape(
+        3, shapeBody(3, styleArrays({solidFill(Red, true)}, {lineStyle(1, Blue, true)}), records.finish()), env);
+    ASSERT_TRUE(shape);
+    // 20 device pixels per twip: the square is 40000 pixels wide. The view is centred on the
+    // hole's left edge (600, 1000).
+    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(-600 * 20 + 50, -1000 * 20 + 50);
+    painter.scale(20, 20);
+    TestLookup lookup;
+    RenderContext context{painter, Quality::High, lookup};
+    shape->draw(context, {});
+    painter.end();
+    EXPECT_TRUE(near(image.pixel(20, 50), Red)); // left of the hole's edge
+    EXPECT_TRUE(near(image.pixel(80, 50), White)); // in the hole
+    EXPECT_TRUE(near(image.pixel(50, 50), Blue, 60)); // the hairline on the edge
+}
+
 TEST(ShapeDrawing, GradientsShowTheirEndColours)
 {
     struct Case {
