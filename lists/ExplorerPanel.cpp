@@ -82,6 +82,14 @@ ExplorerPanel::ExplorerPanel(QWidget* parent)
         m_folderView->hideColumn(column);
     m_folderView->header()->hide();
     m_folderView->setIndentation(19);
+    m_folderView->setRootIsDecorated(false);
+    // The right button selects the folder under the pointer.
+    m_folderView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_folderView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex index = m_folderView->indexAt(pos);
+        if (index.isValid())
+            m_folderView->setCurrentIndex(index);
+    });
     m_folderView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_folderView->setSelectionMode(QAbstractItemView::SingleSelection);
 
