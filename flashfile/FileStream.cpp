@@ -21,7 +21,9 @@ Result<FileStream> FileStream::open(const std::filesystem::path& path, Mode mode
     int flags = O_CLOEXEC;
     switch (mode) {
     case Mode::Read:
-        flags |= O_RDONLY;
+        // Non-blocking only for the open itself: a named pipe would otherwise wait for a writer
+        // and freeze a folder scan.
+        flags |= O_RDONLY | O_NONBLOCK;
         break;
     case Mode::Create:
         flags |= O_RDWR | O_CREAT | O_TRUNC;
@@ -37,10 +39,14 @@ Result<FileStream> FileStream::open(const std::filesystem::path& path, Mode mode
     if (fd < 0)
         return fileError(errno, path, "cannot open");
     struct stat info { };
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return makeError(ErrorKind::NotFound, path.string() + ": is a folder, not a file");
+        // Folders, pipes and devices hold no movie.
+        return makeError(ErrorKind::NotFound,
+            path.string() + (S_ISDIR(info.st_mode) ? ": is a folder, not a file" : ": not a regular file"));
     }
+    if (mode == Mode::Read)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return FileStream(fd, path);
 }
 

@@ -7,7 +7,8 @@
 namespace velumo {
 
 // A file opened for reading, created for writing, or an existing file opened for writing.
-// Errors carry the file's name; a missing file is ErrorKind::NotFound.
+// Errors carry the file's name; a missing file, a folder, a pipe or a device is
+// ErrorKind::NotFound (only regular files are opened).
 class FileStream final : public ByteStream {
 public:
     enum class Mode {

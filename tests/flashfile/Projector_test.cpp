@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace velumo;
 using namespace velumo::test;
 
@@ -137,6 +139,21 @@ TEST(Projector, MissingFiles)
     ASSERT_FALSE(appended.ok());
     EXPECT_EQ(appended.error().kind, ErrorKind::NotFound);
     EXPECT_TRUE(folderEntries(folder).empty());
+}
+
+TEST(Projector, NamedPipeIsNoFileAndDoesNotBlock)
+{
+    // Opening a pipe for reading would wait for a writer; a folder scan must not hang on one.
+    QTemporaryDir dir;
+    const auto pipe = toPath(dir.filePath("movie.swf"));
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(IsProjectorFile(pipe));
+    auto extracted = ExtractProjectorMovie(pipe, toPath(dir.filePath("out.swf")));
+    ASSERT_TRUE(extracted.ok());
+    EXPECT_FALSE(*extracted);
+    auto info = ReadMovieInfo(pipe);
+    ASSERT_TRUE(info.ok());
+    EXPECT_FALSE(info->has_value());
 }
 
 TEST(Projector, UnwritableTargetIsAnError)
