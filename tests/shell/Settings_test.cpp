@@ -264,3 +264,23 @@ TEST(SettingsLocationTest, UnwritableAppFolderFallsBackToTheUserConfiguration)
 
 } // namespace
 } // namespace velumo
+
+namespace velumo {
+namespace {
+
+TEST(SettingsLocationTest, TestModeFolderComesFromTheEnvironment)
+{
+    QTemporaryDir app;
+    const QByteArray saved = qgetenv("VELUMO_APP_DIR");
+    qputenv("VELUMO_APP_DIR", QFile::encodeName(app.path()));
+    const SettingsLocation location = SettingsLocation::resolve();
+    if (saved.isNull())
+        qunsetenv("VELUMO_APP_DIR");
+    else
+        qputenv("VELUMO_APP_DIR", saved);
+    EXPECT_EQ(location.appFolder, app.path() + QLatin1Char('/'));
+    EXPECT_EQ(location.iniPath, app.path() + QStringLiteral("/VLM.ini"));
+}
+
+} // namespace
+} // namespace velumo

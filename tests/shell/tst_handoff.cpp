@@ -247,8 +247,15 @@ private slots:
         QVERIFY(!own.waitForFinished(1500)); // runs its own window
         own.kill();
         own.waitForFinished(5000);
-        first.kill();
-        first.waitForFinished(5000);
+
+        // A termination signal closes the window the normal way: settings written, channel gone.
+        QFile::remove(app + QStringLiteral("/VLM.ini"));
+        first.terminate();
+        QVERIFY(first.waitForFinished(10000));
+        QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first.exitCode(), 0);
+        QVERIFY(!QFileInfo::exists(socket));
+        QVERIFY(QFileInfo::exists(app + QStringLiteral("/VLM.ini")));
     }
 };
 
