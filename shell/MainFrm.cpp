@@ -4,6 +4,7 @@
 #include "lists/ListController.h"
 #include "lists/PlayListBox.h"
 #include "lists/PlayListPanel.h"
+#include "platform/ScreenSaverInhibitor.h"
 #include "playback/TShockwaveFlash.h"
 #include "shell/PanelSplitter.h"
 

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -23,6 +24,9 @@ namespace velumo {
 class ExplorerPanel;
 class ListController;
 class PanelSplitter;
+namespace platform {
+class ScreenSaverInhibitor;
+}
 class PlayListPanel;
 class TShockwaveFlash;
 
@@ -141,6 +145,10 @@ private:
     bool SaveSettings();
     void FreeMemTimerTimer();
     void extractResources();
+    void updateScreenSaverInhibit();
+    // velumo --bench-startup [seconds]: time to the logo's first painted frame, then memory.
+    bool startBench(const QStringList& args);
+    void benchFirstPaint();
 
     // Opening (MainFrmOpen.cpp)
     void applyMovieMenu(int event);
@@ -275,7 +283,9 @@ private:
     // Life cycle
     bool m_shownOnce = false;
     bool m_closed = false;
-    bool m_screenSaverInhibited = false;
+    std::unique_ptr<platform::ScreenSaverInhibitor> m_inhibitor;
+    bool m_benchStartup = false;
+    int m_benchSeconds = 0;
 };
 
 } // namespace velumo

@@ -6,6 +6,7 @@
 #include "lists/ListController.h"
 #include "lists/PlayListPanel.h"
 #include "platform/MemoryTrim.h"
+#include "platform/ScreenSaverInhibitor.h"
 #include "playback/OpenRules.h"
 #include "playback/TShockwaveFlash.h"
 #include "shell/MainFrmFormats.h"
@@ -42,6 +43,10 @@ void TFrmMain::FormCreate(const QStringList& args)
     m_playMode = PlayMode::Idle;
     m_timeDisplayMode = 1;
 
+    if (startBench(args)) {
+        Flash->setMovie(logoMoviePath());
+        return;
+    }
     if (!args.isEmpty()) {
         const QString path = args.size() == 1 ? args.first() : args.join(QLatin1Char(' '));
         const OpenKind kind = openKindOf(trimOpenPath(path));
@@ -77,6 +82,7 @@ void TFrmMain::FormShow()
     m_shownOnce = true;
     // The hand-off channel exists since the program started; the lists read their files now.
     m_listCtl->formShow();
+    updateScreenSaverInhibit();
     MiOnTop->setChecked(m_settings.OnTop);
     if (m_settings.OnTop)
         QTimer::singleShot(0, this, [this] { SetTopMost(true); });
@@ -102,6 +108,8 @@ void TFrmMain::FormClose()
     for (const char* name : {"Logo.swf", "flv.swf", "帮助", "更新"})
         QFile::remove(m_paths.tempFolder + QString::fromUtf8(name));
     QFile::remove(tempMoviePath());
+    if (m_inhibitor)
+        m_inhibitor->uninhibit();
     FreeMemTimer->stop();
     ProgressTimer->stop();
     BtnStateTimer->stop();
@@ -122,6 +130,17 @@ void TFrmMain::HandOffPath(const QString& path)
         OpenFile(path);
         m_listCtl->addToFirstList(path);
     }
+}
+
+void TFrmMain::updateScreenSaverInhibit()
+{
+    // The desktop's screen saver stays off while the window is open and NoScr is on.
+    if (!m_inhibitor)
+        m_inhibitor = std::make_unique<platform::ScreenSaverInhibitor>();
+    if (m_settings.NoScr)
+        m_inhibitor->inhibit(QStringLiteral("Velumo"));
+    else
+        m_inhibitor->uninhibit();
 }
 
 void TFrmMain::FreeMemTimerTimer()

@@ -192,6 +192,10 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
 
+    // The bench waits for the play area's first painted frame of the logo.
+    if (m_benchStartup && type == QEvent::Paint && watched == Flash && Flash->Movie() == logoMoviePath())
+        QTimer::singleShot(0, this, &TFrmMain::benchFirstPaint);
+
     // 1. Files dropped on the play area (the list box takes its own drops).
     const bool dropTarget = watched == Flash;
     if (dropTarget && (type == QEvent::DragEnter || type == QEvent::DragMove)) {
