@@ -258,7 +258,8 @@ QImage TShockwaveFlash::currentFrameImage() const
 
 void TShockwaveFlash::startClock()
 {
-    if (!d->player || !d->player->playing())
+    // A still movie (one frame, nothing animated inside) needs no timer at all.
+    if (!d->player || !d->player->playing() || !d->player->animating())
         return;
     d->player->clock().start(engine::FrameClock::Clock::now(), d->player->movie().frameRate());
     scheduleNext();
@@ -282,7 +283,7 @@ void TShockwaveFlash::runDueFrames()
         changed = d->player->tick() || changed;
     if (changed)
         update();
-    if (d->player->playing())
+    if (d->player->playing() && d->player->animating())
         scheduleNext();
 }
 
@@ -384,8 +385,12 @@ void TShockwaveFlash::mouseMoveEvent(QMouseEvent* event)
 {
     if (!d->player)
         return;
-    if (d->player->mouseMove(d->viewport.outputToStage(event->position())))
+    if (d->player->mouseMove(d->viewport.outputToStage(event->position()))) {
         update();
+        // A new button state may hold an animation.
+        if (!d->timer.isActive())
+            startClock();
+    }
     if (d->player->overButton())
         setCursor(Qt::PointingHandCursor);
     else
@@ -399,8 +404,11 @@ void TShockwaveFlash::mousePressEvent(QMouseEvent* event)
         return;
     }
     d->player->mouseMove(d->viewport.outputToStage(event->position()));
-    if (d->player->mouseDown())
+    if (d->player->mouseDown()) {
         update();
+        if (!d->timer.isActive())
+            startClock();
+    }
 }
 
 void TShockwaveFlash::mouseReleaseEvent(QMouseEvent* event)

@@ -11,13 +11,17 @@ namespace velumo::engine {
 
 class Movie;
 class ScriptHost;
+class AudioSink;
+class VideoDecoder;
 
 // What running frames needs besides the instances themselves; passed down explicitly.
 struct PlayContext {
     const Movie& movie;
     MemoryBudget& instanceBudget; // counts instances against Limits::maxDisplayObjects
     const std::map<QString, QString>& variables; // for edit texts bound to a variable
-    ScriptHost* scripts = nullptr;
+    ScriptHost* scripts = nullptr; // null: frames' actions are kept but not run
+    AudioSink* audio = nullptr; // null: sound tags are kept but not played
+    VideoDecoder* video = nullptr;
     std::uint64_t tick = 0;
     bool changed = false; // set when anything that is drawn changed
 };

@@ -112,7 +112,7 @@ Player::~Player()
 
 PlayContext Player::context()
 {
-    return PlayContext{*m_movie, m_instances, m_variables, m_scripts, m_tick, false};
+    return PlayContext{*m_movie, m_instances, m_variables, m_scripts, m_audio, m_video, m_tick, false};
 }
 
 void Player::reset()
@@ -207,6 +207,18 @@ void Player::prevFrame()
 {
     gotoFrame(currentFrame() - 1);
     m_playing = false;
+}
+
+bool Player::animating() const
+{
+    if (m_scripts || totalFrames() > 1)
+        return true;
+    bool found = false;
+    forEachInstance(m_root->children(), [&](DisplayObject& object) {
+        if (object.kind() == DisplayKind::Sprite && static_cast<SpriteInstance&>(object).frameCount() > 1)
+            found = true;
+    });
+    return found;
 }
 
 void Player::setVariable(const QString& name, const QString& value)

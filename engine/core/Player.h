@@ -61,9 +61,15 @@ public:
     // Whether the mouse is over a button (the host shows a hand cursor there).
     bool overButton() const { return m_overButton; }
 
+    // Whether running frames can change anything: a movie of one still frame needs no clock.
+    bool animating() const;
+
     FrameClock& clock() { return m_clock; }
+    // Backends for scripts, sound and video; each may be null and must outlive the player.
     void setScriptHost(ScriptHost* host) { m_scripts = host; }
     ScriptHost* scriptHost() const { return m_scripts; }
+    void setAudioSink(AudioSink* sink) { m_audio = sink; }
+    void setVideoDecoder(VideoDecoder* decoder) { m_video = decoder; }
 
     std::size_t instanceCount() const { return m_instances.used(); }
 
@@ -90,6 +96,8 @@ private:
     std::uint64_t m_pictureVersion = 1;
     FrameClock m_clock;
     ScriptHost* m_scripts = nullptr;
+    AudioSink* m_audio = nullptr;
+    VideoDecoder* m_video = nullptr;
 
     std::optional<QPointF> m_mouse;
     bool m_mouseDown = false;

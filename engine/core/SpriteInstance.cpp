@@ -1,5 +1,6 @@
 #include "engine/core/SpriteInstance.h"
 
+#include "engine/core/Backends.h"
 #include "engine/core/InstanceFactory.h"
 #include "engine/core/PlayContext.h"
 
@@ -100,6 +101,12 @@ void SpriteInstance::applyFrame(PlayContext& context, int frame)
         }
     }
     m_currentFrame = frame;
+    if (context.audio && !data.soundTags.empty())
+        context.audio->frameSounds(data);
+    if (context.video && !data.videoTags.empty())
+        context.video->frameVideo(data);
+    if (context.scripts && !data.actions.empty())
+        context.scripts->frameActions(*this, data);
 }
 
 void SpriteInstance::place(PlayContext& context, const PlaceObject& placement, int frame)

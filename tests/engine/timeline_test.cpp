@@ -138,6 +138,16 @@ TEST(Timeline, SpriteRunsItsOwnFramesAndLoops)
     EXPECT_EQ(player.currentFrame(), 0);
 }
 
+TEST(Timeline, OnlyMoviesWithSomethingToRunAnimate)
+{
+    sw::SwfWriter still(8, sw::Rect::pixels(20, 20), 12);
+    defineBox(still, 1, Red, 0, 0, 20, 20);
+    still.placeObject2({.depth = 1, .characterId = 1});
+    still.showFrame();
+    EXPECT_FALSE(Player(loadMovie(still)).animating());
+    EXPECT_TRUE(Player(loadMovie(colourCycleMovie())).animating());
+}
+
 TEST(Timeline, PausedMovieDoesNotAdvance)
 {
     Player player(loadMovie(colourCycleMovie()));
