@@ -1,11 +1,14 @@
 // Play list speed: loading, sorting and saving a list of 100,000 entries, and scanning a folder
 // tree of 20,000 files (2,000 of them projectors) compared with a bare directory walk.
 #include "lists/FolderScan.h"
+#include "lists/ListController.h"
 #include "lists/ListFileFormat.h"
+#include "lists/ListHost.h"
 #include "lists/ListNames.h"
 #include "lists/ListSort.h"
 #include "lists/PlayLists.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -228,6 +231,41 @@ void BM_ScanFolderOnePass(benchmark::State& state)
 }
 BENCHMARK(BM_ScanFolderOnePass)->Unit(benchmark::kMillisecond);
 
+// The list panel's refill (ShowCurLst) of the same list, with the window's own list box.
+void BM_ShowCurLst(benchmark::State& state)
+{
+    struct Host : ListHost {
+        void openFile(const QString&) override { }
+        bool isMovieLoaded() const override { return false; }
+        QString currentFile() const override { return {}; }
+        QString applicationFolder() const override { return dir.path() + QLatin1Char('/'); }
+        bool forcePlay() const override { return false; }
+        bool autoSize() const override { return false; }
+        bool searchSubFolder() const override { return true; }
+        bool randomPlay() const override { return false; }
+        void setRandomPlay(bool) override { }
+        QString listFile() const override { return {}; }
+        void setListFile(const QString&) override { }
+        QWidget* hostWidget() override { return nullptr; }
+        QTemporaryDir dir;
+    } host;
+    ListController controller(host);
+    controller.lists().current() = listFixture().entries;
+    for (auto _ : state)
+        controller.ShowCurLst();
+    state.SetItemsProcessed(state.iterations() * kEntries);
+}
+BENCHMARK(BM_ShowCurLst)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
