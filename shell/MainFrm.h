@@ -278,6 +278,8 @@ private:
     // View state
     bool m_fullScreen = false;
     QRect m_savedBounds;
+    QRect m_savedFrame;
+    QSize m_pendingOuterSize;
     bool m_savedMaximized = false;
 
     // Life cycle

@@ -8,6 +8,8 @@
 #include "ui/ToolbarSkin.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QTimer>
 
 namespace velumo {
 
@@ -15,6 +17,8 @@ struct MainFrmBars::Private {
     ToolBarPanel* tool = nullptr;
     SliderPanel* slider = nullptr;
     FrameMetrics frame = ToolbarSkin::frameMetrics(0);
+    std::function<bool()> keepPointer;
+    QPoint pressedAt;
     bool progressEnabled = false;
 };
 
@@ -66,6 +70,19 @@ MainFrmBars::MainFrmBars(QWidget* parent)
     for (B b : {B::Play, B::Pause, B::Stop, B::PreFile, B::PreFrames, B::NextFrames, B::NextFile, B::ShowList,
              B::OpenFile, B::LockTb, B::Explorer}) {
         TToolButtonA* widget = plainButton(d->tool, b);
+        if (b == B::PreFile || b == B::NextFile) {
+            connect(widget, &TToolButtonA::OnMouseDown, this, [this](Qt::MouseButton, QPoint pos) {
+                if (d->keepPointer && d->keepPointer())
+                    d->pressedAt = pos;
+            });
+            connect(widget, &TToolButtonA::OnMouseUp, this, [this, widget](Qt::MouseButton, QPoint) {
+                if (!d->keepPointer || !d->keepPointer())
+                    return;
+                // After the step has opened the next file and the window has taken its size.
+                QTimer::singleShot(
+                    0, widget, [widget, at = d->pressedAt] { QCursor::setPos(widget->mapToGlobal(at)); });
+            });
+        }
         connect(widget, &TToolButtonA::OnMouseUp, this, [this, widget, b](Qt::MouseButton mouse, QPoint pos) {
             if (mouse != Qt::LeftButton)
                 return;
@@ -154,6 +171,11 @@ void MainFrmBars::setDropdownMenus(QMenu* swapList, QMenu* capture)
 {
     d->tool->swapListButton()->setDropdownMenu(swapList);
     d->tool->captureButton()->setDropdownMenu(capture);
+}
+
+void MainFrmBars::setKeepPointerOnFileButtons(std::function<bool()> when)
+{
+    d->keepPointer = std::move(when);
 }
 
 void MainFrmBars::setProgressPos(int value, int n)

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QMenu;
 class QWidget;
 
@@ -56,6 +58,9 @@ public:
     int volumeFromSlider() const;
 
     void setDropdownMenus(QMenu* swapList, QMenu* capture);
+    // While this answers true, the pointer goes back over the point of TBtnPreFile or
+    // TBtnNextFile where it was pressed after a click (the window may have resized under it).
+    void setKeepPointerOnFileButtons(std::function<bool()> when);
 
     void setTimeText(const QString& text);
     QString timeText() const;

@@ -80,6 +80,10 @@ void TFrmMain::FormShow()
     if (m_shownOnce)
         return;
     m_shownOnce = true;
+    if (m_pendingOuterSize.isValid()) {
+        const QSize frame = frameGeometry().size() - size();
+        resize(m_pendingOuterSize - frame);
+    }
     // The hand-off channel exists since the program started; the lists read their files now.
     m_listCtl->formShow();
     updateScreenSaverInhibit();
@@ -156,7 +160,8 @@ void TFrmMain::LoadSettings()
 bool TFrmMain::SaveSettings()
 {
     IniFile ini = m_paths.location.iniFile();
-    const QRect frame = frameGeometry();
+    // In full screen the bounds from before it are kept, so the next start opens windowed.
+    const QRect frame = m_fullScreen ? m_savedFrame : frameGeometry();
     const WindowBounds bounds{frame.left(), frame.top(), frame.height(), frame.width()};
     const Status saved = velumo::SaveSettings(ini, m_settings, bounds);
     if (!saved.ok()) {
@@ -178,9 +183,11 @@ void TFrmMain::applyMovieQuality(int quality)
 
 void TFrmMain::applyLastBounds(int left, int top, int height, int width)
 {
+    // The stored bounds are the outer ones; the frame's size is known after the first showing,
+    // which corrects the client size then.
     move(left, top);
-    // The stored bounds are the outer ones; the frame is not known before the first showing.
     resize(width, height);
+    m_pendingOuterSize = QSize(width, height);
 }
 
 void TFrmMain::checkAutoSize(bool on)

@@ -322,6 +322,7 @@ void TFrmMain::connectCommands()
 
     // Bars, timers, control
     connect(m_bars, &MainFrmBars::buttonClicked, this, &TFrmMain::onButtonClicked);
+    m_bars->setKeepPointerOnFileButtons([this] { return m_settings.AutoSize; });
     connect(m_bars, &MainFrmBars::progressTrackPressed, this, &TFrmMain::onProgressTrackPressed);
     connect(m_bars, &MainFrmBars::progressKnobPressed, this, &TFrmMain::onProgressKnobPressed);
     connect(m_bars, &MainFrmBars::progressKnobMoved, this, &TFrmMain::onProgressKnobMoved);

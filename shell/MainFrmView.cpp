@@ -22,6 +22,7 @@ void TFrmMain::ToggleFullScreen()
         showNormal();
     if (!m_fullScreen) {
         m_savedBounds = geometry();
+        m_savedFrame = frameGeometry();
         if (m_settings.ShowExplorer)
             ExplorerSpt->hide();
         PlayListPnl->hide();

@@ -641,6 +641,7 @@ void TestMainFrm::closeSavesSettingsListsAndRemovesTemporaryFiles()
     const QString text = QString::fromUtf8(ini.readAll());
     QVERIFY(text.contains(QStringLiteral("ForcePlay=1")));
     QVERIFY(text.contains(QStringLiteral("Skin=2")));
+    QVERIFY(!text.contains(QStringLiteral("LastFrm"))); // only with LoadLastSize
     QVERIFY(QFile::exists(env.app(QStringLiteral("mlst.plt"))));
     QVERIFY(!QFile::exists(env.app(QStringLiteral("fav.plt"))));
     QVERIFY(!QFile::exists(logo));
