@@ -88,7 +88,8 @@ void TShockwaveFlash::setMovie(const QString& path)
     if (movie) {
         d->player = std::make_unique<Player>(std::move(*movie));
         d->player->setLoop(d->loop);
-        d->viewport = engine::Viewport(d->player->movie().header().frameSize, size());
+        d->viewport
+            = engine::Viewport(d->player->movie().header().frameSize, (QSizeF(size()) * devicePixelRatioF()).toSize());
         startClock();
     }
     update();
@@ -289,7 +290,9 @@ void TShockwaveFlash::runDueFrames()
 
 void TShockwaveFlash::ensureFrame()
 {
-    const QSize target = size().expandedTo(QSize(1, 1));
+    // Drawn at the screen's own pixels, so a scaled desktop gets a sharp picture.
+    const qreal ratio = devicePixelRatioF();
+    const QSize target = (QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1));
     const std::uint64_t version = d->player ? d->player->pictureVersion() : 0;
     if (!d->frameStale && d->frame.size() == target && d->frameVersion == version)
         return;
@@ -298,6 +301,7 @@ void TShockwaveFlash::ensureFrame()
     if (!d->player) {
         d->frame = QImage(target, QImage::Format_ARGB32_Premultiplied);
         d->frame.fill(d->background < 0 ? QColor(Qt::white) : QColor(QRgb(0xff000000u | unsigned(d->background))));
+        d->frame.setDevicePixelRatio(ratio);
         return;
     }
     d->viewport.setOutput(target);
@@ -306,6 +310,12 @@ void TShockwaveFlash::ensureFrame()
     if (d->background >= 0)
         options.background = QColor(QRgb(0xff000000u | unsigned(d->background)));
     d->frame = engine::StageRenderer::renderImage(*d->player, d->viewport, options);
+    d->frame.setDevicePixelRatio(ratio);
+}
+
+QPointF TShockwaveFlash::toStage(QPointF widgetPoint) const
+{
+    return d->viewport.outputToStage(widgetPoint * devicePixelRatioF());
 }
 
 void TShockwaveFlash::paintEvent(QPaintEvent*)
@@ -318,6 +328,7 @@ void TShockwaveFlash::paintEvent(QPaintEvent*)
 void TShockwaveFlash::resizeEvent(QResizeEvent* event)
 {
     d->frameStale = true;
+    d->viewport.setOutput((QSizeF(size()) * devicePixelRatioF()).toSize());
     QWidget::resizeEvent(event);
 }
 
@@ -385,7 +396,7 @@ void TShockwaveFlash::mouseMoveEvent(QMouseEvent* event)
 {
     if (!d->player)
         return;
-    if (d->player->mouseMove(d->viewport.outputToStage(event->position()))) {
+    if (d->player->mouseMove(toStage(event->position()))) {
         update();
         // A new button state may hold an animation.
         if (!d->timer.isActive())
@@ -403,7 +414,7 @@ void TShockwaveFlash::mousePressEvent(QMouseEvent* event)
         QWidget::mousePressEvent(event);
         return;
     }
-    d->player->mouseMove(d->viewport.outputToStage(event->position()));
+    d->player->mouseMove(toStage(event->position()));
     if (d->player->mouseDown()) {
         update();
         if (!d->timer.isActive())

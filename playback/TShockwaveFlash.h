@@ -87,6 +87,7 @@ private:
     void scheduleNext();
     void runDueFrames();
     void ensureFrame();
+    QPointF toStage(QPointF widgetPoint) const;
 
     struct Private;
     std::unique_ptr<Private> d;
