@@ -23,7 +23,7 @@ const HelpContacts& HelpContacts::build()
         QStringLiteral(VELUMO_MAIL).trimmed(),
         QStringLiteral(VELUMO_QQ).trimmed(),
         QStringLiteral(VELUMO_DOWNLOAD_URL).trimmed(),
-        QStringLiteral("2026年12月"),
+        QStringLiteral("2026.12"),
     };
     return contacts;
 }

@@ -12,7 +12,7 @@ struct HelpContacts {
     QString mail;
     QString qq;
     QString downloadUrl;
-    QString releaseMonth; // "2026年12月"
+    QString releaseMonth; // "2026.12"
 
     static const HelpContacts& build();
 };

@@ -157,7 +157,7 @@ void TFrmAbout::FormCreate()
     setWindowTitle(QStringLiteral("关于 VLM") + contacts.version);
     VerLable->setText(QStringLiteral("Velumo  Ver ") + contacts.version);
     VerLable->adjustSize();
-    RightLable->setText(QStringLiteral("版权所有 (C) %1 %2").arg(contacts.author, contacts.releaseMonth));
+    RightLable->setText(QStringLiteral("%1 版权所有 %2").arg(contacts.author, contacts.releaseMonth));
     RightLable->adjustSize();
 }
 
