@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <set>
@@ -177,6 +178,33 @@ TEST_F(FlashWidget, LoadMovieLayerZeroAndExternalCalls)
     EXPECT_TRUE(m_flash.CallFunction(QStringLiteral("<invoke name=\"pauseVideo\"/>")).isEmpty());
     m_flash.setVolume(300);
     EXPECT_EQ(m_flash.Volume(), 255);
+}
+
+TEST(FlashWidgetButtons, HandCursorOverAButton)
+{
+    QTemporaryDir dir;
+    sw::SwfWriter swf(8, sw::Rect::pixels(100, 100), 12);
+    sw::ShapeBuilder box;
+    box.rect(0, 0, 400, 400, box.addFill(sw::FillStyle::solid({255, 0, 0})));
+    swf.defineShape(1, box);
+    swf.defineButton2(2, {{.characterId = 1, .depth = 1}});
+    swf.placeObject2({.depth = 1, .characterId = 2, .matrix = sw::Matrix::translate(1000, 1000)});
+    swf.showFrame();
+    const QString path = dir.filePath(QStringLiteral("button.swf"));
+    ASSERT_TRUE(swf.save(path.toStdString()));
+
+    TShockwaveFlash flash;
+    flash.resize(200, 200); // twice the stage: the button covers 100..140
+    flash.setMovie(path);
+    auto moveTo = [&](QPointF point) {
+        QMouseEvent move(
+            QEvent::MouseMove, point, flash.mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&flash, &move);
+    };
+    moveTo(QPointF(120, 120));
+    EXPECT_EQ(flash.cursor().shape(), Qt::PointingHandCursor);
+    moveTo(QPointF(20, 20));
+    EXPECT_NE(flash.cursor().shape(), Qt::PointingHandCursor);
 }
 
 TEST(FlashWidgetMedia, RealMovieShowsSomething)
