@@ -181,7 +181,9 @@ void EditTextDef::draw(RenderContext& context, const DrawParams& params) const
     painter.setRenderHint(QPainter::TextAntialiasing, context.quality != Quality::Low);
     if (m_props.border)
         drawBorder(painter, bounds, params.colorTransform);
-    painter.setClipRect(bounds, Qt::IntersectClip);
+    // A field that sizes itself to its text shows all of it.
+    if (!m_props.autoSize)
+        painter.setClipRect(bounds, Qt::IntersectClip);
 
     const bool embedded = m_props.useOutlines && m_font && !m_font->glyphs.empty();
     TextFormat base;

@@ -85,6 +85,14 @@ TextLayout::Result TextLayout::layout(
             default:
                 break;
             }
+            // Justified lines, all but a paragraph's last, share the free width among their spaces.
+            double perSpace = 0;
+            if (paragraph.align == TextAlign::Justify && end < items.size()) {
+                const auto spaces = std::count_if(items.begin() + std::ptrdiff_t(begin),
+                    items.begin() + std::ptrdiff_t(visibleEnd), [](const Item& item) { return isSpace(item.ch); });
+                if (spaces > 0 && available > lineWidth)
+                    perSpace = (available - lineWidth) / double(spaces);
+            }
             double x = options.box.left() + indent + offset;
             for (std::size_t k = begin; k < end; ++k) {
                 const Item& item = items[k];
@@ -96,6 +104,8 @@ TextLayout::Result TextLayout::layout(
                 line.runs.back().text += QChar(item.ch);
                 line.runs.back().x.push_back(x);
                 x += item.advance;
+                if (isSpace(item.ch) && k < visibleEnd)
+                    x += perSpace;
             }
             line.width = lineWidth;
             line.baseline = previousBottom + (firstLine ? 0.0 : options.leading) + ascent;

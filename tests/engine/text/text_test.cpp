@@ -417,6 +417,14 @@ TEST(TextLayout, WrapsAtSpacesAndBetweenChineseCharacters)
     EXPECT_EQ(result.lines[1].baseline, 80 + 20 + 10 + 80);
     EXPECT_EQ(result.lines[0].runs[0].x.front(), 800);
     EXPECT_EQ(result.lines[2].runs[0].x.front(), 400);
+    // Justified: the wrapped line spreads over the width, the paragraph's last line does not.
+    const auto justified
+        = TextLayout::layout({TextParagraph{TextAlign::Justify, {TextSpan{QStringLiteral("aa bb cc dd"), format}}}},
+            FixedMeasure(), options);
+    ASSERT_EQ(justified.lines.size(), 2u);
+    EXPECT_EQ(lineTexts(justified), (QStringList{QStringLiteral("aa bb cc "), QStringLiteral("dd")}));
+    EXPECT_EQ(justified.lines[0].runs[0].x[7], 900); // "aa bb cc" (800) ends at 1000
+    EXPECT_EQ(justified.lines[1].runs[0].x.front(), 0);
     options.wordWrap = false;
     EXPECT_EQ(lineTexts(TextLayout::layout(
                   {TextParagraph{TextAlign::Left, {TextSpan{QStringLiteral("abcdefghijklm"), format}}}}, FixedMeasure(),
