@@ -41,7 +41,7 @@ public:
         if (!dir)
             return;
         struct stat self { };
-        if (::fstat(::dirfd(dir), &self) != 0 || !m_active.insert({self.st_dev, self.st_ino}).second) {
+        if (::fstat(::dirfd(dir), &self) != 0 || !m_visited.insert({self.st_dev, self.st_ino}).second) {
             ::closedir(dir);
             return;
         }
@@ -78,7 +78,6 @@ public:
             if (kind >= 0)
                 m_found(static_cast<int>(kind), path);
         }
-        m_active.erase({self.st_dev, self.st_ino});
     }
 
 private:
@@ -88,8 +87,9 @@ private:
     bool m_subFolders;
     const std::function<void(int, const QString&)>& m_found;
     const std::atomic<bool>* m_cancel;
-    // The folders on the current path; a link back to one of them would loop forever.
-    std::set<std::pair<dev_t, ino_t>> m_active;
+    // Every folder walked so far: a link back to one of them would loop forever, and links to
+    // the same folder from several places would list its files again and again.
+    std::set<std::pair<dev_t, ino_t>> m_visited;
 };
 
 } // namespace

@@ -12,7 +12,7 @@ namespace velumo {
 // `found` with its full path (folder + "/" + name, real file names kept). With `subFolders` the
 // walk descends into every sub-folder; folders themselves are never handed over. Entries come
 // sorted by name within each folder, so a walk gives the same order on every file system.
-// Symbolic links are followed, but a folder already being walked is not entered again.
+// Symbolic links are followed, but no folder is walked twice (a link back up would loop).
 // `cancel`, when set, ends the walk early. Folders that cannot be listed are skipped.
 void walkFolder(const QString& folder, const QString& upperExt, bool subFolders,
     const std::function<void(const QString& path)>& found, const std::atomic<bool>* cancel = nullptr);
