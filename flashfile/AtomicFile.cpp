@@ -19,7 +19,8 @@ Result<AtomicFile> AtomicFile::create(const std::filesystem::path& target, unsig
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, ".%08x.part", unsigned(random()));
         std::filesystem::path temporary = target;
-        temporary.replace_filename("." + target.filename().string() + suffix);
+        // Shortened so that a target name near the length limit still leaves room for the suffix.
+        temporary.replace_filename("." + target.filename().string().substr(0, 200) + suffix);
         // O_EXCL and O_NOFOLLOW: never write through a name someone else placed there.
         const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
         if (fd >= 0)

@@ -158,6 +158,11 @@ TEST(MovieCompression, FilesAppearOnlyWhenComplete)
     ASSERT_TRUE(CompressMovie(folder / "plain2.swf", folder / "plain2.swf").ok());
     EXPECT_EQ(readFile(folder / "plain2.swf"), readFile(folder / "packed.swf"));
 
+    // A name at the length limit still gets its temporary file beside it.
+    const std::string longName = std::string(251, 'n') + ".swf";
+    ASSERT_TRUE(CompressMovie(folder / "plain.swf", folder / longName).ok());
+    EXPECT_EQ(readFile(folder / longName), readFile(folder / "packed.swf"));
+
     const Status missing = CompressMovie(folder / "none.swf", folder / "x.swf");
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error().kind, ErrorKind::NotFound);
