@@ -116,14 +116,13 @@ ShapeGeometry ShapeGeometry::build(const std::vector<StyleLayer>& styles, const 
         if (edge.layer >= styles.size())
             continue;
         auto& fills = fillEdges[edge.layer];
-        // An index beyond the style array is ignored, as the player does.
-        if (edge.fill0 != 0 && edge.fill0 <= fills.size())
-            fills[edge.fill0 - 1].push_back(reversed(edge));
-        if (edge.fill1 != 0 && edge.fill1 <= fills.size() && edge.fill1 != edge.fill0)
-            fills[edge.fill1 - 1].push_back(forward(edge));
-        if (edge.fill1 != 0 && edge.fill1 == edge.fill0 && edge.fill1 <= fills.size()) {
-            // The same fill on both sides cancels out; the edge adds nothing to the area.
-            fills[edge.fill0 - 1].pop_back();
+        // An index beyond the style array is ignored, as the player does. The same fill on both
+        // sides of an edge adds nothing to the area.
+        if (edge.fill0 != edge.fill1) {
+            if (edge.fill0 != 0 && edge.fill0 <= fills.size())
+                fills[edge.fill0 - 1].push_back(reversed(edge));
+            if (edge.fill1 != 0 && edge.fill1 <= fills.size())
+                fills[edge.fill1 - 1].push_back(forward(edge));
         }
         if (edge.line != 0 && edge.line <= geometry.layers[edge.layer].lines.size()) {
             const std::size_t index = edge.line - 1;
