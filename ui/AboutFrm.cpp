@@ -16,6 +16,8 @@
 #include <QRadialGradient>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace velumo {
 
 namespace {
@@ -61,19 +63,21 @@ QPixmap programIcon(int size)
     return pixmap;
 }
 
+// The pictures are 32 x 32 like the icons they stand for, with the glyph in the upper part so
+// the two rows, 20 pixels apart, do not run into each other.
 QPixmap mailIcon()
 {
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient paper(0, 6, 0, 26);
+    QLinearGradient paper(0, 1, 0, 14);
     paper.setColorAt(0, QColor(0xff, 0xff, 0xff));
     paper.setColorAt(1, QColor(0xdd, 0xe6, 0xf0));
     p.setBrush(paper);
-    p.setPen(QPen(QColor(0x4a, 0x6f, 0x96), 1.5));
-    p.drawRoundedRect(QRectF(3, 7, 26, 18), 2, 2);
-    p.drawPolyline(QPolygonF({QPointF(4, 8), QPointF(16, 18), QPointF(28, 8)}));
+    p.setPen(QPen(QColor(0x4a, 0x6f, 0x96), 1.2));
+    p.drawRoundedRect(QRectF(4.5, 1.5, 21, 13), 1.5, 1.5);
+    p.drawPolyline(QPolygonF({QPointF(5.5, 2.5), QPointF(15, 9.5), QPointF(24.5, 2.5)}));
     return pixmap;
 }
 
@@ -84,20 +88,20 @@ QPixmap messengerIcon()
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath bubble;
-    bubble.addRoundedRect(QRectF(3, 5, 26, 18), 8, 8);
-    bubble.moveTo(9, 21);
-    bubble.lineTo(7, 28);
-    bubble.lineTo(15, 22);
-    QLinearGradient fill(0, 5, 0, 28);
+    bubble.addRoundedRect(QRectF(4.5, 0.5, 21, 12), 5, 5);
+    bubble.moveTo(9, 11);
+    bubble.lineTo(8, 16);
+    bubble.lineTo(14, 12);
+    QLinearGradient fill(0, 0, 0, 16);
     fill.setColorAt(0, QColor(0xff, 0xd8, 0x4d));
     fill.setColorAt(1, QColor(0xf0, 0x9a, 0x16));
     p.setBrush(fill);
-    p.setPen(QPen(QColor(0x9a, 0x5b, 0x00), 1.2));
+    p.setPen(QPen(QColor(0x9a, 0x5b, 0x00), 1.0));
     p.drawPath(bubble.simplified());
     p.setBrush(QColor(0x40, 0x30, 0x10));
     p.setPen(Qt::NoPen);
-    for (const qreal x : {10.5, 16.0, 21.5})
-        p.drawEllipse(QPointF(x, 14), 1.8, 1.8);
+    for (const qreal x : {10.0, 15.0, 20.0})
+        p.drawEllipse(QPointF(x, 6.5), 1.4, 1.4);
     return pixmap;
 }
 
@@ -120,7 +124,8 @@ TFrmAbout::TFrmAbout(QWidget* parent)
     Label2 = label(this, "Label2", QStringLiteral("作者: ") + contacts.author, 88, 36);
     Image1 = picture(this, "Image1", mailIcon(), 88, 63);
     EMailink = label(this, "EMailink", QStringLiteral("EMai: ") + contacts.mail, 120, 63);
-    EMailink->resize(144, 13);
+    // A long address may use the room up to the dialog's edge rather than be cut.
+    EMailink->resize(std::clamp(EMailink->sizeHint().width(), 144, 286 - 120 - 4), 13);
     EMailink->setCursor(Qt::PointingHandCursor);
     EMailink->installEventFilter(this);
     Image2 = picture(this, "Image2", messengerIcon(), 88, 83);
