@@ -13,6 +13,7 @@ struct Limits {
     std::size_t maxShapeRecords = 1u << 20; // per shape
     std::uint32_t maxBitmapSide = 8192; // width or height of one bitmap
     std::size_t maxTotalMemory = 1536u << 20; // decoded bitmaps, caches and display objects together
+    int maxFrames = 65535; // per timeline; the header's own count field cannot say more
     std::size_t maxDisplayObjects = 200000; // instances alive in one player (sprites placing sprites grow fast)
 };
 

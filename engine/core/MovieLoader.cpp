@@ -68,6 +68,18 @@ void MovieLoader::note(const Error& error)
         m_movie.m_stats.messages.push_back(error.describe());
 }
 
+bool MovieLoader::charge(std::size_t bytes)
+{
+    if (m_exhausted)
+        return false;
+    if (m_movie.m_budget.reserve(bytes))
+        return true;
+    m_exhausted = true;
+    m_movie.m_stats.truncated = true;
+    note(makeError(ErrorKind::Limit, "the movie's timeline data passes the memory limit; the rest is not read"));
+    return false;
+}
+
 void MovieLoader::skip(const Tag& tag)
 {
     ++m_movie.m_stats.skippedTags[tag.code];
@@ -76,7 +88,7 @@ void MovieLoader::skip(const Tag& tag)
 void MovieLoader::readTimeline(TagReader& reader, Timeline& timeline, bool root)
 {
     Frame frame;
-    for (;;) {
+    while (!m_exhausted) {
         auto next = reader.next();
         if (!next) {
             m_movie.m_stats.truncated = true;
@@ -89,6 +101,13 @@ void MovieLoader::readTimeline(TagReader& reader, Timeline& timeline, bool root)
         if (tag.code == TagEnd)
             break;
         if (tag.code == TagShowFrame) {
+            if (timeline.frameCount() >= m_movie.m_limits.maxFrames) {
+                m_movie.m_stats.truncated = true;
+                note(tag.error(ErrorKind::Limit, "more frames than the limit; the rest is not read"));
+                break;
+            }
+            if (!charge(sizeof(Frame)))
+                break;
             timeline.frames.push_back(std::move(frame));
             frame = Frame{};
             continue;
@@ -120,22 +139,22 @@ bool MovieLoader::control(const Tag& tag, Frame& frame, Timeline& timeline, bool
     case TagPlaceObject2:
     case TagPlaceObject3: {
         auto place = parsePlaceObject(tag);
-        if (place)
-            frame.commands.emplace_back(std::move(*place));
-        else {
+        if (!place) {
             ++m_movie.m_stats.failedControlTags;
             note(place.error());
+        } else if (charge(sizeof(DisplayCommand) + (place->name ? place->name->size() : 0))) {
+            frame.commands.emplace_back(std::move(*place));
         }
         return true;
     }
     case TagRemoveObject:
     case TagRemoveObject2: {
         auto remove = parseRemoveObject(tag);
-        if (remove)
-            frame.commands.emplace_back(*remove);
-        else {
+        if (!remove) {
             ++m_movie.m_stats.failedControlTags;
             note(remove.error());
+        } else if (charge(sizeof(DisplayCommand))) {
+            frame.commands.emplace_back(*remove);
         }
         return true;
     }

@@ -22,10 +22,13 @@ private:
     bool control(const Tag& tag, Frame& frame, Timeline& timeline, bool root);
     void skip(const Tag& tag);
     void note(const Error& error);
+    // Charges parsed timeline data to the movie's budget; false (and loading ends) when it is spent.
+    bool charge(std::size_t bytes);
 
     Movie& m_movie;
     Bytes m_jpegTables;
     bool m_backgroundSet = false;
+    bool m_exhausted = false;
 };
 
 } // namespace velumo::engine

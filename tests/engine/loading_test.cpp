@@ -158,6 +158,30 @@ TEST(Limits, SpriteThatPlacesItselfStopsAtTheNestingLimit)
     EXPECT_LE(player.instanceCount(), 300u);
 }
 
+TEST(Limits, TimelineDataBeyondTheBudgetEndsTheMovieThere)
+{
+    // Three bytes a frame in the file grow into much more once parsed: the budget stops it.
+    sw::SwfWriter swf(8, sw::Rect::pixels(20, 20), 12);
+    for (int i = 0; i < 20000; ++i) {
+        swf.removeObject2(1);
+        swf.showFrame();
+    }
+    engine::Limits limits;
+    limits.maxTotalMemory = 1u << 20;
+    auto movie = engine::Movie::load(Bytes(swf.finish()), limits);
+    ASSERT_TRUE(movie.ok());
+    EXPECT_TRUE((*movie)->stats().truncated);
+    EXPECT_LT((*movie)->frameCount(), 20000);
+    EXPECT_GT((*movie)->frameCount(), 100);
+    EXPECT_LE((*movie)->budget().used(), limits.maxTotalMemory);
+
+    limits = engine::Limits{};
+    limits.maxFrames = 500;
+    auto capped = engine::Movie::load(Bytes(swf.finish()), limits);
+    ASSERT_TRUE(capped.ok());
+    EXPECT_EQ((*capped)->frameCount(), 500);
+}
+
 TEST(Limits, MovieLargerThanTheLimitIsRefused)
 {
     auto writer = boxMovie();
