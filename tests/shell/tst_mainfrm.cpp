@@ -8,8 +8,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -127,6 +129,7 @@ private slots:
     void rightClickOpensThePlayersMenu();
     void droppedFilesGoToTheFirstList();
     void gotoFrameAndOpenUrlMessages();
+    void openAndColourDialogs();
     void closeSavesSettingsListsAndRemovesTemporaryFiles();
     void closeWithUnwritableSettingsStillSavesLists();
 };
@@ -618,6 +621,48 @@ void TestMainFrm::gotoFrameAndOpenUrlMessages()
     QCOMPARE(int(env.messages.size()), 1);
     QCOMPARE(env.messages.at(0).text, QStringLiteral("文件不存在！"));
     QCOMPARE(w->currentFile(), other);
+}
+
+void TestMainFrm::openAndColourDialogs()
+{
+    Env env;
+    auto w = env.makeWindow();
+    w->show();
+    const QString a = env.copy(kSwf25, QStringLiteral("first.swf"));
+    const QString b = env.copy(kSwf25, QStringLiteral("second.swf"));
+
+    // The open dialog: its filters, several files chosen, all into the first list, the first opens.
+    QStringList filters;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        filters = dialog->nameFilters();
+        QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
+        dialog->setDirectory(env.path("home"));
+        dialog->selectFile(QStringLiteral("\"first.swf\" \"second.swf\""));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    item(w.get(), "MiOpen")->trigger();
+    QVERIFY(filters.value(0).startsWith(QStringLiteral("支持的格式(*.SWF;*.EXE;*.FLV) (")));
+    QCOMPARE(w->list(0), (QStringList{a, b}));
+    QCOMPARE(w->currentFile(), a);
+    QCOMPARE(w->settings().OpenFilePath, env.path("home"));
+
+    // A custom background: stored as a Windows colour value, handed to the control as RGB.
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
+        dialog->accept();
+    });
+    item(w.get(), "MiBkColorSelect")->trigger();
+    QCOMPARE(w->settings().BkColor, 0x563412);
+    QVERIFY(!w->settings().DefaultBkColor);
+    QCOMPARE(w->flash()->BackgroundColor(), 0x123456);
+    QVERIFY(item(w.get(), "MiBkColorSelect")->isChecked());
+    item(w.get(), "MiBkColorDefault")->trigger();
+    QCOMPARE(w->flash()->BackgroundColor(), -1);
+    QVERIFY(w->settings().DefaultBkColor);
 }
 
 void TestMainFrm::closeSavesSettingsListsAndRemovesTemporaryFiles()
