@@ -70,8 +70,17 @@ class ListControllerTest : public ::testing::Test {
 protected:
     ListControllerTest()
         : m_host(m_dir.path() + "/")
+        , m_oldHome(qgetenv("HOME"))
     {
+        // The browser opens at home: a folder of the test's own, never the user's.
+        QDir().mkpath(app("home"));
+        qputenv("HOME", QFile::encodeName(app("home")));
         makeController();
+    }
+    ~ListControllerTest() override
+    {
+        m_controller.reset();
+        qputenv("HOME", m_oldHome);
     }
 
     void makeController()
@@ -107,6 +116,7 @@ protected:
 
     QTemporaryDir m_dir;
     test::FakeHost m_host;
+    QByteArray m_oldHome;
     test::FakeDialogs* m_dialogs = nullptr;
     std::unique_ptr<ListController> m_controller;
 };
@@ -501,6 +511,7 @@ TEST_F(ListControllerTest, FavouritesAndTheBrowserCache)
     EXPECT_EQ(m_controller->lists().list(PlayLists::Favourites), QStringList{"/now/playing.swf"});
     EXPECT_EQ(box()->count(), 0) << "favourites are not shown";
 
+    qputenv("WINEPREFIX", QFile::encodeName(app("no-wine"))); // never the user's own prefix
     trigger(ListAction::MiLstPopAddIECache); // no prefix: silent
     waitForScan();
     EXPECT_TRUE(m_host.errors.isEmpty());
