@@ -14,6 +14,15 @@ MorphShapeDef::MorphShapeDef(TwipsRect startBounds, TwipsRect endBounds, MorphSt
 {
 }
 
+bool MorphShapeDef::chargeTo(MemoryBudget& budget)
+{
+    // Each cached ratio holds up to two path elements per edge side and line.
+    const std::size_t perFrame = m_startEdges.size() * 6 * sizeof(QPainterPath::Element);
+    const std::size_t bytes
+        = sizeof(*this) + (m_startEdges.size() + m_endEdges.size()) * sizeof(ShapeEdge) + MaxCachedRatios * perFrame;
+    return m_charge.reserve(budget, bytes);
+}
+
 QRectF MorphShapeDef::boundsAt(std::uint16_t ratio) const
 {
     const double t = ratio / 65535.0;

@@ -2,6 +2,7 @@
 
 #include "engine/core/CharacterDef.h"
 #include "engine/shape/BitmapFillCache.h"
+#include "engine/shape/BudgetCharge.h"
 #include "engine/shape/MorphStyles.h"
 #include "engine/shape/ShapeGeometry.h"
 
@@ -20,6 +21,9 @@ public:
     CharacterKind kind() const override { return CharacterKind::MorphShape; }
     QRectF bounds() const override { return m_startBounds.toQRectF(); }
     QRectF boundsAt(std::uint16_t ratio) const;
+    // Charges the edges and the cached ratios' paths to the movie's budget; false when it is
+    // exhausted.
+    bool chargeTo(MemoryBudget& budget);
 
     void draw(RenderContext& context, const DrawParams& params) const override;
     bool hitTest(QPointF point, const DrawParams& params) const override;
@@ -38,6 +42,7 @@ private:
     MorphStylePair m_styles;
     std::vector<ShapeEdge> m_startEdges, m_endEdges;
     BitmapFillCache m_bitmaps;
+    BudgetCharge m_charge;
 
     static constexpr std::size_t MaxCachedRatios = 4;
     mutable std::mutex m_mutex;

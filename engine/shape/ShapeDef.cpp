@@ -18,6 +18,20 @@ ShapeDef::ShapeDef(TwipsRect bounds, TwipsRect edgeBounds, ShapeData data, bool 
     }
 }
 
+bool ShapeDef::chargeTo(MemoryBudget& budget)
+{
+    std::size_t bytes = sizeof(*this);
+    for (const LayerPaths& layer : m_geometry.layers) {
+        for (const QPainterPath& path : layer.fills)
+            bytes += std::size_t(path.elementCount()) * sizeof(QPainterPath::Element);
+        for (const QPainterPath& path : layer.lines)
+            bytes += std::size_t(path.elementCount()) * sizeof(QPainterPath::Element);
+    }
+    for (const StyleLayer& layer : m_styles)
+        bytes += layer.fills.size() * sizeof(FillStyle) + layer.lines.size() * sizeof(LineStyle);
+    return m_charge.reserve(budget, bytes);
+}
+
 void ShapeDef::draw(RenderContext& context, const DrawParams& params) const
 {
     ShapePainter::paint(context, params, m_styles, m_geometry, m_bitmaps);

@@ -2,6 +2,7 @@
 
 #include "engine/core/CharacterDef.h"
 #include "engine/shape/BitmapFillCache.h"
+#include "engine/shape/BudgetCharge.h"
 #include "engine/shape/ShapeGeometry.h"
 
 #include <mutex>
@@ -21,6 +22,9 @@ public:
     bool hitTest(QPointF point, const DrawParams& params) const override;
     QPainterPath clipPath(const DrawParams& params) const override;
 
+    // Charges the memory the paths take to the movie's budget; false when it is exhausted.
+    bool chargeTo(MemoryBudget& budget);
+
     const std::vector<StyleLayer>& styles() const { return m_styles; }
     const ShapeGeometry& geometry() const { return m_geometry; }
 
@@ -30,6 +34,7 @@ private:
     std::vector<StyleLayer> m_styles;
     ShapeGeometry m_geometry;
     BitmapFillCache m_bitmaps;
+    BudgetCharge m_charge;
     mutable std::once_flag m_clipOnce;
     mutable QPainterPath m_clip;
 };

@@ -41,7 +41,10 @@ Result<DefinedCharacter> parseDefineShape(const Tag& tag, const DefineContext& c
     }
     const ShapeRecordReader records(version, context.limits.maxShapeRecords);
     VELUMO_TRY_ASSIGN(ShapeData data, records.readShapeWithStyle(reader));
-    return DefinedCharacter{id, std::make_shared<ShapeDef>(bounds, edgeBounds, std::move(data), windingFill)};
+    auto shape = std::make_shared<ShapeDef>(bounds, edgeBounds, std::move(data), windingFill);
+    if (!shape->chargeTo(context.budget))
+        return tag.error(ErrorKind::Limit, "shape beyond the memory limit");
+    return DefinedCharacter{id, std::move(shape)};
 }
 
 Result<DefinedCharacter> parseDefineMorphShape(const Tag& tag, const DefineContext& context)
@@ -68,9 +71,11 @@ Result<DefinedCharacter> parseDefineMorphShape(const Tag& tag, const DefineConte
     if (endOffset != 0 && endEdgesAt <= reader.size())
         VELUMO_TRY(reader.seek(endEdgesAt));
     VELUMO_TRY_ASSIGN(ShapeData end, records.readShape(reader));
-    return DefinedCharacter{id,
-        std::make_shared<MorphShapeDef>(
-            startBounds, endBounds, std::move(styles), std::move(start.edges), std::move(end.edges))};
+    auto morph = std::make_shared<MorphShapeDef>(
+        startBounds, endBounds, std::move(styles), std::move(start.edges), std::move(end.edges));
+    if (!morph->chargeTo(context.budget))
+        return tag.error(ErrorKind::Limit, "morph shape beyond the memory limit");
+    return DefinedCharacter{id, std::move(morph)};
 }
 
 } // namespace velumo::engine

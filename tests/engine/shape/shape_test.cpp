@@ -489,3 +489,36 @@ TEST(MorphShape, EveryTruncationFailsCleanly)
         EXPECT_FALSE(parseDefineMorphShape(makeTag(84, prefix), env.context()).ok()) << length;
     }
 }
+
+TEST(ShapeReading, ChargesTheMemoryBudget)
+{
+    RecordWriter records;
+    records.rect(0, 0, 1000, 1000, 0, 1);
+    const ByteList shapeBytes = shapeBody(3, styleArrays({solidFill(Red, true)}, {}), records.finish());
+    const ByteList morphBytes = morphBody(2);
+    struct Case {
+        std::uint16_t code;
+        const ByteList* body;
+    };
+    for (const Case& c : {Case{32, &shapeBytes}, Case{84, &morphBytes}}) {
+        SCOPED_TRACE(c.code);
+        auto parse = [&](ParseEnv& env) {
+            const Tag tag = makeTag(c.code, *c.body);
+            return c.code == 84 ? parseDefineMorphShape(tag, env.context()) : parseDefineShape(tag, env.context());
+        };
+        ParseEnv env;
+        {
+            auto result = parse(env);
+            ASSERT_TRUE(result.ok());
+            EXPECT_GT(env.budget.used(), 0u);
+        }
+        EXPECT_EQ(env.budget.used(), 0u); // given back with the definition
+
+        ParseEnv tight;
+        tight.budget.reserve(tight.budget.limit() - 16);
+        auto refused = parse(tight);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().kind, ErrorKind::Limit);
+        EXPECT_EQ(tight.budget.used(), tight.budget.limit() - 16);
+    }
+}
