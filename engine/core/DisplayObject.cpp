@@ -26,6 +26,8 @@ void applyPlacement(DisplayProperties& properties, const PlaceObject& place)
         properties.blendMode = *place.blendMode;
     if (place.visible)
         properties.visible = *place.visible;
+    if (place.filters)
+        properties.filters = *place.filters;
     if (place.cacheAsBitmap)
         properties.cacheAsBitmap = *place.cacheAsBitmap;
     if (place.opaqueBackground)

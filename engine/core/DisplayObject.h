@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velumo::engine {
 
@@ -22,6 +23,7 @@ struct DisplayProperties {
     BlendMode blendMode = BlendMode::Normal;
     bool visible = true;
     std::optional<Rgba> opaqueBackground;
+    std::vector<Filter> filters;
     bool cacheAsBitmap = false; // drawn at whole-pixel positions, as a cached bitmap is
 };
 

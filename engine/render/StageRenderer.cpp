@@ -3,6 +3,7 @@
 #include "engine/core/ButtonInstance.h"
 #include "engine/core/DrawableInstance.h"
 #include "engine/core/Player.h"
+#include "engine/render/FilterRenderer.h"
 #include "engine/render/Viewport.h"
 
 #include <QPainter>
@@ -108,10 +109,11 @@ std::optional<QPainter::CompositionMode> compositionFor(BlendMode mode)
 
 class Walker {
 public:
-    Walker(QPainter& painter, Quality quality, const CharacterLookup& lookup, bool inLayer = false)
+    Walker(QPainter& painter, Quality quality, const CharacterLookup& lookup, double stageScale, bool inLayer = false)
         : m_painter(painter)
         , m_quality(quality)
         , m_lookup(lookup)
+        , m_stageScale(stageScale)
         , m_inLayer(inLayer)
     {
     }
@@ -164,7 +166,7 @@ public:
                 }
                 clipDirty = false;
             }
-            if (properties.blendMode == BlendMode::Normal)
+            if (properties.blendMode == BlendMode::Normal && properties.filters.empty())
                 drawObject(*object, transform, cx * properties.colorTransform, depthLeft - 1);
             else
                 drawBlended(*object, transform, cx * properties.colorTransform, depthLeft - 1);
@@ -224,9 +226,11 @@ private:
         {
             QPainter layerPainter(&layer);
             layerPainter.setRenderHints(m_painter.renderHints());
-            Walker inner(layerPainter, m_quality, m_lookup, true);
+            Walker inner(layerPainter, m_quality, m_lookup, m_stageScale, true);
             inner.drawObject(object, transform, cx, depthLeft);
         }
+        if (!object.properties().filters.empty())
+            applyFilters(layer, object.properties().filters, m_stageScale);
         m_painter.save();
         m_painter.setWorldTransform(QTransform());
         if (auto composition = compositionFor(mode)) {
@@ -334,6 +338,7 @@ private:
     QPainter& m_painter;
     Quality m_quality;
     const CharacterLookup& m_lookup;
+    double m_stageScale = 1; // device pixels per stage pixel
     bool m_inLayer = false;
 };
 
@@ -352,7 +357,8 @@ void StageRenderer::render(
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::Antialiasing, options.quality != Quality::Low);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, options.quality == Quality::High);
-    Walker walker(painter, options.quality, player.movie().dictionary());
+    const double stageScale = std::sqrt(std::abs(stageToDevice.determinant())) * TwipsPerPixel;
+    Walker walker(painter, options.quality, player.movie().dictionary(), stageScale);
     walker.drawList(
         player.root().children(), stageToDevice, ColorTransform{}, player.movie().limits().maxSpriteNesting + 2);
     painter.restore();

@@ -79,8 +79,9 @@ Result<PlaceObject> parsePlaceObject3(const Tag& tag)
         auto size = measureFilterList(r.data().subspan(r.position()), r.offset());
         if (!size)
             return place;
-        place.hasFilters = true;
-        place.filterBytes = r.data().subspan(r.position(), *size);
+        auto filters = parseFilterList(r.data().subspan(r.position(), *size), r.offset());
+        if (filters)
+            place.filters = std::move(*filters);
         (void)r.skip(*size);
     }
     if (flags2 & 0x02) {

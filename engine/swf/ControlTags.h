@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/swf/Filters.h"
 #include "engine/swf/SwfTypes.h"
 #include "engine/swf/Tag.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velumo::engine {
 
@@ -42,8 +44,7 @@ struct PlaceObject {
     std::optional<bool> cacheAsBitmap;
     std::optional<bool> visible;
     std::optional<Rgba> opaqueBackground; // filled behind the instance's bounds
-    bool hasFilters = false; // filters are kept for later; drawing ignores them for now
-    Bytes filterBytes;
+    std::optional<std::vector<Filter>> filters;
     Bytes clipActions; // CLIPACTIONS, kept for the interpreter
 };
 

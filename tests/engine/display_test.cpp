@@ -242,6 +242,61 @@ TEST(Display, EditTextShowsItsBoundVariable)
     EXPECT_GT(darkPixels(), 50);
 }
 
+// FILTERLIST bytes: one filter of `id` with `body`.
+sw::ByteVector filterList(std::uint8_t id, const sw::ByteVector& body)
+{
+    sw::ByteVector out{1, id};
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+TEST(Display, FiltersShadowGlowAndRecolour)
+{
+    sw::ByteWriter shadow; // DROPSHADOWFILTER: black, no blur, 10 px at angle 0, strength 1
+    shadow.rgba({0, 0, 0, 255});
+    shadow.fixed16(1);
+    shadow.fixed16(1);
+    shadow.fixed16(0);
+    shadow.fixed16(10);
+    shadow.fixed8(1);
+    shadow.u8(0x21); // composite source, one pass
+    sw::ByteWriter glow; // GLOWFILTER: blue, 8 px blur, strength 2
+    glow.rgba({0, 0, 255, 255});
+    glow.fixed16(8);
+    glow.fixed16(8);
+    glow.fixed8(2);
+    glow.u8(0x21);
+    sw::ByteWriter swapRedBlue; // COLORMATRIXFILTER
+    const float matrix[20] = {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+    for (float v : matrix)
+        swapRedBlue.f32(v);
+
+    struct Case {
+        sw::ByteVector filters;
+        QPoint inside, outside;
+        QRgb insideColour, outsideColour;
+    };
+    const Case cases[] = {
+        {filterList(0, shadow.data()), {15, 15}, {25, 15}, 0xff0000, 0x000000}, // shadow 10 px right
+        {filterList(2, glow.data()), {15, 15}, {21, 15}, 0xff0000, 0x0000ff}, // glow just outside
+        {filterList(6, swapRedBlue.data()), {15, 15}, {35, 15}, 0x0000ff, 0xffffff},
+    };
+    for (const Case& c : cases) {
+        sw::SwfWriter swf(8, sw::Rect::pixels(40, 30), 12);
+        defineBox(swf, 1, Red, 10, 10, 10, 10);
+        swf.placeObject3({.depth = 1, .characterId = 1, .filters = c.filters});
+        swf.showFrame();
+        Player player(loadMovie(swf));
+        const QImage image = renderStage(player);
+        EXPECT_EQ(image.pixel(c.inside) & 0xffffff, c.insideColour) << std::hex << image.pixel(c.inside);
+        const QRgb out = image.pixel(c.outside) & 0xffffff;
+        if (c.outsideColour == 0x0000ff) // a glow fades: blue, not white
+            EXPECT_TRUE(qBlue(out) > 200 && qRed(out) < 200) << std::hex << out;
+        else
+            EXPECT_EQ(out, c.outsideColour) << std::hex << out;
+    }
+}
+
 TEST(Display, ViewportShowAllAndZoom)
 {
     engine::Viewport view(engine::TwipsRect{0, 200 * 20, 0, 100 * 20}, QSize(400, 400));
