@@ -95,6 +95,12 @@ Result<QStringList> readListFile(const QString& fileName)
         return makeError(
             ErrorKind::Io, QStringLiteral("无法打开文件“%1”：%2").arg(fileName, file.errorString()).toStdString());
     }
+    // Lists are read whole; a file far beyond any list (a movie chosen by mistake) is refused
+    // instead of filling the memory.
+    constexpr qint64 kLargestList = qint64(256) * 1024 * 1024;
+    if (file.size() > kLargestList) {
+        return makeError(ErrorKind::Limit, QStringLiteral("文件“%1”太大，不是列表文件。").arg(fileName).toStdString());
+    }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         return makeError(

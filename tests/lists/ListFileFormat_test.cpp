@@ -102,6 +102,14 @@ TEST(ListFileFormat, UnreadableFilesAreErrorsWithTheSystemText)
     ASSERT_FALSE(missing.ok());
     EXPECT_NE(QString::fromStdString(missing.error().message).indexOf("none.plt"), -1);
     EXPECT_FALSE(readListFile(dir.path()).ok()) << "a folder is no list file";
+
+    QFile huge(dir.filePath("movie.plt"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64(300) * 1024 * 1024)); // sparse: no disk space used
+    huge.close();
+    const Result<QStringList> tooLarge = readListFile(huge.fileName());
+    ASSERT_FALSE(tooLarge.ok());
+    EXPECT_EQ(tooLarge.error().kind, ErrorKind::Limit);
 }
 
 TEST(ListFileFormat, AFailedWriteLeavesWhatWasThereAndNoTemporaryFile)
