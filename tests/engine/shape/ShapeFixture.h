@@ -115,9 +115,10 @@ private:
 
 // Owns what a DefineContext refers to.
 struct ParseEnv {
+    // The budget outlives the characters the lookup holds, as a movie's does.
+    engine::MemoryBudget budget{1u << 30};
     TestLookup lookup;
     engine::Limits limits;
-    engine::MemoryBudget budget{1u << 30};
     int swfVersion = 10;
     engine::DefineContext context() { return engine::DefineContext{lookup, {}, swfVersion, limits, budget}; }
 };
