@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
@@ -28,6 +29,15 @@ QString GetParamStr(const QStringList& argv)
     if (argv.size() == 2)
         return argv.at(1);
     return argv.mid(1).join(QLatin1Char(' '));
+}
+
+QString handOffText(const QStringList& argv)
+{
+    const QString text = GetParamStr(argv);
+    const QFileInfo info(text);
+    if (argv.size() > 1 && !text.isEmpty() && info.isRelative() && info.exists())
+        return info.absoluteFilePath();
+    return text;
 }
 
 bool ReadUseCurrent()
@@ -129,7 +139,7 @@ int runVelumo(int argc, char** argv, const MainWindowFactory& createMainWindow)
     // The hand-off runs before any application object exists: a second start stays cheap and
     // never touches the display. Nothing listening means there is no first instance.
     if (temp.ok() && ReadUseCurrent(context.location.iniFile())
-        && sendToFirstInstance(temp.value(), GetParamStr(arguments)) == HandOffResult::Delivered)
+        && sendToFirstInstance(temp.value(), handOffText(arguments)) == HandOffResult::Delivered)
         return 0;
 
     QApplication app(argc, argv);

@@ -27,6 +27,11 @@ struct StartUpContext {
 // spaces that arrived unquoted); none gives the program's own path. `argv` includes argument 0.
 QString GetParamStr(const QStringList& argv);
 
+// The text a second start hands over: GetParamStr, with a path relative to this process's
+// working folder made absolute when it names an existing file (the first instance runs
+// elsewhere, so "velumo movie.swf" typed in a terminal still finds the movie).
+QString handOffText(const QStringList& argv);
+
 // "FrmCfg" / "UseCurrent" of the settings file, before any window exists.
 bool ReadUseCurrent();
 

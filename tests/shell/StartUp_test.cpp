@@ -1,5 +1,9 @@
 #include "shell/StartUp.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace velumo {
@@ -13,6 +17,22 @@ TEST(StartUpTest, GetParamStrJoinsArguments)
     EXPECT_EQ(GetParamStr({self, QStringLiteral("/m/my"), QStringLiteral("movie"), QStringLiteral("x.swf")}),
         QStringLiteral("/m/my movie x.swf"));
     EXPECT_EQ(GetParamStr({self, QString(), QStringLiteral("b")}), QStringLiteral(" b"));
+}
+
+TEST(StartUpTest, HandOffTextMakesAnExistingRelativePathAbsolute)
+{
+    QTemporaryDir dir;
+    QFile movie(dir.filePath(QStringLiteral("my movie.swf")));
+    ASSERT_TRUE(movie.open(QIODevice::WriteOnly));
+    movie.close();
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const QString self = QStringLiteral("velumo");
+    EXPECT_EQ(handOffText({self, QStringLiteral("my"), QStringLiteral("movie.swf")}), movie.fileName());
+    EXPECT_EQ(handOffText({self, QStringLiteral("other.swf")}), QStringLiteral("other.swf"));
+    EXPECT_EQ(handOffText({self, movie.fileName()}), movie.fileName());
+    EXPECT_EQ(handOffText({self}), self); // the program's own path stays as it is
+    QDir::setCurrent(saved);
 }
 
 TEST(StartUpTest, OnlyALoneOptionPrintsAndExits)
