@@ -192,7 +192,10 @@ void colorMatrixFilter(QImage& layer, QRect region, const Filter& f)
 
 void applyFilters(QImage& layer, const std::vector<Filter>& filters, double scale)
 {
-    for (const Filter& f : filters) {
+    // Beyond a few passes a box blur looks the same; the cap keeps hostile files cheap.
+    constexpr int MaxPasses = 4;
+    for (Filter f : filters) {
+        f.passes = std::min(f.passes, MaxPasses);
         const QRect covered = coverage(layer);
         if (covered.isEmpty())
             return;

@@ -166,7 +166,9 @@ public:
                 }
                 clipDirty = false;
             }
-            if (properties.blendMode == BlendMode::Normal && properties.filters.empty())
+            // Past a number of layers a frame, the rest draws plainly so a hostile movie cannot
+            // make one frame take seconds.
+            if ((properties.blendMode == BlendMode::Normal && properties.filters.empty()) || *m_layersLeft <= 0)
                 drawObject(*object, transform, cx * properties.colorTransform, depthLeft - 1);
             else
                 drawBlended(*object, transform, cx * properties.colorTransform, depthLeft - 1);
@@ -219,6 +221,7 @@ private:
         QPaintDevice* device = m_painter.device();
         if (!device || device->width() <= 0 || device->height() <= 0)
             return;
+        --*m_layersLeft;
         QImage layer(device->width(), device->height(), QImage::Format_ARGB32_Premultiplied);
         if (layer.isNull())
             return;
@@ -227,6 +230,7 @@ private:
             QPainter layerPainter(&layer);
             layerPainter.setRenderHints(m_painter.renderHints());
             Walker inner(layerPainter, m_quality, m_lookup, m_stageScale, true);
+            inner.m_layersLeft = m_layersLeft;
             inner.drawObject(object, transform, cx, depthLeft);
         }
         if (!object.properties().filters.empty())
@@ -340,6 +344,8 @@ private:
     const CharacterLookup& m_lookup;
     double m_stageScale = 1; // device pixels per stage pixel
     bool m_inLayer = false;
+    int m_ownLayersLeft = 64;
+    int* m_layersLeft = &m_ownLayersLeft; // shared with the walkers of nested layers
 };
 
 } // namespace
