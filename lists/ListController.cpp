@@ -4,6 +4,7 @@
 #include "lists/IECache.h"
 #include "lists/ListDialogs.h"
 #include "lists/ListHost.h"
+#include "lists/ListIcons.h"
 #include "lists/PlayListBox.h"
 #include "lists/PlayListPanel.h"
 #include "lists/ScanWorker.h"
@@ -195,6 +196,7 @@ void ListController::buildMenus()
     QAction* allList = m_allListMenu->menuAction();
     allList->setObjectName(QStringLiteral("MiAllList"));
     allList->setCheckable(true);
+    connect(allList, &QAction::toggled, this, [allList](bool on) { allList->setIcon(on ? checkMarkIcon() : QIcon()); });
     m_actions.at(static_cast<std::size_t>(ListAction::MiAllList)) = allList;
 
     m_listGroup = new QActionGroup(this);

@@ -80,6 +80,17 @@ QPixmap listButtonIcon(ListButtonIcon which)
     return pixmap;
 }
 
+QIcon checkMarkIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(3.5, 8.5), QPointF(6.5, 11.5), QPointF(12.5, 4.5)}));
+    return QIcon(pixmap);
+}
+
 QPixmap listButtonStrip()
 {
     QPixmap strip(39, 13);

@@ -13,6 +13,9 @@ const QList<QIcon>& fileViewImages();
 // The 13 x 13 pictures of the list panel's buttons.
 enum class ListButtonIcon { Close, Up, Down, Remove, SaveAs };
 QPixmap listButtonIcon(ListButtonIcon which);
+// A check mark for menu items that carry a sub-menu (the style draws none for them).
+QIcon checkMarkIcon();
+
 // Their background strip: normal, hover and down, 13 x 13 each.
 QPixmap listButtonStrip();
 
