@@ -213,9 +213,4 @@ void TFrmMain::ApplySkin(int skin)
     m_bars->applySkin(skin);
 }
 
-void TFrmMain::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
-}
-
 } // namespace velumo

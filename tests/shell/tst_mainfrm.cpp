@@ -295,6 +295,13 @@ void TestMainFrm::commandLineAndHandOff()
         QCOMPARE(w->list(0), (QStringList{movie, other}));
         w->HandOffPath(env.write(QStringLiteral("x.txt"), "x"));
         QCOMPARE(w->currentFile(), other);
+        // A projector opens; any other executable (a start without arguments hands over the
+        // program itself) is ignored without a message.
+        const QString exe = env.copy(kProjector, QStringLiteral("handed.exe"));
+        w->HandOffPath(exe);
+        QCOMPARE(w->currentFile(), exe);
+        w->HandOffPath(env.write(QStringLiteral("velumo.exe"), QByteArray(64, 'x')));
+        QCOMPARE(w->currentFile(), exe);
         QVERIFY(env.messages.empty());
 
         // A list file becomes the second list.
