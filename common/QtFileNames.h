@@ -6,6 +6,7 @@
 #include "common/FileNames.h"
 #include "common/FormatTime.h"
 
+#include <QFile>
 #include <QString>
 
 namespace velumo {
@@ -25,9 +26,11 @@ inline bool HasFileExt(const QString& path, std::string_view upperExt)
     return HasFileExt(std::string_view(path.toStdString()), upperExt);
 }
 
+// File names go to the file system in its own encoding.
 inline bool ForceFolder(const QString& path)
 {
-    return ForceFolder(std::string_view(path.toStdString()));
+    const QByteArray name = QFile::encodeName(path);
+    return ForceFolder(std::string_view(name.constData(), std::size_t(name.size())));
 }
 
 inline QString FormatTimeText(long long minutes, long long seconds)

@@ -78,4 +78,7 @@ TEST(ForceFolder, CreatesEveryMissingLevel)
     EXPECT_TRUE(ForceFolder("rel/one"));
     std::filesystem::current_path(previous);
     EXPECT_TRUE(std::filesystem::is_directory(base + "/rel/one"));
+
+    EXPECT_TRUE(ForceFolder(dir.filePath(QStringLiteral("影片/收藏"))));
+    EXPECT_TRUE(std::filesystem::is_directory(base + "/影片/收藏"));
 }
