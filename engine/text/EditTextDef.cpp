@@ -2,6 +2,7 @@
 
 #include "engine/shape/VisiblePath.h"
 
+#include "engine/text/DeviceFont.h"
 #include "engine/text/FontData.h"
 #include "engine/text/HtmlText.h"
 #include "engine/text/TextLayout.h"
@@ -21,40 +22,6 @@ constexpr double Gutter = 2 * TwipsPerPixel;
 // Device text taller than this many device pixels is filled as outlines.
 constexpr double LargeTextPixels = 160;
 
-// Families tried after the requested one, so Chinese shows whatever face a movie names.
-const QStringList& fallbackFamilies()
-{
-    static const QStringList families{QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("WenQuanYi Zen Hei"),
-        QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Droid Sans Fallback"), QStringLiteral("DejaVu Sans")};
-    return families;
-}
-
-QString deviceFamily(const QString& face)
-{
-    if (face.isEmpty() || face == u"_sans")
-        return QStringLiteral("DejaVu Sans");
-    if (face == u"_serif")
-        return QStringLiteral("DejaVu Serif");
-    if (face == u"_typewriter")
-        return QStringLiteral("DejaVu Sans Mono");
-    return face;
-}
-
-QFont deviceFont(const TextFormat& format)
-{
-    QFont font;
-    QStringList families{deviceFamily(format.face)};
-    families += fallbackFamilies();
-    font.setFamilies(families);
-    font.setPixelSize(std::max(1, int(std::lround(format.size))));
-    font.setBold(format.bold);
-    font.setItalic(format.italic);
-    font.setUnderline(format.underline);
-    // Twips-sized fonts are scaled down by the painter; hinting at the large size would not fit.
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
-}
-
 class DeviceMeasure : public TextMeasure {
 public:
     double advance(char16_t ch, const TextFormat& format) const override
@@ -71,7 +38,7 @@ private:
             if (key == format)
                 return value;
         }
-        m_metrics.emplace_back(format, QFontMetricsF(deviceFont(format)));
+        m_metrics.emplace_back(format, QFontMetricsF(DeviceFont::font(format)));
         return m_metrics.back().second;
     }
     mutable std::vector<std::pair<TextFormat, QFontMetricsF>> m_metrics;
@@ -242,7 +209,7 @@ void EditTextDef::draw(RenderContext& context, const DrawParams& params) const
         const double deviceScale = std::max(std::hypot(world.m11(), world.m12()), std::hypot(world.m21(), world.m22()));
         for (const TextLayout::Line& line : laid.lines) {
             for (const TextLayout::Run& run : line.runs) {
-                const QFont font = deviceFont(run.format);
+                const QFont font = DeviceFont::font(run.format);
                 const QColor color = params.colorTransform.apply(run.format.color).toQColor();
                 const QPointF origin(run.x.front(), line.baseline);
                 // Large text goes through outlines: the glyph cache would rasterise (and

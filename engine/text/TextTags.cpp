@@ -2,10 +2,13 @@
 
 #include "engine/shape/ShapeGeometry.h"
 #include "engine/shape/ShapeRecordReader.h"
+#include "engine/text/DeviceFont.h"
 #include "engine/text/EditTextDef.h"
 #include "engine/text/FontDef.h"
 #include "engine/text/StaticTextDef.h"
 #include "engine/text/SwfString.h"
+
+#include <algorithm>
 
 namespace velumo::engine {
 
@@ -231,6 +234,7 @@ Result<DefinedCharacter> parseDefineText(const Tag& tag, const DefineContext& co
 
     std::vector<StaticTextDef::Run> runs;
     const FontData* font = nullptr;
+    bool deviceOnly = false; // the font has no outlines at all
     Rgba color{0, 0, 0, 255};
     double x = 0, y = 0, height = 0;
     std::size_t records = 0;
@@ -245,6 +249,9 @@ Result<DefinedCharacter> parseDefineText(const Tag& tag, const DefineContext& co
             VELUMO_TRY_ASSIGN(const std::uint16_t fontId, reader.u16());
             const auto* def = dynamic_cast<const FontDef*>(context.lookup.character(fontId));
             font = def ? &def->data() : nullptr;
+            deviceOnly = font && std::all_of(font->glyphs.begin(), font->glyphs.end(), [](const FontGlyph& glyph) {
+                return glyph.path.isEmpty();
+            });
         }
         if (flags & 0x04) {
             VELUMO_TRY_ASSIGN(color, withAlpha ? readRgba(reader) : readRgb(reader));
@@ -268,11 +275,24 @@ Result<DefinedCharacter> parseDefineText(const Tag& tag, const DefineContext& co
             VELUMO_TRY_ASSIGN(const std::uint32_t index, bits.ubits(glyphBits));
             VELUMO_TRY_ASSIGN(const std::int32_t advance, bits.sbits(advanceBits));
             if (font && index < font->glyphs.size()) {
-                const double scale = height / font->emSize;
-                QTransform place;
-                place.translate(x, y);
-                place.scale(scale, scale);
-                path.addPath((place * textTransform).map(font->glyphs[index].path));
+                const FontGlyph& glyph = font->glyphs[index];
+                if (!glyph.path.isEmpty() || !deviceOnly) {
+                    const double scale = height / font->emSize;
+                    QTransform place;
+                    place.translate(x, y);
+                    place.scale(scale, scale);
+                    path.addPath((place * textTransform).map(glyph.path));
+                } else if (glyph.code > u' ') {
+                    // Text set in a device font: the font holds the characters but no outlines.
+                    TextFormat format;
+                    format.face = font->name;
+                    format.size = height;
+                    format.bold = font->bold;
+                    format.italic = font->italic;
+                    QPainterPath outline;
+                    outline.addText(QPointF(x, y), DeviceFont::font(format), QString(QChar(glyph.code)));
+                    path.addPath(textTransform.map(outline));
+                }
             }
             x += advance;
         }

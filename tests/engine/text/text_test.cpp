@@ -157,6 +157,29 @@ TEST(StaticText, MissingFontDrawsNothing)
     EXPECT_EQ(inkPixels(renderDrawable(*def, 200, 100)), 0);
 }
 
+// Static text set in a device font: the font has codes from its info but no outlines.
+TEST(StaticText, DeviceFontTextShowsItsCharacters)
+{
+    ParseEnv env;
+    const ByteList empty = RecordWriter{}.finish();
+    BodyWriter font;
+    font.u16(2).u16(2).bytes(empty);
+    defineFont(env, 10, font.data());
+    BodyWriter info;
+    info.u16(2).u8(0).u8(0x01).u16(0x4E2D); // no name, wide codes: one Chinese character
+    auto replaced = parseDefineFontInfo(makeTag(13, info.data()), env.context());
+    ASSERT_TRUE(replaced.ok());
+    env.lookup.add(2, replaced->def);
+    const ByteList body = textBody(11);
+    auto text = parseDefineText(makeTag(11, body), env.context());
+    ASSERT_TRUE(text.ok());
+    const auto* def = dynamic_cast<const StaticTextDef*>(text->def.get());
+    ASSERT_TRUE(def);
+    const QImage image = renderDrawable(*def, 200, 100);
+    EXPECT_GT(inkPixels(image), 100);
+    EXPECT_TRUE(near(at(image, 2000, 1500), White)); // nothing far from the two characters
+}
+
 TEST(Fonts, LayoutCodesAndKerningOfDefineFont2)
 {
     ParseEnv env;
