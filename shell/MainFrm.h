@@ -213,7 +213,6 @@ private:
     void applyPanels(bool showList, bool showExplorer) override;
     void checkRandomPlay() override;
     void checkBackMenu(int backMenu) override;
-    void layoutBars();
 
     MainFrmPaths m_paths;
     Settings m_settings;
@@ -279,7 +278,6 @@ private:
     QRect m_savedBounds;
     QRect m_savedFrame;
     QSize m_pendingOuterSize;
-    bool m_savedMaximized = false;
 
     // Life cycle
     bool m_shownOnce = false;

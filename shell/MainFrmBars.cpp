@@ -199,11 +199,6 @@ bool MainFrmBars::progressEnabled() const
     return d->progressEnabled;
 }
 
-void MainFrmBars::centreProgressKnobAt(int x)
-{
-    d->slider->centreSliderAt(x);
-}
-
 void MainFrmBars::setVolumeSlider(int volume)
 {
     d->tool->setVolumeSlider(volume);

@@ -50,8 +50,6 @@ public:
     int progressPosFromSlider(int n) const;
     void setProgressEnabled(bool enabled);
     bool progressEnabled() const;
-    // Puts the knob's centre under a bar x (clamped to the track), as a press or drag does.
-    void centreProgressKnobAt(int x);
 
     // Volume 0..255.
     void setVolumeSlider(int volume);

@@ -121,6 +121,7 @@ private slots:
     void projectorPlaysItsMovieUnderTheExeName();
     void commandLineAndHandOff();
     void transportRules();
+    void progressKnobDragSeeksEveryFifthMove();
     void volumeCommandsAndSlider();
     void timeLabelClickSwitchesToFrames();
     void fullScreenBarsFollowTheCursor();
@@ -367,6 +368,55 @@ void TestMainFrm::transportRules()
     item(w.get(), "N2")->trigger();
     QCOMPARE(w->playMode(), PlayMode::Idle);
     QCOMPARE(flash->Movie(), w->logoMoviePath());
+}
+
+void TestMainFrm::progressKnobDragSeeksEveryFifthMove()
+{
+    Env env;
+    auto w = env.makeWindow();
+    w->resize(700, 450);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    item(w.get(), "MiAutoSize")->trigger(); // keep the bar long
+    w->OpenFile(env.copy(kSwf250, QStringLiteral("drag.swf")));
+    TShockwaveFlash* flash = w->flash();
+    QVERIFY(flash->Playing());
+    QWidget* knob = child<QWidget>(w.get(), "ProSlider");
+    auto send = [&](QEvent::Type type, int globalX, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        const QPoint global(globalX, knob->mapToGlobal(knob->rect().center()).y());
+        QMouseEvent event(type, QPointF(knob->mapFromGlobal(global)), QPointF(global), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(knob, &event);
+    };
+
+    // Pressing the knob pauses the movie and the timers and seeks to the knob.
+    const int start = knob->mapToGlobal(knob->rect().center()).x();
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    QVERIFY(!flash->Playing());
+    QVERIFY(w->bars()->isChecked(MainFrmBars::Button::Pause));
+    QVERIFY(!child<QTimer>(w.get(), "ProgressTimer")->isActive());
+    const int pressedFrame = flash->CurrentFrame();
+
+    // Twelve moves: the movie follows on the fifth and the tenth only.
+    QList<int> frames;
+    QList<int> knobFrames;
+    for (int move = 1; move <= 12; ++move) {
+        send(QEvent::MouseMove, start + move * 20, Qt::NoButton, Qt::LeftButton);
+        frames.append(flash->CurrentFrame());
+        knobFrames.append(w->ProgressPosFromSlider());
+    }
+    QCOMPARE(frames.at(3), pressedFrame);
+    QVERIFY(frames.at(4) > pressedFrame);
+    QCOMPARE(frames.at(4), frames.at(8));
+    QVERIFY(frames.at(9) > frames.at(4));
+    QCOMPARE(frames.at(11), frames.at(9));
+    QCOMPARE(frames.at(4), knobFrames.at(4));
+    QCOMPARE(frames.at(9), knobFrames.at(9));
+
+    // Releasing plays on as before and restarts the timers.
+    send(QEvent::MouseButtonRelease, start + 240, Qt::LeftButton, Qt::NoButton);
+    QVERIFY(flash->Playing());
+    QVERIFY(child<QTimer>(w.get(), "ProgressTimer")->isActive());
+    QVERIFY(child<QTimer>(w.get(), "BtnStateTimer")->isActive());
 }
 
 void TestMainFrm::volumeCommandsAndSlider()
