@@ -75,8 +75,8 @@ int runBenchCommand(std::span<const std::string> args, CommandIo& io)
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::fprintf(io.out, "load %.3f s, %dx%d, %d of %d frames changed the picture\n", loadSeconds,
-        outputSize.width(), outputSize.height(), changed, frames);
+    std::fprintf(io.out, "load %.3f s, %dx%d, %d of %d frames changed the picture\n", loadSeconds, outputSize.width(),
+        outputSize.height(), changed, frames);
     std::fprintf(io.out, "%d frames in %.3f s: %.1f fps, peak RSS %.1f MiB\n", frames, seconds,
         seconds > 0 ? frames / seconds : 0.0, double(usage.ru_maxrss) / 1024.0);
     return ExitOk;
