@@ -150,6 +150,55 @@ void paintBitmapFill(QPainter& painter, const RenderContext& context, const QPai
     painter.restore();
 }
 
+// The cap at one end of an open line: `tip` is the end point, `from` a point before it on the
+// line (giving the direction), `halfWidth` in own coordinates.
+void addCap(QPainterPath& caps, LineStyle::Cap cap, QPointF tip, QPointF from, double halfWidth)
+{
+    if (cap == LineStyle::Cap::None)
+        return;
+    if (cap == LineStyle::Cap::Round) {
+        caps.addEllipse(tip, halfWidth, halfWidth);
+        return;
+    }
+    QPointF direction = tip - from;
+    const double length = std::hypot(direction.x(), direction.y());
+    direction = length > 0 ? direction / length : QPointF(1, 0);
+    const QPointF normal(-direction.y(), direction.x());
+    const QPointF a = tip + normal * halfWidth, b = tip - normal * halfWidth;
+    const QPointF out = direction * halfWidth;
+    caps.moveTo(a);
+    caps.lineTo(a + out);
+    caps.lineTo(b + out);
+    caps.lineTo(b);
+    caps.closeSubpath();
+}
+
+// Caps for both ends of every open subpath, for lines whose start and end caps differ (the
+// stroke itself is drawn with flat caps).
+QPainterPath lineCaps(const QPainterPath& path, const LineStyle& style, double halfWidth)
+{
+    QPainterPath caps;
+    caps.setFillRule(Qt::WindingFill);
+    const int count = path.elementCount();
+    int start = 0;
+    while (start < count) {
+        int end = start + 1;
+        while (end < count && !path.elementAt(end).isMoveTo())
+            ++end;
+        const int last = end - 1;
+        if (last > start) {
+            const QPointF first = path.elementAt(start), second = path.elementAt(start + 1);
+            const QPointF final = path.elementAt(last), beforeFinal = path.elementAt(last - 1);
+            if (first != final) { // closed subpaths have no caps
+                addCap(caps, style.startCap, first, second, halfWidth);
+                addCap(caps, style.endCap, final, beforeFinal, halfWidth);
+            }
+        }
+        start = end;
+    }
+    return caps;
+}
+
 } // namespace
 
 std::optional<QBrush> ShapePainter::colorBrush(const FillStyle& style, const ColorTransform& transform)
@@ -255,7 +304,17 @@ void ShapePainter::paint(RenderContext& context, const DrawParams& params, const
                 continue;
             const QPen linePen = pen(style.lines[i], params.colorTransform, painter.worldTransform());
             if (!VisiblePath::isHuge(painter, path.controlPointRect())) {
-                painter.strokePath(path, linePen);
+                const LineStyle& line = style.lines[i];
+                if (line.startCap == line.endCap) {
+                    painter.strokePath(path, linePen);
+                    continue;
+                }
+                QPen flat = linePen;
+                flat.setCapStyle(Qt::FlatCap);
+                painter.strokePath(path, flat);
+                const double width = linePen.isCosmetic() ? linePen.widthF() / deviceScale(painter.worldTransform())
+                                                          : linePen.widthF();
+                painter.fillPath(lineCaps(path, line, width / 2), linePen.brush());
                 continue;
             }
             // Outline the stroke in own coordinates, then cut it to what shows.

@@ -298,6 +298,23 @@ TEST(ShapeDrawing, LineWidthAndCaps)
     }
 }
 
+TEST(ShapeDrawing, StartAndEndCapsMayDiffer)
+{
+    ParseEnv env;
+    RecordWriter records;
+    records.fillBits = 0;
+    records.lineBits = 1;
+    records.moveTo(400, 1000).change(-1, -1, 1).lineTo(1600, 1000);
+    // Square at the start, none at the end; 10 pixels wide.
+    const ByteList body = shapeBody(4, styleArrays({}, {lineStyle2(200, Red, 2, 0, 1)}), records.finish());
+    auto shape = parseShape(4, body, env);
+    ASSERT_TRUE(shape);
+    const QImage image = renderDrawable(*shape, 100, 100);
+    EXPECT_TRUE(near(at(image, 340, 1060), Red, 40)) << std::hex << at(image, 340, 1060); // inside the square cap
+    EXPECT_TRUE(near(at(image, 1660, 1000), White, 40)) << std::hex << at(image, 1660, 1000); // no cap
+    EXPECT_TRUE(near(at(image, 1000, 1000), Red));
+}
+
 TEST(ShapeDrawing, HairlineStaysOnePixelWhenScaledDown)
 {
     ParseEnv env;
