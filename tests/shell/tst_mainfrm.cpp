@@ -505,6 +505,12 @@ void TestMainFrm::fullScreenBarsFollowTheCursor()
     QVERIFY(!w->settings().LockToolBar);
     QVERIFY(child<QTimer>(w.get(), "FullScrTimer")->isActive());
 
+    // The list shows in full screen without changing the setting for the windowed view.
+    item(w.get(), "N14")->trigger();
+    QVERIFY(child<QWidget>(w.get(), "PlayListPnl")->isVisible());
+    QVERIFY(!w->settings().ShowList);
+    QVERIFY(!item(w.get(), "MiShowList")->isChecked());
+
     // Esc leaves full screen only while EscCancelFullScreen is on.
     w->settings().EscCancelFullScreen = false;
     item(w.get(), "N17")->trigger();
@@ -516,6 +522,13 @@ void TestMainFrm::fullScreenBarsFollowTheCursor()
     QVERIFY(!child<QTimer>(w.get(), "FullScrTimer")->isActive());
     item(w.get(), "N17")->trigger(); // outside full screen: nothing
     QVERIFY(!w->isFullScreenMode());
+    QVERIFY(!child<QWidget>(w.get(), "PlayListPnl")->isVisible()); // back as ShowList says
+
+    // A window partly above the screen comes back at its top edge.
+    w->move(w->x(), -30);
+    item(w.get(), "MiFullScr")->trigger();
+    item(w.get(), "MiFullScr")->trigger();
+    QTRY_VERIFY(w->geometry().top() >= 0);
 
     // With locked bars full screen keeps them and runs no timer.
     item(w.get(), "MiLockTb")->trigger();
