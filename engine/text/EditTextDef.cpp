@@ -198,6 +198,13 @@ void EditTextDef::draw(RenderContext& context, const DrawParams& params) const
                     place.scale(scale, scale);
                     path.addPath(place.map(font.glyphs[std::size_t(index)].path));
                 }
+                if (run.format.underline && !run.text.isEmpty()) {
+                    // Embedded glyphs carry no underline of their own.
+                    const double right
+                        = run.x.back() + EmbeddedMeasure(*this).advance(run.text.back().unicode(), run.format);
+                    const double thickness = std::max(run.format.size / 20, 1.0);
+                    path.addRect(QRectF(run.x.front(), line.baseline + thickness, right - run.x.front(), thickness));
+                }
                 painter.fillPath(
                     VisiblePath::forFill(painter, path), params.colorTransform.apply(run.format.color).toQColor());
             }

@@ -327,6 +327,7 @@ TEST(EditText, HtmlColourShows)
     EXPECT_EQ(red, 0);
 }
 
+// The regular face has a box under 'A' and nothing under 'B'; the bold one the other way round.
 TEST(EditText, HtmlBoldPicksTheBoldEmbeddedFont)
 {
     ParseEnv env;
@@ -336,7 +337,8 @@ TEST(EditText, HtmlBoldPicksTheBoldEmbeddedFont)
         std::string html;
         bool ink;
     };
-    for (const Case& c : {Case{"<b>B</b>", true}, Case{"B", false}, Case{"<b>A</b>", false}, Case{"A", true}}) {
+    for (const Case& c :
+        {Case{"<b>B</b>", true}, Case{"B", false}, Case{"<b>A</b>", false}, Case{"A", true}, Case{"<u>B</u>", true}}) {
         SCOPED_TRACE(c.html);
         EditTextFields fields;
         fields.fontId = 2;
