@@ -127,7 +127,7 @@ private slots:
     void fullScreenBarsFollowTheCursor();
     void panelsAreNeverShownTogether();
     void splitterRefusesBelow80();
-    void rightClickOpensThePlayersMenu();
+    void rightClickAndDoubleClickOnThePlayArea();
     void droppedFilesGoToTheFirstList();
     void gotoFrameAndOpenUrlMessages();
     void openAndColourDialogs();
@@ -589,7 +589,7 @@ void TestMainFrm::splitterRefusesBelow80()
     QCOMPARE(panel.width(), 130);
 }
 
-void TestMainFrm::rightClickOpensThePlayersMenu()
+void TestMainFrm::rightClickAndDoubleClickOnThePlayArea()
 {
     Env env;
     auto w = env.makeWindow();
@@ -613,6 +613,24 @@ void TestMainFrm::rightClickOpensThePlayersMenu()
         QTest::qWait(200);
         return shown;
     };
+
+    // A double-click on the play area toggles full screen while DbClickFullScreen is on.
+    auto doubleClick = [&] {
+        const QPoint local = w->flash()->rect().center();
+        QCursor::setPos(w->flash()->mapToGlobal(local));
+        QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(local), QPointF(w->flash()->mapToGlobal(local)),
+            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w->flash(), &event);
+        QTest::qWait(20);
+    };
+    doubleClick();
+    QTRY_VERIFY(w->isFullScreenMode());
+    doubleClick();
+    QTRY_VERIFY(!w->isFullScreenMode());
+    w->settings().DbClickFullScreen = false;
+    doubleClick();
+    QVERIFY(!w->isFullScreenMode());
+    w->settings().DbClickFullScreen = true;
 
     QCOMPARE(rightClick(), nullMenu); // the logo is showing
     w->OpenFile(env.copy(kSwf25, QStringLiteral("r.swf")));
