@@ -245,9 +245,11 @@ TEST(Display, EditTextShowsItsBoundVariable)
 // FILTERLIST bytes: one filter of `id` with `body`.
 sw::ByteVector filterList(std::uint8_t id, const sw::ByteVector& body)
 {
-    sw::ByteVector out{1, id};
-    out.insert(out.end(), body.begin(), body.end());
-    return out;
+    sw::ByteWriter out;
+    out.u8(1);
+    out.u8(id);
+    out.bytes(body);
+    return out.take();
 }
 
 TEST(Display, FiltersShadowGlowAndRecolour)
