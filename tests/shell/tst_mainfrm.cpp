@@ -114,6 +114,7 @@ class TestMainFrm : public QObject {
 
 private slots:
     void startsIdleWithTheLogo();
+    void startUpAppliesTheSettingsFile();
     void openSwfSetsTitleTimeTimersAndMenus();
     void openSwfFollowsTheMovieSize();
     void openFailures_data();
@@ -156,6 +157,34 @@ void TestMainFrm::startsIdleWithTheLogo()
     QCOMPARE(child<QWidget>(w.get(), "SliderPnl")->height(), 23);
     QCOMPARE(item(w.get(), "N17")->shortcut(), QKeySequence(Qt::Key_Escape));
     QCOMPARE(item(w.get(), "MiExit")->text(), QStringLiteral("退出"));
+}
+
+void TestMainFrm::startUpAppliesTheSettingsFile()
+{
+    Env env;
+    QFile ini(env.paths.location.iniPath);
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[OtherCfg]\r\nShowList=1\r\nShowExplorer=1\r\nMovieQuality=1\r\nSkin=1\r\nBackMenu=0\r\n"
+              "[CtrlCfg]\r\nDefaultBkColor=0\r\nBkColor=0xFF\r\n[FrmCfg]\r\nLockToolBar=1\r\nOnTop=1\r\n");
+    ini.close();
+    auto w = env.makeWindow();
+    w->show();
+    QVERIFY(child<QWidget>(w.get(), "PlayListPnl")->isVisible());
+    QVERIFY(!child<QWidget>(w.get(), "ExplorerPnl")->isVisible());
+    QVERIFY(item(w.get(), "MiMovieQualityLow")->isChecked());
+    QVERIFY(item(w.get(), "MiBackPopQualifyLow")->isChecked());
+    QCOMPARE(w->flash()->Quality2(), QStringLiteral("Low"));
+    QVERIFY(item(w.get(), "MiSkinOffice2007")->isChecked());
+    QVERIFY(item(w.get(), "MiActiveXMenu")->isChecked());
+    QVERIFY(item(w.get(), "MiBkColorSelect")->isChecked());
+    QCOMPARE(w->flash()->BackgroundColor(), 0xFF0000); // red as a Windows colour value
+    QVERIFY(item(w.get(), "MiLockTb")->isChecked());
+    QVERIFY(w->bars()->isChecked(MainFrmBars::Button::LockTb));
+    QVERIFY(item(w.get(), "MiOnTop")->isChecked());
+    QTRY_VERIFY(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    item(w.get(), "MiOnTop")->trigger();
+    QVERIFY(!w->settings().OnTop);
+    QVERIFY(!w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 void TestMainFrm::openSwfSetsTitleTimeTimersAndMenus()
