@@ -55,9 +55,10 @@ int runRenderCommand(std::span<const std::string> args, CommandIo& io)
     bool frameList = false;
     std::optional<QSize> size;
     engine::Quality quality = engine::Quality::High;
+    int samples = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--frame" || arg == "--size" || arg == "--quality") {
+        if (arg == "--frame" || arg == "--size" || arg == "--quality" || arg == "--samples") {
             if (i + 1 >= args.size())
                 return usageError(io, self, arg + " needs a value");
             const std::string& value = args[++i];
@@ -66,6 +67,10 @@ int runRenderCommand(std::span<const std::string> args, CommandIo& io)
                 if (!parseFrames(value, frames))
                     return usageError(io, self, "bad frame list '" + value + "'");
                 frameList = value.find(',') != std::string::npos;
+            } else if (arg == "--samples") {
+                if (value != "1" && value != "2" && value != "4")
+                    return usageError(io, self, "bad sample grid '" + value + "' (1, 2 or 4)");
+                samples = value[0] - '0';
             } else if (arg == "--size") {
                 size = engine::parseSize(value);
                 if (!size)
@@ -99,6 +104,7 @@ int runRenderCommand(std::span<const std::string> args, CommandIo& io)
     const QSize outputSize = size ? *size : QSize(player.movie().width(), player.movie().height());
     engine::RenderOptions options;
     options.quality = quality;
+    options.supersampling = samples;
 
     int ran = 1; // the player has run the first frame
     for (int frame : frames) {

@@ -410,14 +410,15 @@ void downsample(const QImage& sampled, QImage& out, int factor)
 
 int StageRenderer::supersampling(const RenderOptions& options, QSize output)
 {
-    if (options.supersampling > 0)
-        return options.supersampling;
     // The reference player antialiases on a 4 x 4 grid at high quality and 2 x 2 at medium;
-    // sampling the same way matches its edges. Large outputs fall back to smaller grids, and
-    // at last to analytic antialiasing, to bound the memory of the sampled picture.
+    // sampling the same way matches its edges exactly but costs as many times the pixels, so
+    // it is asked for explicitly, and QPainter's analytic antialiasing is the default. Large
+    // outputs fall back to smaller grids to bound the memory of the sampled picture.
+    if (options.supersampling <= 1 || options.quality == Quality::Low)
+        return 1;
     constexpr qint64 MaxSampledPixels = 8 << 20;
     const qint64 pixels = qint64(output.width()) * output.height();
-    int factor = options.quality == Quality::High ? 4 : options.quality == Quality::Medium ? 2 : 1;
+    int factor = std::min(options.supersampling, 4) >= 4 ? 4 : 2;
     while (factor > 1 && pixels * factor * factor > MaxSampledPixels)
         factor /= 2;
     return factor;

@@ -18,8 +18,9 @@ class Viewport;
 struct RenderOptions {
     Quality quality = Quality::High;
     std::optional<QColor> background; // overrides the movie's own
-    // Samples a pixel side for antialiasing into images (4 gives a 4 x 4 grid); 0 chooses by
-    // quality and output size, 1 draws with QPainter's own antialiasing.
+    // Samples a pixel side for antialiasing into images at medium and high quality: 2 or 4
+    // give the reference player's 2 x 2 or 4 x 4 grid (slower); 0 or 1 QPainter's own
+    // antialiasing.
     int supersampling = 0;
 };
 

@@ -1,4 +1,4 @@
-// velumo-conformance [--tool VELUMO_SWF] [--cases DIR] [--filter TEXT] [--keep DIR] [--verbose]
+// velumo-conformance [--tool VELUMO_SWF] [--cases DIR] [--filter TEXT] [--keep DIR] [--samples 1|2|4]
 // Prints one line a case and the total on the last line.
 #include "tools/conformance/ConformanceCase.h"
 
@@ -20,7 +20,8 @@ struct Outcome {
     QString detail;
 };
 
-Outcome runCase(const ConformanceCase& c, const QString& tool, const QDir& cases, const QString& workDir)
+Outcome runCase(
+    const ConformanceCase& c, const QString& tool, const QDir& cases, const QString& workDir, const QString& samples)
 {
     const QString movie = cases.filePath(c.dir + QStringLiteral("/test.swf"));
     if (c.hasTrace)
@@ -33,12 +34,14 @@ Outcome runCase(const ConformanceCase& c, const QString& tool, const QDir& cases
     const QString out = QDir(workDir).filePath(
         QString(c.id).replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('#'), QLatin1Char('_'))
         + QStringLiteral(".png"));
+    QStringList arguments{QStringLiteral("render"), movie, out, QStringLiteral("--frame"),
+        frames.join(QLatin1Char(',')), QStringLiteral("--size"), QStringLiteral("%1x%2").arg(c.width).arg(c.height),
+        QStringLiteral("--quality"), c.quality};
+    if (!samples.isEmpty())
+        arguments << QStringLiteral("--samples") << samples;
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(tool,
-        {QStringLiteral("render"), movie, out, QStringLiteral("--frame"), frames.join(QLatin1Char(',')),
-            QStringLiteral("--size"), QStringLiteral("%1x%2").arg(c.width).arg(c.height), QStringLiteral("--quality"),
-            c.quality});
+    process.start(tool, arguments);
     if (!process.waitForFinished(20000)) {
         process.kill();
         process.waitForFinished();
@@ -90,6 +93,7 @@ int main(int argc, char** argv)
     QString casesDir = QStringLiteral(VELUMO_SHARED_DIR "/conformance");
     QString filter;
     QString keep;
+    QString samples;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -108,6 +112,8 @@ int main(int argc, char** argv)
             filter = value();
         else if (arg == QLatin1String("--keep"))
             keep = value();
+        else if (arg == QLatin1String("--samples"))
+            samples = value();
         else {
             std::fprintf(
                 stderr, "usage: velumo-conformance [--tool VELUMO_SWF] [--cases DIR] [--filter TEXT] [--keep DIR]\n");
@@ -134,7 +140,7 @@ int main(int argc, char** argv)
         if (!c || !c->scriptFree() || (!filter.isEmpty() && !c->id.contains(filter)))
             continue;
         ++total;
-        const Outcome outcome = runCase(*c, tool, QDir(casesDir), workDir);
+        const Outcome outcome = runCase(*c, tool, QDir(casesDir), workDir, samples);
         if (outcome.passed)
             ++passed;
         std::printf("%s %s%s%s\n", outcome.passed ? "PASS" : "FAIL", qPrintable(c->id),
