@@ -60,6 +60,11 @@ public:
         const double units = font.hasLayout ? glyph.advance : glyph.path.boundingRect().right() + font.emSize / 16;
         return units * format.size / font.emSize;
     }
+    double kerning(char16_t left, char16_t right, const TextFormat& format) const override
+    {
+        const FontData& font = m_field.fontFor(format);
+        return font.kerningBetween(left, right) * format.size / font.emSize;
+    }
     double ascent(const TextFormat& format) const override
     {
         const FontData& font = m_field.fontFor(format);

@@ -185,6 +185,9 @@ std::vector<TextParagraph> HtmlText::parse(const QString& html, const TextFormat
                                 : points;
                             format.size = std::clamp(pixels, 1.0, 1000.0) * TwipsPerPixel;
                         }
+                        const QString kerning = attribute(tag, QStringLiteral("kerning"));
+                        if (!kerning.isEmpty())
+                            format.kerning = kerning == u"1" || kerning.compare(u"true", Qt::CaseInsensitive) == 0;
                         const QString face = attribute(tag, QStringLiteral("face"));
                         if (!face.isEmpty())
                             format.face = face;

@@ -18,6 +18,7 @@ struct TextFormat {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool kerning = false; // apply the embedded font's kerning pairs
     friend bool operator==(const TextFormat&, const TextFormat&) = default;
 };
 

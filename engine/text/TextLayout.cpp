@@ -35,8 +35,14 @@ TextLayout::Result TextLayout::layout(
     for (const TextParagraph& paragraph : paragraphs) {
         std::vector<Item> items;
         for (std::size_t s = 0; s < paragraph.spans.size(); ++s) {
-            for (const QChar ch : paragraph.spans[s].text)
-                items.push_back(Item{ch.unicode(), s, measure.advance(ch.unicode(), paragraph.spans[s].format)});
+            const TextSpan& span = paragraph.spans[s];
+            for (qsizetype i = 0; i < span.text.size(); ++i) {
+                const char16_t ch = span.text[i].unicode();
+                double advance = measure.advance(ch, span.format);
+                if (span.format.kerning && i + 1 < span.text.size())
+                    advance += measure.kerning(ch, span.text[i + 1].unicode(), span.format);
+                items.push_back(Item{ch, s, advance});
+            }
         }
         const TextFormat& fallback = paragraph.spans.empty() ? TextFormat{} : paragraph.spans.front().format;
 

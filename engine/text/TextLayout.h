@@ -13,6 +13,8 @@ public:
     virtual double advance(char16_t ch, const TextFormat& format) const = 0;
     virtual double ascent(const TextFormat& format) const = 0;
     virtual double descent(const TextFormat& format) const = 0;
+    // The adjustment between two neighbouring characters of one format.
+    virtual double kerning(char16_t, char16_t, const TextFormat&) const { return 0; }
 };
 
 // Breaks paragraphs into lines: word wrap at spaces and around CJK characters, alignment,

@@ -359,7 +359,7 @@ TEST(HtmlText, ParagraphsFormatsAndEntities)
     TextFormat base;
     base.color = Red;
     const auto paragraphs
-        = HtmlText::parse(QStringLiteral("<p align=\"center\"><font color=\"#00ff00\" size=\"20\">"
+        = HtmlText::parse(QStringLiteral("<p align=\"center\"><font color=\"#00ff00\" size=\"20\" kerning=\"1\">"
                                          "A&amp;B</font>c<unknown>d</unknown></p><p>x<br>y&#20013;</p>"),
             base, TextAlign::Left);
     ASSERT_EQ(paragraphs.size(), 3u);
@@ -368,6 +368,7 @@ TEST(HtmlText, ParagraphsFormatsAndEntities)
     EXPECT_EQ(paragraphs[0].spans[0].text, QStringLiteral("A&B"));
     EXPECT_EQ(paragraphs[0].spans[0].format.color, (Rgba{0, 255, 0, 255}));
     EXPECT_EQ(paragraphs[0].spans[0].format.size, 400);
+    EXPECT_TRUE(paragraphs[0].spans[0].format.kerning);
     EXPECT_EQ(paragraphs[0].spans[1].text, QStringLiteral("cd"));
     EXPECT_EQ(paragraphs[0].spans[1].format.color, Red);
     EXPECT_EQ(paragraphs[1].align, TextAlign::Left);
@@ -388,6 +389,10 @@ public:
     double advance(char16_t, const TextFormat&) const override { return 100; }
     double ascent(const TextFormat&) const override { return 80; }
     double descent(const TextFormat&) const override { return 20; }
+    double kerning(char16_t left, char16_t right, const TextFormat&) const override
+    {
+        return left == u'a' && right == u'b' ? -30 : 0;
+    }
 };
 
 QStringList lineTexts(const TextLayout::Result& result)
@@ -450,6 +455,14 @@ TEST(TextLayout, WrapsAtSpacesAndBetweenChineseCharacters)
     EXPECT_EQ(lineTexts(justified), (QStringList{QStringLiteral("aa bb cc "), QStringLiteral("dd")}));
     EXPECT_EQ(justified.lines[0].runs[0].x[7], 900); // "aa bb cc" (800) ends at 1000
     EXPECT_EQ(justified.lines[1].runs[0].x.front(), 0);
+    // Kerning pairs apply only where the format asks for them.
+    for (const bool kerning : {false, true}) {
+        TextFormat kerned;
+        kerned.kerning = kerning;
+        const auto pair = TextLayout::layout(
+            {TextParagraph{TextAlign::Left, {TextSpan{QStringLiteral("ab"), kerned}}}}, FixedMeasure(), options);
+        EXPECT_EQ(pair.lines[0].runs[0].x[1], kerning ? 70 : 100);
+    }
     options.wordWrap = false;
     EXPECT_EQ(lineTexts(TextLayout::layout(
                   {TextParagraph{TextAlign::Left, {TextSpan{QStringLiteral("abcdefghijklm"), format}}}}, FixedMeasure(),
