@@ -1,5 +1,7 @@
 #include "engine/render/FilterRenderer.h"
 
+#include "engine/render/BlendModes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -75,23 +77,6 @@ Plane alphaPlane(const QImage& layer, QRect region, QPoint shift = {})
         }
     }
     return plane;
-}
-
-QRect coverage(const QImage& layer)
-{
-    int left = layer.width(), right = -1, top = layer.height(), bottom = -1;
-    for (int y = 0; y < layer.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
-        for (int x = 0; x < layer.width(); ++x) {
-            if (qAlpha(line[x]) == 0)
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 void blurFilter(QImage& layer, QRect region, const Filter& f, double scale)
@@ -196,7 +181,7 @@ void applyFilters(QImage& layer, const std::vector<Filter>& filters, double scal
     constexpr int MaxPasses = 4;
     for (Filter f : filters) {
         f.passes = std::min(f.passes, MaxPasses);
-        const QRect covered = coverage(layer);
+        const QRect covered = coveredRect(layer);
         if (covered.isEmpty())
             return;
         // Room for the blur and the shadow's offset, within the layer.
