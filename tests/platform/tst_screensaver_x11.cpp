@@ -35,14 +35,26 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    // A display number unlikely to be in use; Xvfb refuses to start on a taken one.
-    const QString display = QStringLiteral(":%1").arg(90 + (::getpid() % 9));
+    // Xvfb picks a free display itself and tells its number on standard output, so the test
+    // never lands on another server that happens to run here.
     QProcess xvfb;
     xvfb.start(QStringLiteral("Xvfb"),
-        {display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24"),
-            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+            QStringLiteral("640x480x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!xvfb.waitForStarted(5000))
         return 1;
+    QByteArray number;
+    for (int i = 0; i < 100 && !number.contains('\n'); ++i) {
+        xvfb.waitForReadyRead(100);
+        number += xvfb.readAllStandardOutput();
+    }
+    bool ok = false;
+    const int displayNumber = number.trimmed().toInt(&ok);
+    if (!ok) {
+        xvfb.kill();
+        return 1;
+    }
+    const QString display = QStringLiteral(":%1").arg(displayNumber);
     setenv("DISPLAY", display.toLocal8Bit().constData(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velumo-test-bus", 1);
