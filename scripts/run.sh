@@ -9,9 +9,4 @@ build="$root/build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELUMO_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
-if [ -x "$build/player/velumo" ]; then
-  exec "$build/player/velumo" "$@"
-fi
-# Until the player window exists, show what the tool reads from a sample movie.
-sample="${1:-$root/../shared/media/freehep/freehep_shapes.swf}"
-exec "$build/swftool/velumo-swf" info "$sample"
+exec "$build/player/velumo" "$@"
