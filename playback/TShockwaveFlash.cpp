@@ -119,13 +119,12 @@ void TShockwaveFlash::setPlaying(bool playing)
 {
     if (!d->player)
         return;
-    if (playing == d->player->playing())
-        return;
+    const bool wasRunning = d->player->running();
     d->player->setPlaying(playing);
-    if (playing)
-        startClock();
-    else
+    if (!playing)
         d->timer.stop();
+    else if (!wasRunning || !d->timer.isActive())
+        startClock();
 }
 
 int TShockwaveFlash::BackgroundColor() const
@@ -197,7 +196,7 @@ void TShockwaveFlash::GotoFrame(int frame)
     if (!d->player)
         return;
     d->player->gotoFrame(frame);
-    if (d->player->playing())
+    if (d->player->running())
         startClock();
     update();
 }
@@ -260,7 +259,7 @@ QImage TShockwaveFlash::currentFrameImage() const
 void TShockwaveFlash::startClock()
 {
     // A still movie (one frame, nothing animated inside) needs no timer at all.
-    if (!d->player || !d->player->playing() || !d->player->animating())
+    if (!d->player || !d->player->running() || !d->player->animating())
         return;
     d->player->clock().start(engine::FrameClock::Clock::now(), d->player->movie().frameRate());
     scheduleNext();
@@ -276,15 +275,15 @@ void TShockwaveFlash::scheduleNext()
 
 void TShockwaveFlash::runDueFrames()
 {
-    if (!d->player || !d->player->playing())
+    if (!d->player || !d->player->running())
         return;
     const int due = d->player->clock().take(engine::FrameClock::Clock::now());
     bool changed = false;
-    for (int i = 0; i < due && d->player->playing(); ++i)
+    for (int i = 0; i < due && d->player->running(); ++i)
         changed = d->player->tick() || changed;
     if (changed)
         update();
-    if (d->player->playing() && d->player->animating())
+    if (d->player->running() && d->player->animating())
         scheduleNext();
 }
 

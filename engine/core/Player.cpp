@@ -130,7 +130,7 @@ void Player::reset()
 
 void Player::runOne()
 {
-    if (m_root->currentFrame() + 1 >= m_root->frameCount() && m_root->frameCount() > 1)
+    if (m_root->playing() && m_root->currentFrame() + 1 >= m_root->frameCount() && m_root->frameCount() > 1)
         m_pristine = false; // this tick loops back to the start
     ++m_tick;
     PlayContext play = context();
@@ -143,14 +143,23 @@ void Player::runOne()
 
 bool Player::tick()
 {
-    if (!m_playing)
+    if (!running())
         return false;
-    if (!m_loop && m_root->currentFrame() + 1 >= m_root->frameCount()) {
+    if (m_playing && !m_loop && m_root->currentFrame() + 1 >= m_root->frameCount()) {
+        // The root stops at its end; the clips on stage go on, as in a standalone player.
         m_playing = false;
+        m_heldAtEnd = true;
         return false;
     }
     const std::uint64_t before = m_pictureVersion;
-    runOne();
+    if (m_heldAtEnd) {
+        m_pristine = false; // the clips move on while the root stands still
+        m_root->setPlaying(false);
+        runOne();
+        m_root->setPlaying(true);
+    } else {
+        runOne();
+    }
     return m_pictureVersion != before;
 }
 
@@ -200,13 +209,13 @@ void Player::gotoFrame(int frame)
 void Player::nextFrame()
 {
     gotoFrame(currentFrame() + 1);
-    m_playing = false;
+    setPlaying(false);
 }
 
 void Player::prevFrame()
 {
     gotoFrame(currentFrame() - 1);
-    m_playing = false;
+    setPlaying(false);
 }
 
 bool Player::animating() const

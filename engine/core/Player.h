@@ -33,8 +33,16 @@ public:
     int currentFrame() const { return m_root->currentFrame(); }
     int totalFrames() const { return m_root->frameCount(); }
 
+    // Whether the root timeline runs. Pausing freezes the whole movie.
     bool playing() const { return m_playing; }
-    void setPlaying(bool playing) { m_playing = playing; }
+    void setPlaying(bool playing)
+    {
+        m_playing = playing;
+        m_heldAtEnd = false;
+    }
+    // Whether ticks still do anything: playing, or stopped at the end without loop while the
+    // clips on stage go on.
+    bool running() const { return m_playing || m_heldAtEnd; }
     // Whether the root starts again after its last frame (else it stops there).
     bool loop() const { return m_loop; }
     void setLoop(bool loop) { m_loop = loop; }
@@ -91,6 +99,7 @@ private:
     std::size_t m_keyedInstances = 0; // instances held by m_keyed
     bool m_pristine = true; // the root has run straight from its start (no loop yet)
     bool m_playing = true;
+    bool m_heldAtEnd = false; // the root stopped at its last frame (no loop); clips still run
     bool m_loop = true;
     std::uint64_t m_tick = 0;
     std::uint64_t m_pictureVersion = 1;

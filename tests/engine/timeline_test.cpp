@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace velumo::test {
 namespace {
 
@@ -146,6 +148,25 @@ TEST(Timeline, OnlyMoviesWithSomethingToRunAnimate)
     still.showFrame();
     EXPECT_FALSE(Player(loadMovie(still)).animating());
     EXPECT_TRUE(Player(loadMovie(colourCycleMovie())).animating());
+}
+
+TEST(Timeline, WithoutLoopTheRootStopsButClipsGoOn)
+{
+    Player player(loadMovie(colourCycleMovie())); // one root frame, a three-frame clip
+    player.setLoop(false);
+    player.tick();
+    EXPECT_FALSE(player.playing());
+    EXPECT_TRUE(player.running());
+    std::set<QRgb> colours;
+    for (int i = 0; i < 3; ++i) {
+        player.tick();
+        colours.insert(pixel(player, 10, 10));
+    }
+    EXPECT_EQ(colours.size(), 3u);
+    player.setPlaying(false); // a pause freezes everything
+    const QRgb frozen = pixel(player, 10, 10);
+    EXPECT_FALSE(player.tick());
+    EXPECT_EQ(pixel(player, 10, 10), frozen);
 }
 
 TEST(Timeline, PausedMovieDoesNotAdvance)
