@@ -46,6 +46,13 @@ std::shared_ptr<ButtonDef> ButtonDef::withColorTransform(const ColorTransform& c
     return copy;
 }
 
+std::shared_ptr<ButtonDef> ButtonDef::withSounds(const Tag& tag) const
+{
+    auto copy = std::make_shared<ButtonDef>(*this);
+    copy->m_soundTag = tag;
+    return copy;
+}
+
 Result<DefinedCharacter> ButtonDef::parse(const Tag& tag)
 {
     ByteReader r = tag.reader();

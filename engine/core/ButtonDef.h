@@ -3,6 +3,7 @@
 #include "engine/core/CharacterDef.h"
 #include "engine/swf/ControlTags.h"
 
+#include <optional>
 #include <vector>
 
 namespace velumo::engine {
@@ -42,6 +43,9 @@ public:
 
     // DefineButtonCxform: a colour transform for every record of a DefineButton.
     std::shared_ptr<ButtonDef> withColorTransform(const ColorTransform& cx) const;
+    // DefineButtonSound, kept raw for the audio part.
+    std::shared_ptr<ButtonDef> withSounds(const Tag& tag) const;
+    const std::optional<Tag>& soundTag() const { return m_soundTag; }
 
     static Result<DefinedCharacter> parse(const Tag& tag);
 
@@ -49,6 +53,7 @@ private:
     std::vector<ButtonRecord> m_records;
     std::vector<ButtonAction> m_actions;
     bool m_trackAsMenu = false;
+    std::optional<Tag> m_soundTag;
 };
 
 } // namespace velumo::engine

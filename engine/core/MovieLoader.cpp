@@ -225,6 +225,16 @@ void MovieLoader::define(const Tag& tag)
             m_movie.m_dictionary.add(*id, button->withColorTransform(*cx));
         return;
     }
+    case TagDefineButtonSound: {
+        ByteReader r = tag.reader();
+        auto id = r.u16();
+        auto* button = id ? dynamic_cast<const ButtonDef*>(m_movie.m_dictionary.character(*id)) : nullptr;
+        if (button)
+            m_movie.m_dictionary.add(*id, button->withSounds(tag));
+        else
+            skip(tag);
+        return;
+    }
     case TagDefineSound:
     case TagDefineVideoStream:
     case TagDefineBinaryData: {
