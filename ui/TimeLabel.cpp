@@ -17,11 +17,22 @@ void TimeLabel::setTextColor(const QColor& color)
     setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(color.name()));
 }
 
+bool TimeLabel::textFits() const
+{
+    return fontMetrics().horizontalAdvance(text()) <= contentsRect().width();
+}
+
 void TimeLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (event->button() == Qt::LeftButton && textFits() && rect().contains(event->position().toPoint()))
         emit clicked();
+}
+
+void TimeLabel::paintEvent(QPaintEvent* event)
+{
+    if (textFits())
+        QLabel::paintEvent(event);
 }
 
 } // namespace velumo

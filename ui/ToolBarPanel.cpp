@@ -24,6 +24,7 @@ constexpr int VolumeTrackLeft = 6;
 constexpr int RightMargin = 4;
 // The time label stands this far left of the volume panel.
 constexpr int TimeLabelOffset = 60;
+constexpr int LabelButtonGap = 2;
 
 } // namespace
 
@@ -168,7 +169,10 @@ void ToolBarPanel::layoutChildren()
     // "mm:ss/mm:ss" begins about 60 pixels left of the volume panel.
     const QFontMetrics metrics(m_timeLabel->font());
     const int labelWidth = std::max(TimeLabelOffset, metrics.horizontalAdvance(QStringLiteral("000:00/000:00")) + 4);
-    m_timeLabel->setGeometry(volLeft - labelWidth, 0, labelWidth - 2, PanelHeight);
+    // In a narrow window the label gives way to the buttons: it starts after the last one and
+    // shows its text only where the whole text fits.
+    const int labelLeft = std::max(volLeft - labelWidth, x + LabelButtonGap);
+    m_timeLabel->setGeometry(labelLeft, 0, std::max(volLeft - 2 - labelLeft, 0), PanelHeight);
 }
 
 int ToolBarPanel::volumeTrackLength() const

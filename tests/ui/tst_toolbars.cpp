@@ -89,6 +89,8 @@ private slots:
     void panelSignalsCarryPanelX();
     void disabledTrackTakesNoInput();
     void layoutFollowsWidth();
+    void timeLabelGivesWayToButtons_data();
+    void timeLabelGivesWayToButtons();
 
     void renderEverySkin();
 };
@@ -422,6 +424,45 @@ void TestToolbars::layoutFollowsWidth()
     QVERIFY(toolbar.lockTbButton()->geometry().right() < toolbar.timeLabel()->x());
     QCOMPARE(bars.slider->proPicR()->x(), 800 - 13);
     QCOMPARE(toolbar.findChild<QWidget*>("TbPnlMid")->width(), 800 - 10);
+}
+
+void TestToolbars::timeLabelGivesWayToButtons_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("wide") << 800 << true;
+    QTest::newRow("just enough") << 560 << true;
+    // A 400-pixel movie at auto size: the buttons reach into the label's usual place.
+    QTest::newRow("auto size 400") << 400 << false;
+    QTest::newRow("narrowest") << 200 << false;
+}
+
+void TestToolbars::timeLabelGivesWayToButtons()
+{
+    QFETCH(int, width);
+    QFETCH(bool, shown);
+    Bars bars(width);
+    ToolbarSkin::apply(0, *bars.toolbar, *bars.slider, nullptr);
+    ToolBarPanel& toolbar = *bars.toolbar;
+    toolbar.resize(width, 25);
+    TimeLabel& label = *toolbar.timeLabel();
+    label.setText(QStringLiteral("01:05/12:40"));
+    QVERIFY(label.x() > toolbar.lockTbButton()->geometry().right());
+    QVERIFY(label.width() == 0 || label.geometry().right() < toolbar.volumePanel()->x());
+    QCOMPARE(label.textFits(), shown);
+    if (shown)
+        QVERIFY(label.x() <= toolbar.volumePanel()->x() - 60);
+
+    // What does not fit is not drawn at all, and a click on it switches nothing.
+    QImage blank(label.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32);
+    blank.fill(Qt::transparent);
+    QImage drawn = blank;
+    label.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    QCOMPARE(drawn != blank, shown && label.width() > 0);
+    QSignalSpy clicks(&toolbar, &ToolBarPanel::timeLabelClicked);
+    sendMouse(label, QEvent::MouseButtonPress, QPoint(1, 5));
+    sendMouse(label, QEvent::MouseButtonRelease, QPoint(1, 5));
+    QCOMPARE(clicks.count(), shown ? 1 : 0);
 }
 
 void TestToolbars::renderEverySkin()
