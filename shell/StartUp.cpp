@@ -8,8 +8,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
 #include <QWidget>
 
 #include <QSocketNotifier>
@@ -113,6 +116,18 @@ void print(const QString& text)
 
 } // namespace
 
+bool installQtTranslation()
+{
+    // Owned by the application so it lives as long as the texts it translates.
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
 int runVelumo(int argc, char** argv, const MainWindowFactory& createMainWindow)
 {
     QStringList arguments;
@@ -145,6 +160,7 @@ int runVelumo(int argc, char** argv, const MainWindowFactory& createMainWindow)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velumo"));
     QApplication::setApplicationVersion(HelpContacts::build().version);
+    (void)installQtTranslation();
 
     if (!temp.ok()) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("错误"),

@@ -42,6 +42,11 @@ CommandLineAction commandLineAction(const QStringList& argv);
 QString commandLineHelpText();
 QString commandLineVersionText();
 
+// Qt's own texts (file and colour dialogs, standard buttons) in Chinese, to match the rest of
+// the window whatever the desktop's locale. Installed on the application; false when the
+// translation file is missing, in which case Qt's English stays.
+bool installQtTranslation();
+
 using MainWindowFactory = std::function<std::unique_ptr<QWidget>(StartUpContext&)>;
 
 // The program entry: hands the command line to a running instance when UseCurrent is on and

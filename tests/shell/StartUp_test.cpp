@@ -1,13 +1,24 @@
 #include "shell/StartUp.h"
 
+#include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace velumo {
 namespace {
+
+TEST(StartUpTest, QtsOwnButtonsSpeakChinese)
+{
+    ASSERT_TRUE(installQtTranslation());
+    QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Open);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("查找范围："));
+}
 
 TEST(StartUpTest, GetParamStrJoinsArguments)
 {
