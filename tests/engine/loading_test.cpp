@@ -1,5 +1,6 @@
 // Reading movies: the tag reader, compressed and damaged files, the limits against hostile
 // files, and the frame clock.
+#include "engine/core/ButtonDef.h"
 #include "engine/core/FrameClock.h"
 #include "engine/swf/TagReader.h"
 #include "tests/engine/EngineFixture.h"
@@ -109,6 +110,36 @@ TEST(MovieLoading, UnknownTagsAreSkippedAndCounted)
     ASSERT_TRUE(movie);
     EXPECT_EQ(movie->stats().skippedTags.at(200), 1);
     EXPECT_EQ(movie->stats().failedDefinitions + int(movie->stats().skippedTags.count(2)), 1);
+}
+
+TEST(MovieLoading, ButtonsKeepTheirRecordsAndActions)
+{
+    sw::SwfWriter swf(8, sw::Rect::pixels(20, 20), 12);
+    defineBox(swf, 1, {255, 0, 0}, 0, 0, 20, 20);
+    const sw::ByteVector stop{0x07};
+    const sw::ByteVector play{0x06, 0x07};
+    swf.defineButton(2, {{.states = sw::ButtonUp | sw::ButtonHit, .characterId = 1, .depth = 3}}, stop);
+    swf.defineButton2(3,
+        {{.states = sw::ButtonUp, .characterId = 1, .depth = 1, .blendMode = 8},
+            {.states = sw::ButtonHit, .characterId = 1, .depth = 2}},
+        {{sw::CondOverDownToOverUp, stop}, {sw::CondIdleToOverUp, play}}, true);
+    swf.showFrame();
+    auto movie = loadMovie(swf);
+    ASSERT_TRUE(movie);
+    auto* old = dynamic_cast<const engine::ButtonDef*>(movie->dictionary().character(2));
+    auto* modern = dynamic_cast<const engine::ButtonDef*>(movie->dictionary().character(3));
+    ASSERT_TRUE(old && modern);
+    ASSERT_EQ(old->records().size(), 1u);
+    EXPECT_EQ(old->records()[0].depth, 3);
+    ASSERT_EQ(old->actions().size(), 1u);
+    EXPECT_EQ(old->actions()[0].actions[0], 0x07);
+
+    ASSERT_EQ(modern->records().size(), 2u);
+    EXPECT_EQ(modern->records()[0].blendMode, engine::BlendMode::Add);
+    EXPECT_TRUE(modern->trackAsMenu());
+    ASSERT_EQ(modern->actions().size(), 2u);
+    EXPECT_EQ(modern->actions()[0].conditions, 0x0008); // release inside, as DefineButton's list
+    EXPECT_EQ(modern->actions()[1].actions[0], 0x06); // the second list starts where the first said
 }
 
 TEST(MovieLoading, HeaderFrameCountIsNotTrusted)
