@@ -3,11 +3,15 @@
 #include "tests/support/TestPaths.h"
 #include "tools/swfwriter/SwfWriter.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <set>
 
@@ -205,6 +209,35 @@ TEST(FlashWidgetButtons, HandCursorOverAButton)
     EXPECT_EQ(flash.cursor().shape(), Qt::PointingHandCursor);
     moveTo(QPointF(20, 20));
     EXPECT_NE(flash.cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(FlashWidget, OwnContextMenuInChinese)
+{
+    m_flash.setMovie(m_movie);
+    m_flash.setPlaying(false); // the first frame stays while the menu is up
+    QStringList items;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator())
+                items << action->text();
+            if (action->menu())
+                for (QAction* sub : action->menu()->actions())
+                    items << sub->text();
+        }
+        // The zoom item acts like the operation: twice as large.
+        menu->actions().first()->trigger();
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), m_flash.mapToGlobal(QPoint(10, 10)));
+    QCoreApplication::sendEvent(&m_flash, &event);
+    const QStringList expected{QStringLiteral("放大"), QStringLiteral("缩小"), QStringLiteral("显示全部"),
+        QStringLiteral("画面质量"), QStringLiteral("低"), QStringLiteral("中"), QStringLiteral("高"),
+        QStringLiteral("播放"), QStringLiteral("循环"), QStringLiteral("倒带"), QStringLiteral("前进"),
+        QStringLiteral("后退")};
+    EXPECT_EQ(items, expected);
+    EXPECT_EQ(at(m_flash, 5, 50), 0xff0000u); // zoomed in: the box fills the left edge
 }
 
 TEST(FlashWidgetMedia, RealMovieShowsSomething)
