@@ -50,7 +50,7 @@ TEST_F(ResourcesTest, ExtractionReportsMissingResourcesAndUnwritableFolders)
         ExtractRes(EmbeddedNames::kLogoMovie, folder() + QStringLiteral("no/Logo.swf")).error().kind, ErrorKind::Io);
 }
 
-TEST_F(ResourcesTest, HelpTextIsChineseUtf8WithTheDescribedParts)
+TEST_F(ResourcesTest, HelpTextIsChineseUtf8WithItsSections)
 {
     const Result<QString> path = Help::writeHelpText(folder());
     ASSERT_TRUE(path.ok());

@@ -3,7 +3,7 @@
 #include "flashfile/MemoryStream.h"
 #include "flashfile/MovieInfo.h"
 #include "tools/swfwriter/Records.h"
-#include "tools/swfwriter/SwfInspector.h"
+#include "tools/swfwriter/MovieReadBack.h"
 #include "tools/swfwriter/SwfWriter.h"
 
 #include <gtest/gtest.h>

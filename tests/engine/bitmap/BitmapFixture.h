@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/CharacterDef.h"
-#include "tools/swfwriter/SwfInspector.h"
+#include "tools/swfwriter/MovieReadBack.h"
 #include "tools/swfwriter/SwfWriter.h"
 
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "tools/swfwriter/SwfInspector.h"
+#include "tools/swfwriter/MovieReadBack.h"
 
 #include <lzma.h>
 #include <zlib.h>
