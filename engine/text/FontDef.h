@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/CharacterDef.h"
+#include "engine/shape/BudgetCharge.h"
 #include "engine/text/FontData.h"
 
 #include <memory>
@@ -17,9 +18,18 @@ public:
     CharacterKind kind() const override { return CharacterKind::Font; }
     const FontData& data() const { return *m_data; }
     std::shared_ptr<const FontData> sharedData() const { return m_data; }
+    // Charges the glyph outlines to the movie's budget; false when it is exhausted.
+    bool chargeTo(MemoryBudget& budget)
+    {
+        std::size_t bytes = sizeof(*this) + sizeof(FontData) + m_data->glyphs.size() * sizeof(FontGlyph);
+        for (const FontGlyph& glyph : m_data->glyphs)
+            bytes += std::size_t(glyph.path.elementCount()) * sizeof(QPainterPath::Element);
+        return m_charge.reserve(budget, bytes);
+    }
 
 private:
     std::shared_ptr<const FontData> m_data;
+    BudgetCharge m_charge;
 };
 
 } // namespace velumo::engine

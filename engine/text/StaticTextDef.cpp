@@ -12,6 +12,14 @@ StaticTextDef::StaticTextDef(TwipsRect bounds, std::vector<Run> runs)
 {
 }
 
+bool StaticTextDef::chargeTo(MemoryBudget& budget)
+{
+    std::size_t bytes = sizeof(*this) + m_runs.size() * sizeof(Run);
+    for (const Run& run : m_runs)
+        bytes += std::size_t(run.path.elementCount()) * sizeof(QPainterPath::Element);
+    return m_charge.reserve(budget, bytes);
+}
+
 void StaticTextDef::draw(RenderContext& context, const DrawParams& params) const
 {
     QPainter& painter = context.painter;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/CharacterDef.h"
+#include "engine/shape/BudgetCharge.h"
 
 #include <vector>
 
@@ -19,6 +20,8 @@ public:
     CharacterKind kind() const override { return CharacterKind::StaticText; }
     QRectF bounds() const override { return m_bounds.toQRectF(); }
     const std::vector<Run>& runs() const { return m_runs; }
+    // Charges the placed outlines to the movie's budget; false when it is exhausted.
+    bool chargeTo(MemoryBudget& budget);
 
     void draw(RenderContext& context, const DrawParams& params) const override;
     bool hitTest(QPointF point, const DrawParams& params) const override;
@@ -27,6 +30,7 @@ public:
 private:
     TwipsRect m_bounds;
     std::vector<Run> m_runs;
+    BudgetCharge m_charge;
 };
 
 } // namespace velumo::engine

@@ -14,6 +14,15 @@ namespace velumo::engine {
 
 namespace {
 
+Result<DefinedCharacter> chargedFont(
+    const Tag& tag, const DefineContext& context, std::uint16_t id, std::shared_ptr<FontData> data)
+{
+    auto font = std::make_shared<FontDef>(std::move(data));
+    if (!font->chargeTo(context.budget))
+        return tag.error(ErrorKind::Limit, "font beyond the memory limit");
+    return DefinedCharacter{id, std::move(font)};
+}
+
 // One glyph's SHAPE, from its offset to the next glyph's.
 Result<QPainterPath> readGlyph(Bytes table, std::size_t from, std::size_t to, std::int64_t offset, const Limits& limits)
 {
@@ -62,7 +71,7 @@ Result<DefinedCharacter> readFont1(const Tag& tag, const DefineContext& context)
             data->glyphs[i].code = char16_t(i); // until DefineFontInfo names the characters
         }
     }
-    return DefinedCharacter{id, std::make_shared<FontDef>(std::move(data))};
+    return chargedFont(tag, context, id, std::move(data));
 }
 
 // DefineFont2 / DefineFont3.
@@ -160,7 +169,7 @@ Result<DefinedCharacter> readFont2(const Tag& tag, const DefineContext& context)
         }
     }
     data->indexCodes();
-    return DefinedCharacter{id, std::make_shared<FontDef>(std::move(data))};
+    return chargedFont(tag, context, id, std::move(data));
 }
 
 } // namespace
@@ -214,7 +223,7 @@ Result<DefinedCharacter> parseDefineFontInfo(const Tag& tag, const DefineContext
         }
     }
     data->indexCodes();
-    return DefinedCharacter{id, std::make_shared<FontDef>(std::move(data))};
+    return chargedFont(tag, context, id, std::move(data));
 }
 
 Result<DefinedCharacter> parseDefineText(const Tag& tag, const DefineContext& context)
@@ -305,7 +314,10 @@ Result<DefinedCharacter> parseDefineText(const Tag& tag, const DefineContext& co
         else
             runs.push_back(StaticTextDef::Run{color, path});
     }
-    return DefinedCharacter{id, std::make_shared<StaticTextDef>(bounds, std::move(runs))};
+    auto text = std::make_shared<StaticTextDef>(bounds, std::move(runs));
+    if (!text->chargeTo(context.budget))
+        return tag.error(ErrorKind::Limit, "text beyond the memory limit");
+    return DefinedCharacter{id, std::move(text)};
 }
 
 Result<DefinedCharacter> parseDefineEditText(const Tag& tag, const DefineContext& context)

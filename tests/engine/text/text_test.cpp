@@ -511,3 +511,26 @@ TEST(TextReading, EveryTruncationFailsCleanly)
         }
     }
 }
+
+TEST(TextReading, FontsAndTextsChargeTheMemoryBudget)
+{
+    ParseEnv env;
+    defineFont(env, 48, font2Body(48));
+    const std::size_t afterFont = env.budget.used();
+    EXPECT_GT(afterFont, 0u);
+    const ByteList body = textBody(11);
+    {
+        auto text = parseDefineText(makeTag(11, body), env.context());
+        ASSERT_TRUE(text.ok());
+        EXPECT_GT(env.budget.used(), afterFont);
+    }
+    EXPECT_EQ(env.budget.used(), afterFont);
+
+    env.budget.reserve(env.budget.limit() - env.budget.used() - 16);
+    const ByteList fontBytes = font2Body(48, 9);
+    for (const auto& result :
+        {parseDefineFont(makeTag(48, fontBytes), env.context()), parseDefineText(makeTag(11, body), env.context())}) {
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error().kind, ErrorKind::Limit);
+    }
+}
