@@ -116,11 +116,13 @@ void print(const QString& text)
 
 } // namespace
 
-bool installQtTranslation()
+bool useChineseLocale()
 {
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QLocale::setDefault(chinese);
     // Owned by the application so it lives as long as the texts it translates.
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (!translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;
@@ -160,7 +162,7 @@ int runVelumo(int argc, char** argv, const MainWindowFactory& createMainWindow)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velumo"));
     QApplication::setApplicationVersion(HelpContacts::build().version);
-    (void)installQtTranslation();
+    (void)useChineseLocale();
 
     if (!temp.ok()) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("错误"),

@@ -42,10 +42,11 @@ CommandLineAction commandLineAction(const QStringList& argv);
 QString commandLineHelpText();
 QString commandLineVersionText();
 
-// Qt's own texts (file and colour dialogs, standard buttons) in Chinese, to match the rest of
-// the window whatever the desktop's locale. Installed on the application; false when the
-// translation file is missing, in which case Qt's English stays.
-bool installQtTranslation();
+// Qt's own texts (file and colour dialogs, standard buttons) and the desktop's file-type names
+// in Chinese, to match the rest of the window whatever the desktop's locale. Sets the default
+// locale and installs Qt's translation on the application; false when the translation file is
+// missing, in which case Qt's English stays.
+bool useChineseLocale();
 
 using MainWindowFactory = std::function<std::unique_ptr<QWidget>(StartUpContext&)>;
 

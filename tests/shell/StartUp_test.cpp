@@ -4,6 +4,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -12,12 +14,17 @@
 namespace velumo {
 namespace {
 
-TEST(StartUpTest, QtsOwnButtonsSpeakChinese)
+TEST(StartUpTest, QtsOwnTextsAndFileTypesSpeakChinese)
 {
-    ASSERT_TRUE(installQtTranslation());
+    const QLocale saved;
+    ASSERT_TRUE(useChineseLocale());
     QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Open);
     EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("查找范围："));
+    // The properties window and the file dialog show the desktop's type names.
+    EXPECT_EQ(QMimeDatabase().mimeTypeForName(QStringLiteral("application/vnd.adobe.flash.movie")).comment(),
+        QStringLiteral("Shockwave Flash 文件"));
+    QLocale::setDefault(saved);
 }
 
 TEST(StartUpTest, GetParamStrJoinsArguments)
