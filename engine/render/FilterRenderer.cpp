@@ -153,6 +153,34 @@ void glowFilter(QImage& layer, QRect region, const Filter& f, double scale)
     }
 }
 
+// A bevel: light from one side and shade from the other, where the blurred silhouette rises
+// and falls along the light's direction, inside the instance.
+void bevelFilter(QImage& layer, QRect region, const Filter& f, double scale)
+{
+    const QPoint shift(int(std::lround(std::cos(f.angle) * f.distance * scale)),
+        int(std::lround(std::sin(f.angle) * f.distance * scale)));
+    Plane towards = alphaPlane(layer, region, shift);
+    Plane away = alphaPlane(layer, region, -shift);
+    blur(towards, f.blurX * scale, f.blurY * scale, std::max(1, f.passes));
+    blur(away, f.blurX * scale, f.blurY * scale, std::max(1, f.passes));
+    for (int y = 0; y < region.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(layer.scanLine(region.top() + y)) + region.left();
+        for (int x = 0; x < region.width(); ++x) {
+            const QRgb src = line[x];
+            const double srcA = qAlpha(src) / 255.0;
+            const double difference = (away.at(x, y) - towards.at(x, y)) * f.strength;
+            const double light = std::clamp(difference, 0.0, 1.0) * srcA * f.highlight.a / 255.0;
+            const double shade = std::clamp(-difference, 0.0, 1.0) * srcA * f.color.a / 255.0;
+            const double keep = f.knockout ? 0.0 : 1.0 - light - shade;
+            auto c = [](double v) { return std::clamp(int(std::lround(v)), 0, 255); };
+            const int a = f.knockout ? c((light + shade) * 255) : qAlpha(src);
+            line[x] = qRgba(std::min(a, c(qRed(src) * keep + f.highlight.r * light + f.color.r * shade)),
+                std::min(a, c(qGreen(src) * keep + f.highlight.g * light + f.color.g * shade)),
+                std::min(a, c(qBlue(src) * keep + f.highlight.b * light + f.color.b * shade)), a);
+        }
+    }
+}
+
 void colorMatrixFilter(QImage& layer, QRect region, const Filter& f)
 {
     const auto& m = f.matrix;
@@ -202,10 +230,13 @@ void applyFilters(QImage& layer, const std::vector<Filter>& filters, double scal
             colorMatrixFilter(layer, region, f);
             break;
         case Filter::Type::Bevel:
+            // FIXME: outer and full bevels are drawn as inner ones.
+            bevelFilter(layer, region, f, scale);
+            break;
         case Filter::Type::GradientGlow:
         case Filter::Type::GradientBevel:
         case Filter::Type::Convolution:
-            // FIXME: bevels, gradient glows and convolutions draw the instance unfiltered.
+            // FIXME: gradient glows, gradient bevels and convolutions draw the instance unfiltered.
             break;
         }
     }

@@ -73,8 +73,9 @@ Result<std::vector<Filter>> parseFilterList(Bytes data, std::int64_t offset)
         }
         case 3: { // BEVELFILTER
             f.type = Filter::Type::Bevel;
-            VELUMO_TRY_ASSIGN(f.color, readRgba(r));
+            // Files carry the highlight first, then the shadow (the reverse of the documented order).
             VELUMO_TRY_ASSIGN(f.highlight, readRgba(r));
+            VELUMO_TRY_ASSIGN(f.color, readRgba(r));
             VELUMO_TRY(readBlurs(r, f));
             VELUMO_TRY_ASSIGN(f.angle, fixed16(r));
             VELUMO_TRY_ASSIGN(f.distance, fixed16(r));

@@ -299,6 +299,30 @@ TEST(Display, FiltersShadowGlowAndRecolour)
     }
 }
 
+TEST(Display, BevelLightsOneSideAndShadesTheOther)
+{
+    sw::ByteWriter bevel; // BEVELFILTER: white highlight, black shadow, 4 px blur, 3 px at 45 degrees
+    bevel.rgba({255, 255, 255, 255});
+    bevel.rgba({0, 0, 0, 255});
+    bevel.fixed16(4);
+    bevel.fixed16(4);
+    bevel.fixed16(0.785398);
+    bevel.fixed16(3);
+    bevel.fixed8(1);
+    bevel.u8(0xa1); // inner, composite source, one pass
+    sw::SwfWriter swf(8, sw::Rect::pixels(40, 40), 12);
+    defineBox(swf, 1, Red, 10, 10, 20, 20);
+    swf.placeObject3({.depth = 1, .characterId = 1, .filters = filterList(3, bevel.data())});
+    swf.showFrame();
+    Player player(loadMovie(swf));
+    const QImage image = renderStage(player);
+    const QRgb centre = image.pixel(20, 20), topLeft = image.pixel(11, 11), bottomRight = image.pixel(28, 28);
+    EXPECT_EQ(centre & 0xffffff, 0xff0000u);
+    EXPECT_GT(qGreen(topLeft), 40) << std::hex << topLeft; // lit: towards white
+    EXPECT_LT(qRed(bottomRight), 215) << std::hex << bottomRight; // shaded: towards black
+    EXPECT_EQ(image.pixel(5, 5) & 0xffffff, 0xffffffu); // an inner bevel stays inside
+}
+
 TEST(Display, ViewportShowAllAndZoom)
 {
     engine::Viewport view(engine::TwipsRect{0, 200 * 20, 0, 100 * 20}, QSize(400, 400));
