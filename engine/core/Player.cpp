@@ -195,6 +195,7 @@ void Player::gotoFrame(int frame)
         if (copy) {
             m_root.reset(static_cast<SpriteInstance*>(copy.release()));
             m_pristine = true;
+            m_buttonsTouched = true; // the copy may hold buttons in any state
         } else {
             reset();
         }
@@ -261,6 +262,11 @@ bool Player::updateButtons(PlayContext& play)
 {
     ButtonInstance* hovered = m_mouse ? buttonAt(*m_mouse) : nullptr;
     m_overButton = hovered != nullptr;
+    // Buttons are made in their up state: with no button touched since the last walk there
+    // is nothing to reset, which spares a walk of the whole tree every frame.
+    if (!hovered && !m_buttonsTouched)
+        return play.changed;
+    m_buttonsTouched = hovered != nullptr;
     std::vector<ButtonInstance*> buttons;
     forEachInstance(m_root->children(), [&](DisplayObject& object) {
         if (object.kind() == DisplayKind::Button)

@@ -111,6 +111,7 @@ private:
     std::optional<QPointF> m_mouse;
     bool m_mouseDown = false;
     bool m_overButton = false;
+    bool m_buttonsTouched = false; // some button may be out of its up state
 };
 
 } // namespace velumo::engine
