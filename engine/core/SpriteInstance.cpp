@@ -2,6 +2,7 @@
 
 #include "engine/core/Backends.h"
 #include "engine/core/InstanceFactory.h"
+#include "engine/core/Movie.h"
 #include "engine/core/PlayContext.h"
 
 #include <vector>
@@ -155,6 +156,9 @@ void SpriteInstance::rewindTo(PlayContext& context, int frame)
             }
             const auto& placement = std::get<PlaceObject>(command);
             auto it = plan.find(placement.depth);
+            // As in play: a character that is not defined places nothing.
+            if (placement.characterId && !context.movie.dictionary().character(*placement.characterId))
+                continue;
             if (createsInstance(placement)) {
                 if (it != plan.end() && placement.version != 1)
                     continue;

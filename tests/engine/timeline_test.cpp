@@ -273,6 +273,26 @@ TEST(Timeline, LoopKeepsInstancesThatStayOnStage)
     EXPECT_EQ(pixel(player, 10, 10), BluePixel);
 }
 
+TEST(Timeline, UndefinedCharactersPlaceNothingInPlayAndInJumps)
+{
+    sw::SwfWriter swf(8, sw::Rect::pixels(20, 20), 12);
+    defineBox(swf, 1, Red, 0, 0, 20, 20);
+    swf.placeObject2({.depth = 1, .characterId = 1});
+    swf.placeObject2({.depth = 2, .characterId = 99}); // never defined: the depth stays free
+    swf.placeObject2({.depth = 2, .characterId = 1, .matrix = sw::Matrix::translate(0, 200)});
+    swf.showFrame();
+    swf.placeObject2({.depth = 1, .move = true, .characterId = 98, .matrix = sw::Matrix::translate(200, 0)});
+    swf.showFrame();
+    Player player(loadMovie(swf));
+    for (int i = 0; i < 3; ++i) { // through a loop and back
+        EXPECT_EQ(describe(player.root().children()), "1:1 2:1") << "tick " << i;
+        EXPECT_EQ(pixel(player, 5, 5), RedPixel) << "tick " << i;
+        player.tick();
+    }
+    player.gotoFrame(0);
+    EXPECT_EQ(describe(player.root().children()), "1:1 2:1");
+}
+
 TEST(Timeline, FrameLabelsAndBackground)
 {
     sw::SwfWriter swf(8, sw::Rect::pixels(20, 20), 12);
