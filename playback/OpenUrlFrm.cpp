@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUrl>
 
 namespace velumo {
 
@@ -49,9 +50,18 @@ TFrmOpenURL::TFrmOpenURL(QWidget* parent)
     UrlEdit->setFocus();
 }
 
-TFrmOpenURL::Check TFrmOpenURL::checkInput(const QString& text)
+QString TFrmOpenURL::pathOf(const QString& text)
 {
     const QString trimmed = text.trimmed();
+    if (!trimmed.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return trimmed;
+    const QUrl url(trimmed);
+    return url.isValid() && url.isLocalFile() ? url.toLocalFile() : trimmed;
+}
+
+TFrmOpenURL::Check TFrmOpenURL::checkInput(const QString& text)
+{
+    const QString trimmed = pathOf(text);
     if (trimmed.isEmpty())
         return Check::Empty;
     const qsizetype dot = trimmed.lastIndexOf(QLatin1Char('.'));
@@ -90,7 +100,7 @@ void TFrmOpenURL::OKBtnClick()
             showDialogError(this, text, QStringLiteral("错误"));
         return;
     }
-    emit openFile(UrlEdit->text().trimmed());
+    emit openFile(pathOf(UrlEdit->text()));
     accept();
 }
 

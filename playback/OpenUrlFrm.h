@@ -20,6 +20,9 @@ public:
 
     explicit TFrmOpenURL(QWidget* parent = nullptr);
 
+    // The typed text trimmed; a local file URL ("file:///home/a.swf", as file managers copy
+    // them) becomes its path. Any other text stays as typed.
+    static QString pathOf(const QString& text);
     // The extension (".SWF", ".EXE", ".FLV", any case) is tested before the file's existence.
     static Check checkInput(const QString& text);
     static QString messageFor(Check check);
@@ -28,7 +31,7 @@ public:
     void setMessageHook(MessageHook hook) { m_messageHook = std::move(hook); }
 
 signals:
-    // A good input, trimmed: the window's OpenFile. The dialog closes itself afterwards.
+    // A good input as a path (pathOf): the window's OpenFile. The dialog closes itself afterwards.
     void openFile(const QString& path);
 
 private:

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 using namespace velumo;
 
@@ -149,32 +150,44 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("opened");
         m_files.reset(new QTemporaryDir);
-        for (const char* name : {"movie.SWF", "clip.flv", "notes.txt"}) {
-            QFile file(m_files->filePath(QString::fromLatin1(name)));
+        for (const QString& name : {QStringLiteral("movie.SWF"), QStringLiteral("clip.flv"),
+                 QStringLiteral("notes.txt"), QStringLiteral("我的 movie.swf")}) {
+            QFile file(m_files->filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        QTest::newRow("empty") << "  " << QStringLiteral("URL不能为空！");
+        const QString spaced = m_files->filePath(QStringLiteral("我的 movie.swf"));
+        QTest::newRow("empty") << "  " << QStringLiteral("URL不能为空！") << QString();
         QTest::newRow("text file exists but is unsupported")
-            << m_files->filePath(QStringLiteral("notes.txt")) << QStringLiteral("不支持的文件格式！");
-        QTest::newRow("no extension") << "movie" << QStringLiteral("不支持的文件格式！");
-        QTest::newRow("missing swf") << m_files->filePath(QStringLiteral("gone.swf")) << QStringLiteral("文件不存在！");
-        QTest::newRow("web address") << "http://example.org/a.swf" << QStringLiteral("文件不存在！");
+            << m_files->filePath(QStringLiteral("notes.txt")) << QStringLiteral("不支持的文件格式！") << QString();
+        QTest::newRow("no extension") << "movie" << QStringLiteral("不支持的文件格式！") << QString();
+        QTest::newRow("missing swf") << m_files->filePath(QStringLiteral("gone.swf")) << QStringLiteral("文件不存在！")
+                                     << QString();
+        QTest::newRow("web address") << "http://example.org/a.swf" << QStringLiteral("文件不存在！") << QString();
         QVERIFY(QDir().mkpath(m_files->filePath(QStringLiteral("folder.swf"))));
         QTest::newRow("folder named like a movie")
-            << m_files->filePath(QStringLiteral("folder.swf")) << QStringLiteral("文件不存在！");
+            << m_files->filePath(QStringLiteral("folder.swf")) << QStringLiteral("文件不存在！") << QString();
         QTest::newRow("existing swf, upper case, spaces")
-            << QStringLiteral("  ") + m_files->filePath(QStringLiteral("movie.SWF")) + QStringLiteral(" ") << QString();
-        QTest::newRow("existing flv") << m_files->filePath(QStringLiteral("clip.flv")) << QString();
+            << QStringLiteral("  ") + m_files->filePath(QStringLiteral("movie.SWF")) + QStringLiteral(" ") << QString()
+            << m_files->filePath(QStringLiteral("movie.SWF"));
+        QTest::newRow("existing flv") << m_files->filePath(QStringLiteral("clip.flv")) << QString()
+                                      << m_files->filePath(QStringLiteral("clip.flv"));
+        // What a file manager copies: an encoded local file URL opens the file it names.
+        QTest::newRow("file URL") << QUrl::fromLocalFile(spaced).toString(QUrl::FullyEncoded) << QString() << spaced;
+        QTest::newRow("file URL of a missing movie")
+            << QUrl::fromLocalFile(m_files->filePath(QStringLiteral("gone.swf"))).toString()
+            << QStringLiteral("文件不存在！") << QString();
     }
 
     void openUrlInput()
     {
         QFETCH(QString, typed);
         QFETCH(QString, message);
+        QFETCH(QString, opened);
         TFrmOpenURL dialog;
         std::unique_ptr<QList<Message>> messages(recordMessages(dialog));
-        QSignalSpy opened(&dialog, &TFrmOpenURL::openFile);
+        QSignalSpy openSpy(&dialog, &TFrmOpenURL::openFile);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("UrlEdit"));
@@ -182,14 +195,14 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Return);
         if (message.isEmpty()) {
             QVERIFY(messages->isEmpty());
-            QCOMPARE(opened.count(), 1);
-            QCOMPARE(opened.at(0).at(0).toString(), typed.trimmed());
+            QCOMPARE(openSpy.count(), 1);
+            QCOMPARE(openSpy.at(0).at(0).toString(), opened);
             QVERIFY(!dialog.isVisible());
         } else {
             QCOMPARE(messages->size(), 1);
             QCOMPARE(messages->at(0).text, message);
             QCOMPARE(messages->at(0).caption, QStringLiteral("错误"));
-            QCOMPARE(opened.count(), 0);
+            QCOMPARE(openSpy.count(), 0);
             QVERIFY(dialog.isVisible());
         }
     }
