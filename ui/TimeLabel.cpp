@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace velumo {
 
 TimeLabel::TimeLabel(QWidget* parent)
@@ -17,15 +19,24 @@ void TimeLabel::setTextColor(const QColor& color)
     setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(color.name()));
 }
 
+void TimeLabel::setClearLeft(int x)
+{
+    if (x == m_clearLeft)
+        return;
+    m_clearLeft = x;
+    update();
+}
+
 bool TimeLabel::textFits() const
 {
-    return fontMetrics().horizontalAdvance(text()) <= contentsRect().width();
+    const QRect area = contentsRect();
+    return fontMetrics().horizontalAdvance(text()) <= area.x() + area.width() - std::max(m_clearLeft, area.x());
 }
 
 void TimeLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && textFits() && rect().contains(event->position().toPoint()))
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
 }
 

@@ -5,8 +5,9 @@
 
 namespace velumo {
 
-// The time label of the toolbar; a click switches what it shows (the window decides). When the
-// toolbar leaves it too little room for its text it shows nothing rather than cut digits.
+// The time label of the toolbar; a click switches what it shows (the window decides). Its text
+// stands right-aligned and is drawn only where it starts at or right of the clear left edge, so
+// in a narrow toolbar it shows nothing rather than digits mixed into the buttons.
 class TimeLabel : public QLabel {
     Q_OBJECT
 
@@ -15,7 +16,10 @@ public:
 
     QColor textColor() const { return m_color; }
     void setTextColor(const QColor& color);
-    // The whole text fits the label's width, so it is drawn and takes clicks.
+    // In this label's coordinates; 0 lets the text use the whole width.
+    void setClearLeft(int x);
+    int clearLeft() const { return m_clearLeft; }
+    // The whole text fits right of the clear left edge, so it is drawn.
     bool textFits() const;
 
 signals:
@@ -27,6 +31,7 @@ protected:
 
 private:
     QColor m_color{Qt::black};
+    int m_clearLeft = 0;
 };
 
 } // namespace velumo

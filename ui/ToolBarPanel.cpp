@@ -77,6 +77,7 @@ ToolBarPanel::ToolBarPanel(QWidget* parent)
     labelFont.setPixelSize(11);
     m_timeLabel->setFont(labelFont);
     m_timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_timeLabel->stackUnder(m_play);
     connect(m_timeLabel, &TimeLabel::clicked, this, &ToolBarPanel::timeLabelClicked);
 
     m_volPnl = new QWidget(this);
@@ -169,10 +170,10 @@ void ToolBarPanel::layoutChildren()
     // "mm:ss/mm:ss" begins about 60 pixels left of the volume panel.
     const QFontMetrics metrics(m_timeLabel->font());
     const int labelWidth = std::max(TimeLabelOffset, metrics.horizontalAdvance(QStringLiteral("000:00/000:00")) + 4);
-    // In a narrow window the label gives way to the buttons: it starts after the last one and
-    // shows its text only where the whole text fits.
-    const int labelLeft = std::max(volLeft - labelWidth, x + LabelButtonGap);
-    m_timeLabel->setGeometry(labelLeft, 0, std::max(volLeft - 2 - labelLeft, 0), PanelHeight);
+    m_timeLabel->setGeometry(volLeft - labelWidth, 0, labelWidth - 2, PanelHeight);
+    // In a narrow window the label gives way to the buttons: it lies under them and shows its
+    // text only where the whole text clears the last one.
+    m_timeLabel->setClearLeft(std::max(x + LabelButtonGap - m_timeLabel->x(), 0));
 }
 
 int ToolBarPanel::volumeTrackLength() const

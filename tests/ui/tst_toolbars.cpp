@@ -447,22 +447,32 @@ void TestToolbars::timeLabelGivesWayToButtons()
     toolbar.resize(width, 25);
     TimeLabel& label = *toolbar.timeLabel();
     label.setText(QStringLiteral("01:05/12:40"));
-    QVERIFY(label.x() > toolbar.lockTbButton()->geometry().right());
-    QVERIFY(label.width() == 0 || label.geometry().right() < toolbar.volumePanel()->x());
+    QVERIFY(label.geometry().right() < toolbar.volumePanel()->x());
     QCOMPARE(label.textFits(), shown);
     if (shown)
         QVERIFY(label.x() <= toolbar.volumePanel()->x() - 60);
 
-    // What does not fit is not drawn at all, and a click on it switches nothing.
-    QImage blank(label.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32);
+    // Where the two meet, the buttons lie on top and take the clicks.
+    QList<QWidget*> buttons;
+    for (QWidget* button : toolbar.findChildren<TToolButtonA*>())
+        buttons << button;
+    for (QWidget* button : toolbar.findChildren<TToolButtonB*>())
+        buttons << button;
+    int covered = 0;
+    for (QWidget* button : buttons) {
+        const QPoint centre = button->geometry().center();
+        if (!label.geometry().contains(centre))
+            continue;
+        ++covered;
+        QCOMPARE(toolbar.childAt(centre), button);
+    }
+    QCOMPARE(covered > 0, !shown);
+    // What does not clear the buttons is not drawn at all.
+    QImage blank(label.size(), QImage::Format_ARGB32);
     blank.fill(Qt::transparent);
     QImage drawn = blank;
     label.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
-    QCOMPARE(drawn != blank, shown && label.width() > 0);
-    QSignalSpy clicks(&toolbar, &ToolBarPanel::timeLabelClicked);
-    sendMouse(label, QEvent::MouseButtonPress, QPoint(1, 5));
-    sendMouse(label, QEvent::MouseButtonRelease, QPoint(1, 5));
-    QCOMPARE(clicks.count(), shown ? 1 : 0);
+    QCOMPARE(drawn != blank, shown);
 }
 
 void TestToolbars::renderEverySkin()
