@@ -65,7 +65,7 @@ const Command& commandNamed(std::string_view name)
     std::abort();
 }
 
-bool checkInputFile(CommandIo& io, const std::string& path)
+bool checkInputPath(CommandIo& io, const std::string& path)
 {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
@@ -76,23 +76,36 @@ bool checkInputFile(CommandIo& io, const std::string& path)
         reportFileProblem(io, path, "is a folder, not a file");
         return false;
     }
+    return true;
+}
+
+namespace {
+
+// The input file opened for reading, or nothing after reporting why not.
+std::optional<FileStream> openInputFile(CommandIo& io, const std::string& path)
+{
+    if (!checkInputPath(io, path))
+        return std::nullopt;
     auto file = FileStream::open(path, FileStream::Mode::Read);
     if (!file.ok()) {
         reportFileError(io, path, file.error());
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return std::move(file).value();
+}
+
+} // namespace
+
+bool checkInputFile(CommandIo& io, const std::string& path)
+{
+    return openInputFile(io, path).has_value();
 }
 
 std::optional<SwfHeader> checkMovieFile(CommandIo& io, const std::string& path)
 {
-    if (!checkInputFile(io, path))
+    std::optional<FileStream> file = openInputFile(io, path);
+    if (!file)
         return std::nullopt;
-    auto file = FileStream::open(path, FileStream::Mode::Read);
-    if (!file.ok()) {
-        reportFileError(io, path, file.error());
-        return std::nullopt;
-    }
     std::array<std::uint8_t, SwfHeaderSize> header{};
     const Status read = file->readExact(header);
     const std::optional<SwfHeader> fields = read.ok() ? parseSwfHeader(header) : std::nullopt;
@@ -107,6 +120,27 @@ Status copyFileWhole(const std::string& from, const std::string& to, unsigned pe
     VELUMO_TRY_ASSIGN(AtomicFile output, AtomicFile::create(to, permissions));
     VELUMO_TRY(copyAll(input, output.stream()));
     return output.commit();
+}
+
+int runRecodeCommand(std::span<const std::string> args, CommandIo& io, std::string_view name,
+    SwfCompression alreadyDone, Status (*convert)(const std::filesystem::path&, const std::filesystem::path&))
+{
+    const Command& self = commandNamed(name);
+    if (wantsHelp(args))
+        return printCommandHelp(io, self);
+    if (args.size() != 2)
+        return usageError(io, self, "needs IN and OUT");
+    const std::string& in = args[0];
+    const std::string& out = args[1];
+    const std::optional<SwfHeader> header = checkMovieFile(io, in);
+    if (!header)
+        return ExitBadFile;
+    const Status done = header->compression == alreadyDone ? copyFileWhole(in, out) : convert(in, out);
+    if (!done.ok()) {
+        reportFileError(io, done.error().message.starts_with(out) ? out : in, done.error());
+        return ExitBadFile;
+    }
+    return ExitOk;
 }
 
 std::string jsonString(std::string_view text)

@@ -4,6 +4,7 @@
 #include "flashfile/SwfHeader.h"
 #include "swftool/Command.h"
 
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,10 +31,17 @@ const Command& commandNamed(std::string_view name);
 // The header of the SWF movie at `path`; nothing after reporting why it is none (missing, a
 // folder, unreadable, no SWF signature).
 std::optional<SwfHeader> checkMovieFile(CommandIo& io, const std::string& path);
-// Reports a missing or unreadable input file; false then.
+// Reports a missing input file or a folder given as one; false then. Nothing is opened.
+bool checkInputPath(CommandIo& io, const std::string& path);
+// The same, and reports a file that cannot be opened for reading.
 bool checkInputFile(CommandIo& io, const std::string& path);
 // Copies a file byte for byte; the target appears only when complete.
 Status copyFileWhole(const std::string& from, const std::string& to, unsigned permissions = 0666);
+
+// The body of compress and decompress: checks IN, copies a movie that already has the
+// `alreadyDone` form as it is, and converts any other with `convert` into OUT.
+int runRecodeCommand(std::span<const std::string> args, CommandIo& io, std::string_view name,
+    SwfCompression alreadyDone, Status (*convert)(const std::filesystem::path&, const std::filesystem::path&));
 
 // A JSON string literal, with the quotes. Bytes that are not valid UTF-8 become U+FFFD.
 std::string jsonString(std::string_view text);

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -45,15 +44,8 @@ void printJson(CommandIo& io, const std::string& file, const MovieInfo& info, bo
 // One file; false when it is not what it must be.
 bool showFile(CommandIo& io, const std::string& file, bool json)
 {
-    std::error_code error;
-    if (!std::filesystem::exists(file, error)) {
-        reportFileProblem(io, file, "no such file");
+    if (!checkInputPath(io, file))
         return false;
-    }
-    if (std::filesystem::is_directory(file, error)) {
-        reportFileProblem(io, file, "is a folder, not a file");
-        return false;
-    }
     const bool projector = IsProjectorFile(file);
     auto info = projector ? ReadProjectorMovieInfo(file) : ReadMovieInfo(file);
     if (!info.ok()) {
