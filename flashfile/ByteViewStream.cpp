@@ -15,20 +15,4 @@ Result<std::size_t> ByteViewStream::read(std::span<std::uint8_t> into)
     return count;
 }
 
-Status ByteViewStream::write(Bytes)
-{
-    return makeError(ErrorKind::Io, "the stream is read-only", std::int64_t(m_pos));
-}
-
-Status ByteViewStream::seek(std::uint64_t position)
-{
-    m_pos = position;
-    return {};
-}
-
-Status ByteViewStream::truncate()
-{
-    return makeError(ErrorKind::Io, "the stream is read-only", std::int64_t(m_pos));
-}
-
 } // namespace velumo

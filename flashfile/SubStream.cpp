@@ -15,20 +15,4 @@ Result<std::size_t> SubStream::read(std::span<std::uint8_t> into)
     return got;
 }
 
-Status SubStream::write(Bytes)
-{
-    return makeError(ErrorKind::Io, "the stream is read-only", std::int64_t(m_pos));
-}
-
-Status SubStream::seek(std::uint64_t position)
-{
-    m_pos = position;
-    return {};
-}
-
-Status SubStream::truncate()
-{
-    return makeError(ErrorKind::Io, "the stream is read-only", std::int64_t(m_pos));
-}
-
 } // namespace velumo

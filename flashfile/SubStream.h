@@ -1,12 +1,12 @@
 #pragma once
 
-#include "flashfile/ByteStream.h"
+#include "flashfile/ReadOnlyStream.h"
 
 namespace velumo {
 
 // A read-only window [start, start + length) of another stream, seen as a stream of its own
 // (the movie inside a projector). The other stream must outlive it.
-class SubStream final : public ByteStream {
+class SubStream final : public ReadOnlyStream {
 public:
     SubStream(ByteStream& base, std::uint64_t start, std::uint64_t length)
         : m_base(base)
@@ -16,17 +16,12 @@ public:
     }
 
     Result<std::size_t> read(std::span<std::uint8_t> into) override;
-    Status write(Bytes data) override;
-    Status seek(std::uint64_t position) override;
-    std::uint64_t position() const override { return m_pos; }
     Result<std::uint64_t> size() const override { return m_length; }
-    Status truncate() override;
 
 private:
     ByteStream& m_base;
     std::uint64_t m_start;
     std::uint64_t m_length;
-    std::uint64_t m_pos = 0;
 };
 
 } // namespace velumo
