@@ -46,6 +46,27 @@ Result<std::optional<MovieSpan>> findMovie(ByteStream& exe)
     return std::optional<MovieSpan>(MovieSpan{size - ProjectorTrailerSize - length, length});
 }
 
+// The projector file, open, and where its movie lies; nothing when the file is missing or
+// holds no usable movie.
+struct OpenProjector {
+    FileStream file;
+    MovieSpan movie;
+};
+
+Result<std::optional<OpenProjector>> openProjector(const std::filesystem::path& exePath)
+{
+    auto exe = FileStream::open(exePath, FileStream::Mode::Read);
+    if (!exe.ok()) {
+        if (exe.error().kind == ErrorKind::NotFound)
+            return std::optional<OpenProjector>();
+        return exe.takeError();
+    }
+    VELUMO_TRY_ASSIGN(const std::optional<MovieSpan> movie, findMovie(*exe));
+    if (!movie)
+        return std::optional<OpenProjector>();
+    return std::optional<OpenProjector>(OpenProjector{std::move(exe).value(), *movie});
+}
+
 } // namespace
 
 bool IsProjectorFile(const std::filesystem::path& path)
@@ -74,34 +95,22 @@ Result<bool> ReadProjectorMovie(ByteStream& exeStream, ByteStream& outStream)
 
 Result<bool> ExtractProjectorMovie(const std::filesystem::path& exePath, const std::filesystem::path& moviePath)
 {
-    auto exe = FileStream::open(exePath, FileStream::Mode::Read);
-    if (!exe.ok()) {
-        if (exe.error().kind == ErrorKind::NotFound)
-            return false;
-        return exe.takeError();
-    }
-    VELUMO_TRY_ASSIGN(const std::optional<MovieSpan> movie, findMovie(*exe));
-    if (!movie)
+    VELUMO_TRY_ASSIGN(std::optional<OpenProjector> exe, openProjector(exePath));
+    if (!exe)
         return false;
     VELUMO_TRY_ASSIGN(AtomicFile output, AtomicFile::create(moviePath));
-    VELUMO_TRY(exe->seek(movie->start));
-    VELUMO_TRY(copyExactly(*exe, output.stream(), movie->length));
+    VELUMO_TRY(exe->file.seek(exe->movie.start));
+    VELUMO_TRY(copyExactly(exe->file, output.stream(), exe->movie.length));
     VELUMO_TRY(output.commit());
     return true;
 }
 
 Result<std::optional<MovieInfo>> ReadProjectorMovieInfo(const std::filesystem::path& exePath)
 {
-    auto exe = FileStream::open(exePath, FileStream::Mode::Read);
-    if (!exe.ok()) {
-        if (exe.error().kind == ErrorKind::NotFound)
-            return std::optional<MovieInfo>();
-        return exe.takeError();
-    }
-    VELUMO_TRY_ASSIGN(const std::optional<MovieSpan> movie, findMovie(*exe));
-    if (!movie)
+    VELUMO_TRY_ASSIGN(std::optional<OpenProjector> exe, openProjector(exePath));
+    if (!exe)
         return std::optional<MovieInfo>();
-    SubStream embedded(*exe, movie->start, movie->length);
+    SubStream embedded(exe->file, exe->movie.start, exe->movie.length);
     return ReadMovieInfo(embedded);
 }
 
