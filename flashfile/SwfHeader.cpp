@@ -26,19 +26,6 @@ std::optional<SwfHeader> parseSwfHeader(Bytes first8)
     return header;
 }
 
-char signatureByte(SwfCompression compression)
-{
-    switch (compression) {
-    case SwfCompression::None:
-        return 'F';
-    case SwfCompression::Zlib:
-        return 'C';
-    case SwfCompression::Lzma:
-        return 'Z';
-    }
-    return 'F';
-}
-
 const char* signatureText(SwfCompression compression)
 {
     switch (compression) {

@@ -31,8 +31,6 @@ struct SwfHeader {
 // The header of the first 8 bytes, or nothing when they are no "FWS", "CWS" or "ZWS" signature.
 std::optional<SwfHeader> parseSwfHeader(Bytes first8);
 
-// 'F', 'C' or 'Z'.
-char signatureByte(SwfCompression compression);
 // "FWS", "CWS" or "ZWS".
 const char* signatureText(SwfCompression compression);
 
