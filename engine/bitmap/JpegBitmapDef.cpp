@@ -1,5 +1,6 @@
 #include "engine/bitmap/JpegBitmapDef.h"
 
+#include "engine/bitmap/DecodeOnce.h"
 #include "engine/bitmap/JpegDecoder.h"
 #include "engine/bitmap/ZlibInflate.h"
 
@@ -7,7 +8,6 @@
 #include <QImageReader>
 
 #include <algorithm>
-#include <new>
 
 namespace velumo::engine {
 
@@ -23,19 +23,12 @@ JpegBitmapDef::JpegBitmapDef(std::vector<std::uint8_t> image, std::vector<std::u
 
 const QImage* JpegBitmapDef::image() const
 {
-    std::call_once(m_once, [this] {
-        try {
-            m_image = decode();
-        } catch (const std::bad_alloc&) {
-            // Buffers within the limits can still fail on a full machine: no picture then.
-            m_image = QImage();
-        }
-        if (m_image.isNull())
-            m_memory.release();
-        std::vector<std::uint8_t>().swap(m_data);
-        std::vector<std::uint8_t>().swap(m_alpha);
-    });
-    return m_image.isNull() ? nullptr : &m_image;
+    return decodeOnce(
+        m_once, m_image, m_memory, [this] { return decode(); },
+        [this] {
+            std::vector<std::uint8_t>().swap(m_data);
+            std::vector<std::uint8_t>().swap(m_alpha);
+        });
 }
 
 QImage JpegBitmapDef::decode() const

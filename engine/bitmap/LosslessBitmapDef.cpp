@@ -1,9 +1,9 @@
 #include "engine/bitmap/LosslessBitmapDef.h"
 
+#include "engine/bitmap/DecodeOnce.h"
 #include "engine/bitmap/ZlibInflate.h"
 
 #include <algorithm>
-#include <new>
 
 namespace velumo::engine {
 
@@ -49,18 +49,8 @@ std::size_t LosslessBitmapDef::expectedBytes(const Header& h)
 
 const QImage* LosslessBitmapDef::image() const
 {
-    std::call_once(m_once, [this] {
-        try {
-            m_image = decode();
-        } catch (const std::bad_alloc&) {
-            // Buffers within the limits can still fail on a full machine: no picture then.
-            m_image = QImage();
-        }
-        if (m_image.isNull())
-            m_memory.release();
-        std::vector<std::uint8_t>().swap(m_data);
-    });
-    return m_image.isNull() ? nullptr : &m_image;
+    return decodeOnce(
+        m_once, m_image, m_memory, [this] { return decode(); }, [this] { std::vector<std::uint8_t>().swap(m_data); });
 }
 
 QImage LosslessBitmapDef::decode() const
