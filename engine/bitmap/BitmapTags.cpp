@@ -3,19 +3,11 @@
 #include "engine/bitmap/ImageHeader.h"
 #include "engine/bitmap/JpegBitmapDef.h"
 #include "engine/bitmap/LosslessBitmapDef.h"
+#include "engine/swf/TagCodes.h"
 
 namespace velumo::engine {
 
 namespace {
-
-enum : std::uint16_t {
-    DefineBits = 6,
-    DefineBitsLossless = 20,
-    DefineBitsJpeg2 = 21,
-    DefineBitsJpeg3 = 35,
-    DefineBitsLossless2 = 36,
-    DefineBitsJpeg4 = 90,
-};
 
 std::vector<std::uint8_t> copy(Bytes bytes)
 {
@@ -31,14 +23,14 @@ Result<DefinedCharacter> parseDefineBits(const Tag& tag, const DefineContext& co
     Bytes image;
     Bytes alpha;
     switch (tag.code) {
-    case DefineBits:
-    case DefineBitsJpeg2:
+    case TagDefineBits:
+    case TagDefineBitsJpeg2:
         image = reader.rest();
         break;
-    case DefineBitsJpeg3:
-    case DefineBitsJpeg4: {
+    case TagDefineBitsJpeg3:
+    case TagDefineBitsJpeg4: {
         VELUMO_TRY_ASSIGN(const std::uint32_t alphaOffset, reader.u32());
-        if (tag.code == DefineBitsJpeg4)
+        if (tag.code == TagDefineBitsJpeg4)
             VELUMO_TRY(reader.skip(2)); // deblocking strength: our decoder has no deblocking filter
         VELUMO_TRY_ASSIGN(image, reader.bytes(alphaOffset));
         alpha = reader.rest();
@@ -51,14 +43,14 @@ Result<DefinedCharacter> parseDefineBits(const Tag& tag, const DefineContext& co
     std::vector<std::uint8_t> data;
     ImageFormat format = sniffImageFormat(image);
     if (format == ImageFormat::Png || format == ImageFormat::Gif) {
-        if (tag.code == DefineBits)
+        if (tag.code == TagDefineBits)
             return tag.error(ErrorKind::Corrupt, "DefineBits holds only JPEG data");
         data = copy(image);
         alpha = {}; // these carry their own transparency
     } else {
         // DefineBits leans on the movie's tables; the others carry their own (and may repeat
         // the stray marker pair), so each becomes one clean stream.
-        data = joinJpegStreams(tag.code == DefineBits ? context.jpegTables : Bytes{}, image);
+        data = joinJpegStreams(tag.code == TagDefineBits ? context.jpegTables : Bytes{}, image);
     }
     const ImageHeader header = readImageHeader(data);
     return DefinedCharacter{
@@ -67,12 +59,12 @@ Result<DefinedCharacter> parseDefineBits(const Tag& tag, const DefineContext& co
 
 Result<DefinedCharacter> parseDefineBitsLossless(const Tag& tag, const DefineContext& context)
 {
-    if (tag.code != DefineBitsLossless && tag.code != DefineBitsLossless2)
+    if (tag.code != TagDefineBitsLossless && tag.code != TagDefineBitsLossless2)
         return tag.error(ErrorKind::Unsupported, "not a lossless bitmap tag");
     ByteReader reader = tag.reader();
     VELUMO_TRY_ASSIGN(const std::uint16_t id, reader.u16());
     LosslessBitmapDef::Header header;
-    header.version = tag.code == DefineBitsLossless2 ? 2 : 1;
+    header.version = tag.code == TagDefineBitsLossless2 ? 2 : 1;
     VELUMO_TRY_ASSIGN(header.format, reader.u8());
     VELUMO_TRY_ASSIGN(header.width, reader.u16());
     VELUMO_TRY_ASSIGN(header.height, reader.u16());
