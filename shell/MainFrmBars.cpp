@@ -1,5 +1,6 @@
 #include "shell/MainFrmBars.h"
 
+#include "lists/FileButtonPointer.h"
 #include "ui/SliderPanel.h"
 #include "ui/TimeLabel.h"
 #include "ui/ToolBarPanel.h"
@@ -59,6 +60,20 @@ TToolButtonA* plainButton(ToolBarPanel* tool, MainFrmBars::Button button)
 
 } // namespace
 
+void MainFrmBars::putPointerBack(QWidget* button, QPoint pressedAt) const
+{
+    // The frame around the client area is the window manager's, not the skin's: measure it.
+    const QWidget* window = button->window();
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    // The two bars close the client area at its bottom, the progress panel above the toolbar,
+    // so the button's top counts from the top of the progress panel.
+    const QPoint inToolBar = button->mapTo(d->tool, QPoint(0, 0));
+    const QPoint buttonPos(button->mapTo(window, QPoint(0, 0)).x(), d->slider->height() + inToolBar.y());
+    QCursor::setPos(fileButtonPointerPos(outer, inner.left() - outer.left(), outer.bottom() - inner.bottom(), buttonPos,
+        pressedAt, d->tool->height(), d->slider->height()));
+}
+
 MainFrmBars::MainFrmBars(QWidget* parent)
     : QObject(parent)
     , d(new Private)
@@ -79,8 +94,7 @@ MainFrmBars::MainFrmBars(QWidget* parent)
                 if (!d->keepPointer || !d->keepPointer())
                     return;
                 // After the step has opened the next file and the window has taken its size.
-                QTimer::singleShot(
-                    0, widget, [widget, at = d->pressedAt] { QCursor::setPos(widget->mapToGlobal(at)); });
+                QTimer::singleShot(0, widget, [this, widget, at = d->pressedAt] { putPointerBack(widget, at); });
             });
         }
         connect(widget, &TToolButtonA::OnMouseUp, this, [this, widget, b](Qt::MouseButton mouse, QPoint pos) {

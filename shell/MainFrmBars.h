@@ -3,6 +3,7 @@
 #include "ui/FrameMetrics.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 
 #include <functional>
@@ -81,6 +82,8 @@ signals:
     void timeLabelClicked();
 
 private:
+    void putPointerBack(QWidget* button, QPoint pressedAt) const;
+
     struct Private;
     Private* d;
 };

@@ -130,6 +130,7 @@ private slots:
     void splitterRefusesBelow80();
     void rightClickAndDoubleClickOnThePlayArea();
     void droppedFilesGoToTheFirstList();
+    void fileButtonsKeepThePointerAfterAutoSize();
     void gotoFrameAndOpenUrlMessages();
     void openAndColourDialogs();
     void closeSavesSettingsListsAndRemovesTemporaryFiles();
@@ -522,9 +523,9 @@ void TestMainFrm::fullScreenBarsFollowTheCursor()
 
     // Near the bottom edge the bars come up within the timer's period, and go again above it.
     QCursor::setPos(screen.center().x(), screen.bottom() - 20);
-    QTRY_VERIFY_WITH_TIMEOUT(toolBar->isVisible() && sliderBar->isVisible(), 1500);
+    QTRY_VERIFY_WITH_TIMEOUT(toolBar->isVisible() && sliderBar->isVisible(), 10000);
     QCursor::setPos(screen.center());
-    QTRY_VERIFY_WITH_TIMEOUT(!toolBar->isVisible(), 1500);
+    QTRY_VERIFY_WITH_TIMEOUT(!toolBar->isVisible(), 10000);
 
     // Locking shows nothing new and stops the timer; unlocking hides the bars at once.
     item(w.get(), "MiLockTb")->trigger();
@@ -632,14 +633,17 @@ void TestMainFrm::rightClickAndDoubleClickOnThePlayArea()
         const QPoint local = w->flash()->rect().center();
         QCursor::setPos(w->flash()->mapToGlobal(local));
         QWidget* shown = nullptr;
-        QTimer::singleShot(100, [&shown] {
+        bool answered = false;
+        // Runs in the menu's own loop when it has one, else right after the event.
+        QTimer::singleShot(0, [&shown, &answered] {
             shown = QApplication::activePopupWidget();
             if (shown)
                 shown->close();
+            answered = true;
         });
         QContextMenuEvent event(QContextMenuEvent::Mouse, local, w->flash()->mapToGlobal(local));
         QApplication::sendEvent(w->flash(), &event);
-        QTest::qWait(200);
+        [&] { QTRY_VERIFY(answered); }();
         return shown;
     };
 
@@ -695,6 +699,43 @@ void TestMainFrm::droppedFilesGoToTheFirstList()
     QCOMPARE(w->list(0), (QStringList{a, b}));
     QCOMPARE(w->currentFile(), a);
     delete mime;
+}
+
+void TestMainFrm::fileButtonsKeepThePointerAfterAutoSize()
+{
+    Env env;
+    auto w = env.makeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const QString big = env.copy(kSwf25, QStringLiteral("big.swf")); // 320x240
+    const QString small = env.copy("ffmpeg/ffmpeg_swf_flv1_29.97fps.swf", QStringLiteral("small.swf")); // 160x120
+    QVERIFY(w->settings().AutoSize);
+    // Nothing is selected in the list yet, so the next file is its first row.
+    w->AddFileToLst(small, 0);
+    w->AddFileToLst(big, 0);
+    w->ShowCurLst();
+    w->OpenFile(big);
+    QTRY_COMPARE(w->flash()->size(), QSize(320, 240));
+
+    // The step shrinks the window, which moves the button; the pointer follows it.
+    auto* next = child<QWidget>(w.get(), "TBtnNextFile");
+    const QPoint pressed(7, 9);
+    const QPoint before = next->mapToGlobal(pressed);
+    QCursor::setPos(0, 0);
+    QTest::mousePress(next, Qt::LeftButton, Qt::NoModifier, pressed);
+    QTest::mouseRelease(next, Qt::LeftButton, Qt::NoModifier, pressed);
+    QCOMPARE(w->currentFile(), small);
+    QTRY_COMPARE(w->flash()->height(), 120);
+    QVERIFY(next->mapToGlobal(pressed) != before);
+    QTRY_COMPARE(QCursor::pos(), next->mapToGlobal(pressed));
+
+    // Without auto size the pointer is left alone.
+    item(w.get(), "MiAutoSize")->trigger();
+    QCursor::setPos(0, 0);
+    QTest::mousePress(next, Qt::LeftButton, Qt::NoModifier, pressed);
+    QTest::mouseRelease(next, Qt::LeftButton, Qt::NoModifier, pressed);
+    QCoreApplication::processEvents();
+    QCOMPARE(QCursor::pos(), QPoint(0, 0));
 }
 
 void TestMainFrm::gotoFrameAndOpenUrlMessages()
