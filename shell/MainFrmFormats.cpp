@@ -3,15 +3,18 @@
 #include "flashfile/MovieInfo.h"
 #include "flashfile/Projector.h"
 
+#include <QFile>
+
 #include <filesystem>
 
 namespace velumo {
 
 namespace {
 
+// File names go to the file system in its own encoding, as Qt's file classes pass them.
 std::filesystem::path fsPath(const QString& path)
 {
-    return std::filesystem::path(path.toStdString());
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
 } // namespace
