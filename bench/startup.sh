@@ -15,10 +15,15 @@ trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir -p "$work/home" "$work/runtime" "$work/app"
 chmod 700 "$work/runtime"
 cp "$velumo" "$work/app/velumo" # settings and lists go beside a private copy
-display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
-sleep 1
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+display=":$(head -n1 "$work/display")"
 
 for run in $(seq "$runs"); do
   echo "run $run"
