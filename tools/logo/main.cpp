@@ -1,8 +1,20 @@
 // velumo-logo: writes the idle logo movie to the path given.
+#include "flashfile/AtomicFile.h"
 #include "tools/logo/LogoMovie.h"
 
 #include <cstdio>
-#include <fstream>
+
+namespace {
+
+// The file appears only when complete: a failed run keeps the movie that was there.
+velumo::Status writeMovie(const char* path, const std::vector<std::uint8_t>& movie)
+{
+    VELUMO_TRY_ASSIGN(velumo::AtomicFile out, velumo::AtomicFile::create(path));
+    VELUMO_TRY(out.stream().write(movie));
+    return out.commit();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -10,12 +22,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: velumo-logo OUTPUT.swf\n");
         return 2;
     }
-    const std::vector<std::uint8_t> movie = velumo::logo::buildLogoMovie();
-    std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(movie.data()), static_cast<std::streamsize>(movie.size()));
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "velumo-logo: cannot write %s\n", argv[1]);
+    const velumo::Status written = writeMovie(argv[1], velumo::logo::buildLogoMovie());
+    if (!written.ok()) {
+        std::fprintf(stderr, "velumo-logo: %s\n", written.error().message.c_str());
         return 1;
     }
     return 0;

@@ -3,9 +3,9 @@
 #include "tools/skinart/BmpWriter.h"
 
 #include <QDir>
-#include <QFile>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -459,9 +459,10 @@ bool writeAllSkins(const QString& outputDir, QString* error)
                 *error = QStringLiteral("cannot create %1").arg(folder);
             return false;
         }
-        QFile out(QDir(folder).filePath(file.fileName));
+        // A failed write (a full disk) keeps the bitmap that was there, never half of a new one.
+        QSaveFile out(QDir(folder).filePath(file.fileName));
         const QByteArray bytes = encodeBmp24(file.image);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size()) {
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
             if (error)
                 *error = QStringLiteral("cannot write %1: %2").arg(out.fileName(), out.errorString());
             return false;
