@@ -41,6 +41,32 @@ std::size_t readRect(ByteSpan data, Rect& rect)
     return bytes;
 }
 
+// Inflates a zlib stream as far as it goes and at most a little past `limit` bytes;
+// `complete` tells whether it ended properly within the limit.
+ByteVector inflatePrefix(ByteSpan data, std::size_t limit, bool& complete)
+{
+    complete = false;
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return {};
+    ByteVector out;
+    std::uint8_t chunk[16384];
+    stream.next_in = const_cast<Bytef*>(data.data());
+    stream.avail_in = static_cast<uInt>(data.size());
+    int status = Z_OK;
+    while (status == Z_OK) {
+        stream.next_out = chunk;
+        stream.avail_out = sizeof chunk;
+        status = inflate(&stream, Z_NO_FLUSH);
+        out.insert(out.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
+        if (out.size() > limit || (status == Z_BUF_ERROR && stream.avail_in == 0))
+            break;
+    }
+    inflateEnd(&stream);
+    complete = status == Z_STREAM_END && out.size() <= limit;
+    return out;
+}
+
 // ZWS: a 4-byte data length, 5 LZMA property bytes, then the data, as an .lzma stream
 // without its size field.
 std::optional<ByteVector> lzmaBody(ByteSpan file, std::size_t limit)
@@ -84,24 +110,9 @@ std::vector<const InspectedTag*> InspectedMovie::tagsWithCode(std::uint16_t code
 
 std::optional<ByteVector> zlibInflate(ByteSpan data, std::size_t limit)
 {
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK)
-        return std::nullopt;
-    ByteVector out;
-    std::uint8_t chunk[16384];
-    stream.next_in = const_cast<Bytef*>(data.data());
-    stream.avail_in = static_cast<uInt>(data.size());
-    int status = Z_OK;
-    while (status == Z_OK) {
-        stream.next_out = chunk;
-        stream.avail_out = sizeof chunk;
-        status = inflate(&stream, Z_NO_FLUSH);
-        out.insert(out.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
-        if (out.size() > limit || (status == Z_BUF_ERROR && stream.avail_in == 0))
-            break;
-    }
-    inflateEnd(&stream);
-    if (status != Z_STREAM_END || out.size() > limit)
+    bool complete = false;
+    ByteVector out = inflatePrefix(data, limit, complete);
+    if (!complete)
         return std::nullopt;
     return out;
 }
@@ -148,23 +159,11 @@ std::optional<InspectedMovie> inspectSwf(ByteSpan file)
             return std::nullopt;
         movie.body = std::move(*body);
     } else if (movie.compressed) {
-        auto body = zlibInflate(file.subspan(8));
-        if (!body) {
-            // Truncated streams are common; keep what inflates.
-            z_stream stream{};
-            if (inflateInit(&stream) != Z_OK)
-                return std::nullopt;
-            ByteVector out(std::min<std::size_t>(movie.declaredLength, 256u << 20));
-            stream.next_in = const_cast<Bytef*>(file.data() + 8);
-            stream.avail_in = static_cast<uInt>(file.size() - 8);
-            stream.next_out = out.data();
-            stream.avail_out = static_cast<uInt>(out.size());
-            inflate(&stream, Z_SYNC_FLUSH);
-            out.resize(out.size() - stream.avail_out);
-            inflateEnd(&stream);
-            body = std::move(out);
-        }
-        movie.body = std::move(*body);
+        bool complete = false;
+        movie.body = inflatePrefix(file.subspan(8), 256u << 20, complete);
+        // Truncated streams are common: keep what inflates, as far as the header says the movie goes.
+        if (!complete && movie.body.size() > movie.declaredLength)
+            movie.body.resize(movie.declaredLength);
     } else {
         movie.body.assign(file.begin() + 8, file.end());
     }
