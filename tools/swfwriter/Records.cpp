@@ -27,6 +27,18 @@ unsigned fixedWidth(std::initializer_list<double> values)
     return bits;
 }
 
+// A MATRIX flag and, when set, its two 16.16 values with their bit count.
+void writeFixedPair(BitWriter& bits, bool present, double first, double second)
+{
+    bits.flag(present);
+    if (!present)
+        return;
+    const unsigned n = fixedWidth({first, second});
+    bits.ub(5, n);
+    bits.fb(n, first);
+    bits.fb(n, second);
+}
+
 template <typename Fn> void packed(ByteWriter& out, Fn fn)
 {
     BitWriter bits;
@@ -49,22 +61,8 @@ void writeRect(BitWriter& bits, const Rect& rect)
 
 void writeMatrix(BitWriter& bits, const Matrix& m)
 {
-    const bool hasScale = m.a != 1.0 || m.d != 1.0;
-    bits.flag(hasScale);
-    if (hasScale) {
-        const unsigned n = fixedWidth({m.a, m.d});
-        bits.ub(5, n);
-        bits.fb(n, m.a);
-        bits.fb(n, m.d);
-    }
-    const bool hasRotate = m.b != 0.0 || m.c != 0.0;
-    bits.flag(hasRotate);
-    if (hasRotate) {
-        const unsigned n = fixedWidth({m.b, m.c});
-        bits.ub(5, n);
-        bits.fb(n, m.b);
-        bits.fb(n, m.c);
-    }
+    writeFixedPair(bits, m.a != 1.0 || m.d != 1.0, m.a, m.d); // HasScale
+    writeFixedPair(bits, m.b != 0.0 || m.c != 0.0, m.b, m.c); // HasRotate
     if (m.tx == 0 && m.ty == 0) {
         bits.ub(5, 0);
     } else {
