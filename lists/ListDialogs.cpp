@@ -5,18 +5,25 @@
 
 namespace velumo {
 
+namespace {
+
+// The filter names already show their patterns; Qt would add them a second time.
+constexpr QFileDialog::Options kFilterOptions = QFileDialog::HideNameFilterDetails;
+
+} // namespace
+
 QStringList ListDialogs::openFiles(QWidget* parent, const QString& filter, bool multiple)
 {
     if (multiple)
-        return QFileDialog::getOpenFileNames(parent, QString(), QString(), filter);
-    const QString file = QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+        return QFileDialog::getOpenFileNames(parent, QString(), QString(), filter, nullptr, kFilterOptions);
+    const QString file = QFileDialog::getOpenFileName(parent, QString(), QString(), filter, nullptr, kFilterOptions);
     return file.isEmpty() ? QStringList() : QStringList{file};
 }
 
 QString ListDialogs::saveFile(QWidget* parent, const QString& filter)
 {
     return QFileDialog::getSaveFileName(
-        parent, QString(), QString(), filter, nullptr, QFileDialog::DontConfirmOverwrite);
+        parent, QString(), QString(), filter, nullptr, QFileDialog::DontConfirmOverwrite | kFilterOptions);
 }
 
 QString ListDialogs::folder(QWidget* parent, const QString& prompt)
@@ -34,7 +41,8 @@ QString ListDialogs::folder(QWidget* parent, const QString& prompt)
 
 QString listFileFilter()
 {
-    return QStringLiteral("列表文件(*.plt) (*.plt)");
+    // Names are case-sensitive here; lists saved as "A.PLT" are lists too.
+    return QStringLiteral("列表文件(*.plt) (*.plt *.PLT)");
 }
 
 QString playableFilesFilter()
