@@ -114,30 +114,41 @@ Result<std::optional<MovieInfo>> ReadProjectorMovieInfo(const std::filesystem::p
     return ReadMovieInfo(embedded);
 }
 
-Status AppendProjectorMovie(ByteStream& movieStream, const std::filesystem::path& exePath)
+Status AppendProjectorMovie(ByteStream& movieStream, ByteStream& exeStream)
 {
     VELUMO_TRY_ASSIGN(const std::uint64_t movieSize, movieStream.size());
     if (movieSize > UINT32_MAX)
         return makeError(ErrorKind::Limit, "a movie of more than 4 GiB does not fit a projector");
-    VELUMO_TRY_ASSIGN(FileStream exe, FileStream::open(exePath, FileStream::Mode::Update));
-    VELUMO_TRY_ASSIGN(const std::uint64_t shellSize, exe.size());
+    VELUMO_TRY_ASSIGN(const std::uint64_t shellSize, exeStream.size());
 
     auto append = [&]() -> Status {
-        VELUMO_TRY(exe.seek(shellSize));
+        VELUMO_TRY(exeStream.seek(shellSize));
         VELUMO_TRY(movieStream.rewind());
-        VELUMO_TRY(copyExactly(movieStream, exe, movieSize));
-        VELUMO_TRY(exe.write(toLe32(ProjectorMagic)));
-        VELUMO_TRY(exe.write(toLe32(std::uint32_t(movieSize))));
-        return exe.close();
+        VELUMO_TRY(copyExactly(movieStream, exeStream, movieSize));
+        VELUMO_TRY(exeStream.write(toLe32(ProjectorMagic)));
+        return exeStream.write(toLe32(std::uint32_t(movieSize)));
     };
     Status status = append();
     if (!status.ok()) {
         // Leave the shell as it was rather than a file with half a movie and no trailer.
-        (void)exe.close();
+        if (exeStream.seek(shellSize).ok())
+            (void)exeStream.truncate();
+    }
+    return status;
+}
+
+Status AppendProjectorMovie(ByteStream& movieStream, const std::filesystem::path& exePath)
+{
+    VELUMO_TRY_ASSIGN(FileStream exe, FileStream::open(exePath, FileStream::Mode::Update));
+    VELUMO_TRY_ASSIGN(const std::uint64_t shellSize, exe.size());
+    VELUMO_TRY(AppendProjectorMovie(movieStream, exe));
+    Status closed = exe.close();
+    if (!closed.ok()) {
+        // The last bytes may not have reached the disk: the shell alone is the safe state.
         std::error_code ignored;
         std::filesystem::resize_file(exePath, shellSize, ignored);
     }
-    return status;
+    return closed;
 }
 
 } // namespace velumo

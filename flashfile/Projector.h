@@ -37,5 +37,8 @@ Result<std::optional<MovieInfo>> ReadProjectorMovieInfo(const std::filesystem::p
 // to the existing file exePath, which already holds the shell. NotFound when exePath does not
 // exist (it is never created). On failure the file is cut back to the shell it held.
 Status AppendProjectorMovie(ByteStream& movieStream, const std::filesystem::path& exePath);
+// The same into an open stream that holds the shell: the movie and trailer go after its last
+// byte. On failure the stream is cut back to the shell.
+Status AppendProjectorMovie(ByteStream& movieStream, ByteStream& exeStream);
 
 } // namespace velumo

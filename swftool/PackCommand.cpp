@@ -22,14 +22,7 @@ Status pack(const std::string& shellPath, const std::string& moviePath, const st
     VELUMO_TRY_ASSIGN(FileStream movie, FileStream::open(moviePath, FileStream::Mode::Read));
     VELUMO_TRY_ASSIGN(AtomicFile output, AtomicFile::create(outPath, executable ? 0777 : 0666));
     VELUMO_TRY(copyAll(shell, output.stream()));
-    Status appended = AppendProjectorMovie(movie, output.temporaryPath());
-    if (!appended.ok()) {
-        Error failure = appended.takeError();
-        const std::string temporary = output.temporaryPath().string();
-        if (failure.message.starts_with(temporary))
-            failure.message.replace(0, temporary.size(), outPath);
-        return failure;
-    }
+    VELUMO_TRY(AppendProjectorMovie(movie, output.stream()));
     return output.commit();
 }
 

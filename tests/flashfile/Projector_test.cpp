@@ -165,3 +165,17 @@ TEST(Projector, UnwritableTargetIsAnError)
     auto extracted = ExtractProjectorMovie(folder / "in.exe", folder / "no-such-folder" / "out.swf");
     EXPECT_FALSE(extracted.ok());
 }
+
+TEST(Projector, FailedAppendCutsTheStreamBackToTheShell)
+{
+    // A limit that lets the shell and part of the movie in, but not the trailer.
+    const ByteVector shell{'M', 'Z', 1, 2, 3};
+    const ByteVector movie = makeFws(8, {0x00}, 0, 12, 1, ByteVector(100, 0x42));
+    MemoryStream exe(shell);
+    exe.setLimit(shell.size() + movie.size() + 4);
+    ByteViewStream movieStream(movie);
+    const Status appended = AppendProjectorMovie(movieStream, exe);
+    ASSERT_FALSE(appended.ok());
+    EXPECT_EQ(appended.error().kind, ErrorKind::Limit);
+    EXPECT_EQ(exe.data(), shell);
+}
