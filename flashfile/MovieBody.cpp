@@ -3,6 +3,7 @@
 #include "flashfile/LzmaReader.h"
 #include "flashfile/ZlibReader.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace velumo {
@@ -81,10 +82,10 @@ Result<MovieBody> openZlibOrLzmaBody(ByteStream& source, std::uint64_t maxOutput
         VELUMO_TRY_ASSIGN(movie.body, openLzma(source, *fields, maxOutput, inputPiece));
         return movie;
     }
-    movie.fields.version = movie.header[3];
-    movie.fields.fileLength = std::uint32_t(movie.header[4]) | (std::uint32_t(movie.header[5]) << 8)
-        | (std::uint32_t(movie.header[6]) << 16) | (std::uint32_t(movie.header[7]) << 24);
-    movie.fields.compression = SwfCompression::Zlib;
+    // Version and length as any header has them, read as if the signature were "CWS".
+    std::array<std::uint8_t, SwfHeaderSize> asZlib = movie.header;
+    std::copy_n("CWS", 3, asZlib.begin());
+    movie.fields = *parseSwfHeader(asZlib);
     movie.body = std::make_unique<ZlibReader>(source, inputPiece);
     return movie;
 }
