@@ -30,12 +30,15 @@ Result<QString> writeText(const QString& resourcePath, const QString& fileName)
     return fileName;
 }
 
-Status openInViewer(const Result<QString>& written)
+Status openInViewer(const Result<QString>& written, const FileOpener& open)
 {
     if (!written.ok())
         return written.error();
-    // The viewer's own failure is the desktop's business; nothing more to report here.
-    platform::openLocalFile(written.value());
+    // Once a viewer has started, its own failures are the desktop's business.
+    const bool started = open ? open(written.value()) : platform::openLocalFile(written.value());
+    if (!started)
+        return makeError(ErrorKind::Io,
+            QStringLiteral("没有找到打开此文件的程序：\n%1").arg(written.value()).toUtf8().toStdString());
     return {};
 }
 
@@ -51,14 +54,14 @@ Result<QString> writeUpdateLog(const QString& tempFolder)
     return writeText(EmbeddedNames::kUpdateLog, tempFolder + QString::fromUtf16(platform::kUpdateLogName));
 }
 
-Status openHelpText(const QString& tempFolder)
+Status openHelpText(const QString& tempFolder, const FileOpener& open)
 {
-    return openInViewer(writeHelpText(tempFolder));
+    return openInViewer(writeHelpText(tempFolder), open);
 }
 
-Status openUpdateLog(const QString& tempFolder)
+Status openUpdateLog(const QString& tempFolder, const FileOpener& open)
 {
-    return openInViewer(writeUpdateLog(tempFolder));
+    return openInViewer(writeUpdateLog(tempFolder), open);
 }
 
 QUrl mailTarget(const QString& subject)

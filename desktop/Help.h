@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 namespace velumo {
 
 // The help menu's commands.
@@ -18,9 +20,14 @@ inline const QString kAdviceSubject = QStringLiteral("提出建议(VLM)");
 Result<QString> writeHelpText(const QString& tempFolder);
 Result<QString> writeUpdateLog(const QString& tempFolder);
 
+// Hands a written file to the desktop; false when nothing could be started.
+using FileOpener = std::function<bool(const QString& path)>;
+
 // MiHelpTxtClick / MiUpdateTxtClick: write the text, then open it in the desktop's text viewer.
-Status openHelpText(const QString& tempFolder);
-Status openUpdateLog(const QString& tempFolder);
+// An error when the text cannot be written or no program could be started for it (a desktop
+// without xdg-open), so the window can say so instead of doing nothing.
+Status openHelpText(const QString& tempFolder, const FileOpener& open = {});
+Status openUpdateLog(const QString& tempFolder, const FileOpener& open = {});
 
 // "mailto:" + address + "?subject=" + subject + "&body=(VLM" + version + ")"; invalid when the
 // build has no mail address.

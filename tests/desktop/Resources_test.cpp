@@ -81,6 +81,23 @@ TEST_F(ResourcesTest, OpeningHelpTwiceRewritesTheFile)
     EXPECT_EQ(read(path), first);
 }
 
+TEST_F(ResourcesTest, HelpSaysSoWhenNoViewerStarts)
+{
+    for (const auto open : {&Help::openHelpText, &Help::openUpdateLog}) {
+        QString handed;
+        const Status started = open(folder(), [&handed](const QString& path) {
+            handed = path;
+            return true;
+        });
+        ASSERT_TRUE(started.ok());
+        EXPECT_FALSE(read(handed).isEmpty());
+
+        const Status none = open(folder(), [](const QString&) { return false; });
+        ASSERT_FALSE(none.ok());
+        EXPECT_NE(QString::fromStdString(none.error().message).indexOf(handed), -1);
+    }
+}
+
 TEST_F(ResourcesTest, UpdateLogListsVersionsNewestFirst)
 {
     const Result<QString> path = Help::writeUpdateLog(folder());
