@@ -50,7 +50,11 @@ Status AtomicFile::commit()
 {
     if (m_done)
         return makeError(ErrorKind::Io, m_target.string() + ": already finished");
-    if (Status closed = m_stream.close(); !closed.ok()) {
+    // On the disk before the rename, or a crash could leave an empty file under the target's name.
+    Status closed = m_stream.sync();
+    if (closed.ok())
+        closed = m_stream.close();
+    if (!closed.ok()) {
         discard();
         return closed;
     }
@@ -60,6 +64,13 @@ Status AtomicFile::commit()
         return fileError(code, m_target, "cannot replace");
     }
     m_done = true;
+    // The rename itself lasts once the folder is on the disk too; a failure here loses nothing.
+    const std::filesystem::path folder = m_target.has_parent_path() ? m_target.parent_path() : ".";
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        (void)::fsync(folderFd);
+        ::close(folderFd);
+    }
     return {};
 }
 

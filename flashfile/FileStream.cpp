@@ -146,6 +146,13 @@ Status FileStream::truncate()
     return {};
 }
 
+Status FileStream::sync()
+{
+    if (m_fd < 0 || ::fsync(m_fd) != 0)
+        return ioError(m_fd < 0 ? EBADF : errno, "cannot flush");
+    return {};
+}
+
 Status FileStream::close()
 {
     if (m_fd < 0)

@@ -34,6 +34,8 @@ public:
     std::uint64_t position() const override { return m_pos; }
     Result<std::uint64_t> size() const override;
     Status truncate() override;
+    // Waits until the written bytes are on the disk.
+    Status sync();
     // Closes now, reporting a failure that a silent close in the destructor would lose.
     Status close();
 
