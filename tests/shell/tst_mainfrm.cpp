@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 using namespace velumo;
@@ -101,6 +103,27 @@ template <typename T> T* child(QObject* window, const char* name)
 QAction* item(QObject* window, const char* name)
 {
     return child<QAction>(window, name);
+}
+
+// Answers the next modal dialog once it is up, however long a loaded machine takes to show it.
+// The dialog is closed afterwards whatever the answer did, so a failed check inside the answer
+// never leaves the test waiting in the dialog's loop; the watch ends with `owner`.
+void whenModal(QObject* owner, std::function<void(QWidget*)> answer)
+{
+    auto* poll = new QTimer(owner);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer = std::move(answer)] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        const QPointer<QWidget> guard(dialog);
+        answer(dialog);
+        if (auto* open = qobject_cast<QDialog*>(guard.data()); open && open->isVisible())
+            open->reject();
+    });
+    poll->start();
 }
 
 const char* const kSwf25 = "ffmpeg/ffmpeg_swf_flv1_25frames_10fps.swf"; // 320x240, 25 frames at 10 fps
@@ -748,18 +771,15 @@ void TestMainFrm::gotoFrameAndOpenUrlMessages()
 
     // Answers the dialog once it is up: a bad input, then a good one.
     auto answer = [](const char* editName, const QStringList& inputs, bool* seenFlag, TFrmMain* window) {
-        QTimer::singleShot(0, [=] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            QVERIFY(dialog);
+        whenModal(window, [=](QWidget* dialog) {
             *seenFlag = window->anyModalDialogOpen();
             auto* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(editName));
             auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"));
+            QVERIFY(edit && ok);
             for (const QString& input : inputs) {
                 edit->setText(input);
                 ok->click();
             }
-            if (dialog->isVisible())
-                dialog->findChild<QPushButton*>(QStringLiteral("CancleBtn"))->click();
         });
     };
 
@@ -791,8 +811,8 @@ void TestMainFrm::openAndColourDialogs()
 
     // The open dialog: its filters, several files chosen, all into the first list, the first opens.
     QStringList filters;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    whenModal(w.get(), [&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
         QVERIFY(dialog);
         filters = dialog->nameFilters();
         QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
@@ -807,8 +827,8 @@ void TestMainFrm::openAndColourDialogs()
     QCOMPARE(w->settings().OpenFilePath, env.path("home"));
 
     // A custom background: stored as a Windows colour value, handed to the control as RGB.
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+    whenModal(w.get(), [](QWidget* modal) {
+        auto* dialog = qobject_cast<QColorDialog*>(modal);
         QVERIFY(dialog);
         dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
         dialog->accept();
