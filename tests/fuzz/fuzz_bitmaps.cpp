@@ -1,6 +1,7 @@
 // Bitmap tag bodies: the first byte picks the tag, the next two give how many of the following
 // bytes are the movie's JPEGTables, the rest is the body. Every bitmap that parses is decoded.
 #include "engine/bitmap/BitmapTags.h"
+#include "engine/swf/TagCodes.h"
 
 #include <QImage>
 
@@ -20,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace velumo::engine;
     if (size < 3)
         return 0;
-    static constexpr std::uint16_t Codes[] = {6, 20, 21, 35, 36, 90};
+    static constexpr std::uint16_t Codes[] = {TagDefineBits, TagDefineBitsLossless, TagDefineBitsJpeg2,
+        TagDefineBitsJpeg3, TagDefineBitsLossless2, TagDefineBitsJpeg4};
     const std::uint16_t code = Codes[data[0] % 6];
     const std::size_t tablesSize = std::min<std::size_t>(data[1] | data[2] << 8, size - 3);
     const velumo::Bytes tables(data + 3, tablesSize);
@@ -32,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemoryBudget budget(64u << 20);
     const DefineContext context{lookup, tables, 8, limits, budget};
     const Tag tag{code, body, 0};
-    auto parsed = (code == 20 || code == 36) ? parseDefineBitsLossless(tag, context) : parseDefineBits(tag, context);
+    auto parsed = (code == TagDefineBitsLossless || code == TagDefineBitsLossless2)
+        ? parseDefineBitsLossless(tag, context)
+        : parseDefineBits(tag, context);
     if (!parsed.ok())
         return 0;
     if (const auto* bitmap = dynamic_cast<const BitmapDef*>(parsed->def.get())) {
