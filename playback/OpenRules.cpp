@@ -2,8 +2,11 @@
 
 #include "playback/TimeDisplay.h"
 
+#include "common/FileNames.h"
+
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace velumo {
 
@@ -20,8 +23,7 @@ QString trimOpenPath(const QString& path)
 
 QString upperExtension(const QString& path)
 {
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    return (dot < 0 ? path : path.mid(dot)).toUpper();
+    return QString::fromStdString(AsciiUpper(GetFileExt(std::string_view(path.toStdString()))));
 }
 
 OpenKind openKindOf(const QString& path)

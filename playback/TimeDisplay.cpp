@@ -2,11 +2,13 @@
 
 #include "playback/OpenRules.h"
 
+#include "common/FormatTime.h"
+
 namespace velumo {
 
 QString minutesSecondsText(int minutes, int seconds)
 {
-    return QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(seconds, 2, 10, QLatin1Char('0'));
+    return QString::fromStdString(FormatTime(minutes, seconds));
 }
 
 QString secondsAsTime(int totalSeconds)

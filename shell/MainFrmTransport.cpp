@@ -252,16 +252,6 @@ void TFrmMain::MiZoomClick(int factor)
         Flash->Zoom(factor);
 }
 
-namespace {
-
-// Settings hold colours as 0x00BBGGRR; the control takes 0xRRGGBB.
-int swapRedBlue(int color)
-{
-    return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
-}
-
-} // namespace
-
 void TFrmMain::MiBkColorDefaultClick()
 {
     MiBkColorDefault->setChecked(true);
@@ -282,7 +272,8 @@ void TFrmMain::MiBkColorSelectClick()
     m_settings.BkColor = chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
     m_settings.DefaultBkColor = false;
     MiBkColorSelect->setChecked(true);
-    Flash->setBackgroundColor(swapRedBlue(m_settings.BkColor));
+    // Settings hold colours as 0x00BBGGRR; the control takes 0xRRGGBB.
+    Flash->setBackgroundColor(windowsColorToRgb(m_settings.BkColor));
 }
 
 void TFrmMain::MiForcePlayClick()
