@@ -1,5 +1,6 @@
 #include "engine/shape/ShapePainter.h"
 
+#include "engine/shape/GradientRaster.h"
 #include "engine/shape/VisiblePath.h"
 
 #include <QLinearGradient>
@@ -150,6 +151,31 @@ void paintBitmapFill(QPainter& painter, const RenderContext& context, const QPai
     painter.restore();
 }
 
+// Gradients are computed per device pixel and filled as an untransformed texture, so every
+// pixel gets exactly the ramp colour at its centre.
+void paintGradientFill(
+    QPainter& painter, const QPainterPath& path, const FillStyle& style, const ColorTransform& transform)
+{
+    const QTransform world = painter.worldTransform();
+    const QPainterPath devicePath = world.map(path);
+    QRect area = devicePath.controlPointRect().toAlignedRect();
+    if (const QPaintDevice* device = painter.device())
+        area &= QRect(0, 0, device->width(), device->height());
+    if (painter.hasClipping())
+        area &= world.mapRect(painter.clipBoundingRect()).toAlignedRect();
+    if (area.isEmpty())
+        return;
+    const QImage image = GradientRaster::render(style, transform, style.matrix.toQTransform() * world, area);
+    if (image.isNull())
+        return;
+    QBrush brush(image);
+    brush.setTransform(QTransform::fromTranslate(area.left(), area.top()));
+    painter.save();
+    painter.resetTransform();
+    painter.fillPath(devicePath, brush);
+    painter.restore();
+}
+
 // The cap at one end of an open line: `tip` is the end point, `from` a point before it on the
 // line (giving the direction), `halfWidth` in own coordinates.
 void addCap(QPainterPath& caps, LineStyle::Cap cap, QPointF tip, QPointF from, double halfWidth)
@@ -294,6 +320,8 @@ void ShapePainter::paint(RenderContext& context, const DrawParams& params, const
             const FillStyle& fill = style.fills[i];
             if (fill.isBitmap()) {
                 paintBitmapFill(painter, context, path, fill, params.colorTransform, bitmaps);
+            } else if (fill.isGradient()) {
+                paintGradientFill(painter, path, fill, params.colorTransform);
             } else if (auto brush = colorBrush(fill, params.colorTransform)) {
                 painter.fillPath(path, *brush);
             }

@@ -188,6 +188,54 @@ TEST(ShapeDrawing, GradientStopsWithSharedRatios)
         EXPECT_TRUE(near(at(image, x, 400), color, 10)) << x << " " << std::hex << at(image, x, 400);
 }
 
+// The gradient square spread over 256 pixels: pixel x is sampled at its centre, which falls in
+// the middle of ramp entry x. A steep ramp (eight levels an entry) shows any shift of the
+// sampling position.
+TEST(ShapeDrawing, GradientRampIsSampledAtPixelCentres)
+{
+    const Rgba Black{0, 0, 0, 255};
+    for (const Quality quality : {Quality::Low, Quality::High}) {
+        SCOPED_TRACE(int(quality));
+        ParseEnv env;
+        RecordWriter records;
+        records.rect(0, 0, 5120, 200, 0, 1);
+        const ByteList fill = gradientFill(0x10, 5120.0 / 32768.0, 2560, 100, {{0, Black}, {32, White}});
+        auto shape = parseShape(4, shapeBody(4, styleArrays({fill}, {}), records.finish(), {0, 5120, 0, 200}), env);
+        ASSERT_TRUE(shape);
+        const QImage image = renderDrawable(*shape, 256, 10, {}, quality);
+        for (int x = 0; x < 48; ++x) {
+            const int grey = std::min(255, 255 * x / 32);
+            ASSERT_EQ(image.pixel(x, 5), qRgb(grey, grey, grey)) << x;
+        }
+    }
+}
+
+// Stops sharing a ratio: below the first ratio the first stop shows and above the last one
+// the last stop, except that at ratio 255 the first of the stops there wins.
+TEST(ShapeDrawing, SharedRatiosDecideThePaddedEnds)
+{
+    const Rgba Black{0, 0, 0, 255};
+    struct Case {
+        std::vector<std::pair<std::uint8_t, Rgba>> stops;
+        Rgba left, right;
+    };
+    const Case cases[] = {
+        {{{0, Red}, {0, Blue}, {255, Green}, {255, Black}}, Blue, Green},
+        {{{70, Red}, {70, Blue}, {140, Green}, {140, Black}}, Red, Black},
+    };
+    for (const Case& c : cases) {
+        ParseEnv env;
+        RecordWriter records;
+        records.rect(0, 0, 3200, 800, 0, 1);
+        const ByteList fill = gradientFill(0x10, 1600.0 / 32768.0, 1600, 400, c.stops);
+        auto shape = parseShape(4, shapeBody(4, styleArrays({fill}, {}), records.finish()), env);
+        ASSERT_TRUE(shape);
+        const QImage image = renderDrawable(*shape, 160, 40, {}, Quality::Low);
+        EXPECT_TRUE(near(at(image, 300, 400), c.left, 0)) << std::hex << at(image, 300, 400);
+        EXPECT_TRUE(near(at(image, 2900, 400), c.right, 0)) << std::hex << at(image, 2900, 400);
+    }
+}
+
 TEST(ShapeDrawing, GradientSpreadModesBeyondTheSquare)
 {
     // The gradient square covers only the left half (0..1600); red to blue.
