@@ -23,7 +23,6 @@ public:
 
     FileStream& stream() { return m_stream; }
     const std::filesystem::path& target() const { return m_target; }
-    const std::filesystem::path& temporaryPath() const { return m_temporary; }
 
     // Closes the temporary file and renames it to the target.
     Status commit();
