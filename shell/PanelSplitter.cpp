@@ -24,7 +24,16 @@ int PanelSplitter::requestedSize(int delta) const
     // Dragging toward the panel shrinks it.
     const int current = m_side == PanelSide::Right ? m_panel->width() : m_panel->height();
     const int wanted = current - delta;
-    return wanted < kMinimumPanelSize ? -1 : wanted;
+    if (wanted < kMinimumPanelSize)
+        return -1;
+    // The play area lies before the splitter in its parent and keeps the same minimum; a panel
+    // allowed past it would push the window itself wider or taller than the user made it.
+    if (parentWidget()) {
+        const int before = (m_side == PanelSide::Right ? x() : y()) + delta;
+        if (delta < 0 && before < kMinimumPanelSize)
+            return -1;
+    }
+    return wanted;
 }
 
 bool PanelSplitter::dragBy(int delta)

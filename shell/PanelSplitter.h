@@ -5,7 +5,8 @@
 namespace velumo {
 
 // A thin bar beside a docked panel; dragging it resizes the panel. A panel never becomes
-// smaller than 80 pixels: such a drag is refused and the panel keeps its size.
+// smaller than 80 pixels, nor the play area before the splitter: such a drag is refused and
+// the panel keeps its size.
 class PanelSplitter : public QWidget {
     Q_OBJECT
 

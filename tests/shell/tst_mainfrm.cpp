@@ -640,6 +640,23 @@ void TestMainFrm::splitterRefusesBelow80()
     QCOMPARE(panel.width(), 80);
     QVERIFY(splitter.dragBy(-50));
     QCOMPARE(panel.width(), 130);
+
+    // In the window the play area before the splitter keeps 80 pixels as well, so a wide drag
+    // never pushes the window wider.
+    Env env;
+    auto w = env.makeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    item(w.get(), "MiShowList")->trigger();
+    auto* listSpt = child<PanelSplitter>(w.get(), "PlayListSpt");
+    QTRY_VERIFY(listSpt->isVisible() && listSpt->x() > 200);
+    const int windowWidth = w->width();
+    QVERIFY(listSpt->dragBy(80 - listSpt->x()));
+    QTRY_COMPARE(w->flash()->width(), 80);
+    QVERIFY(!listSpt->dragBy(-1));
+    QVERIFY(listSpt->dragBy(10));
+    QTRY_COMPARE(w->flash()->width(), 90);
+    QCOMPARE(w->width(), windowWidth);
 }
 
 void TestMainFrm::rightClickAndDoubleClickOnThePlayArea()
