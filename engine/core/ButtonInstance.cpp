@@ -67,7 +67,7 @@ void ButtonInstance::build(PlayContext& context, DisplayList& list, std::uint8_t
     for (const ButtonRecord& record : m_button->records()) {
         if (!(record.states & stateFlag))
             continue;
-        auto object = instantiate(context, record.characterId, m_nesting + 1, 0);
+        auto object = instantiate(context, record.characterId, dictionaryVersion(), m_nesting + 1, 0);
         if (!object)
             continue;
         DisplayProperties& properties = object->properties();

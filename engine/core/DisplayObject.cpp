@@ -44,6 +44,7 @@ bool DisplayObject::copyBaseTo(DisplayObject& other) const
     other.m_properties = m_properties;
     other.m_depth = m_depth;
     other.m_placedFrame = m_placedFrame;
+    other.m_dictionaryVersion = m_dictionaryVersion;
     other.m_bornTick = m_bornTick;
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/CharacterDef.h"
+#include "engine/core/Dictionary.h"
 #include "engine/swf/ControlTags.h"
 
 #include <cstdint>
@@ -57,6 +58,10 @@ public:
     DisplayKind kind() const { return m_kind; }
     std::uint16_t characterId() const { return m_characterId; }
     const CharacterDef* def() const { return m_def; }
+    // Where in the tag stream the instance was placed: the characters it draws with (bitmap
+    // fills, fonts) and those its own timeline places are the definitions current there.
+    DictionaryVersion dictionaryVersion() const { return m_dictionaryVersion; }
+    void setDictionaryVersion(DictionaryVersion version) { m_dictionaryVersion = version; }
 
     DisplayProperties& properties() { return m_properties; }
     const DisplayProperties& properties() const { return m_properties; }
@@ -89,6 +94,7 @@ private:
     DisplayProperties m_properties;
     int m_depth = 0;
     int m_placedFrame = 0;
+    DictionaryVersion m_dictionaryVersion = 0;
     std::uint64_t m_bornTick = 0;
     MemoryBudget* m_budget = nullptr;
 };

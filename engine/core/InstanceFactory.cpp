@@ -9,10 +9,11 @@
 
 namespace velumo::engine {
 
-std::unique_ptr<DisplayObject> instantiate(PlayContext& context, std::uint16_t id, int nesting, int placedFrame)
+std::unique_ptr<DisplayObject> instantiate(
+    PlayContext& context, std::uint16_t id, DictionaryVersion version, int nesting, int placedFrame)
 {
     const Movie& movie = context.movie;
-    const CharacterDef* def = movie.dictionary().character(id);
+    const CharacterDef* def = movie.dictionary().character(id, version);
     if (!def)
         return nullptr;
     if (!context.instanceBudget.reserve(1))
@@ -25,6 +26,7 @@ std::unique_ptr<DisplayObject> instantiate(PlayContext& context, std::uint16_t i
         auto instance = std::make_unique<SpriteInstance>(id, def, sprite->timeline(), nesting);
         instance->charge(&context.instanceBudget);
         instance->setBornTick(context.tick);
+        instance->setDictionaryVersion(version);
         if (!tooDeep)
             instance->start(context);
         object = std::move(instance);
@@ -32,6 +34,7 @@ std::unique_ptr<DisplayObject> instantiate(PlayContext& context, std::uint16_t i
         auto instance = std::make_unique<ButtonInstance>(id, button, nesting);
         instance->charge(&context.instanceBudget);
         instance->setBornTick(context.tick);
+        instance->setDictionaryVersion(version);
         if (!tooDeep)
             instance->start(context);
         object = std::move(instance);
@@ -53,6 +56,7 @@ std::unique_ptr<DisplayObject> instantiate(PlayContext& context, std::uint16_t i
         object->setBornTick(context.tick);
     }
     object->setPlacedFrame(placedFrame);
+    object->setDictionaryVersion(version);
     return object;
 }
 

@@ -8,8 +8,10 @@ namespace velumo::engine {
 
 struct PlayContext;
 
-// Makes an instance of the character `id` and runs its first frame. Null when the id is not
-// defined or the instance budget is spent. `nesting` counts the timelines above the new one.
-std::unique_ptr<DisplayObject> instantiate(PlayContext& context, std::uint16_t id, int nesting, int placedFrame);
+// Makes an instance of the character `id` as defined at `version` of the dictionary and runs its
+// first frame. Null when the id is not defined there or the instance budget is spent. `nesting`
+// counts the timelines above the new one.
+std::unique_ptr<DisplayObject> instantiate(
+    PlayContext& context, std::uint16_t id, DictionaryVersion version, int nesting, int placedFrame);
 
 } // namespace velumo::engine

@@ -143,7 +143,7 @@ bool MovieLoader::control(const Tag& tag, Frame& frame, Timeline& timeline, bool
             ++m_movie.m_stats.failedControlTags;
             note(place.error());
         } else if (charge(sizeof(DisplayCommand) + (place->name ? place->name->size() : 0))) {
-            frame.commands.emplace_back(std::move(*place));
+            frame.commands.emplace_back(Placement{std::move(*place), m_movie.m_dictionary.version()});
         }
         return true;
     }
@@ -200,6 +200,12 @@ void MovieLoader::define(const Tag& tag)
     case TagJpegTables:
         m_jpegTables = tag.body;
         return;
+    case TagFreeCharacter: {
+        ByteReader r = tag.reader();
+        if (auto id = r.u16())
+            m_movie.m_dictionary.free(*id);
+        return;
+    }
     case TagDefineSprite:
         defineSprite(tag);
         return;

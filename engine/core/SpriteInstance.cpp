@@ -20,6 +20,8 @@ bool createsInstance(const PlaceObject& place)
 // A depth's state after replaying a timeline's commands without making instances.
 struct PlannedInstance {
     std::uint16_t characterId = 0;
+    const CharacterDef* def = nullptr;
+    DictionaryVersion version = 0;
     int placedFrame = 0;
     DisplayProperties properties;
 };
@@ -91,7 +93,7 @@ void SpriteInstance::applyFrame(PlayContext& context, int frame)
 {
     const Frame& data = m_timeline->frames[std::size_t(frame)];
     for (const DisplayCommand& command : data.commands) {
-        if (const auto* placement = std::get_if<PlaceObject>(&command)) {
+        if (const auto* placement = std::get_if<Placement>(&command)) {
             place(context, *placement, frame);
         } else {
             const auto& remove = std::get<RemoveObject>(command);
@@ -110,14 +112,28 @@ void SpriteInstance::applyFrame(PlayContext& context, int frame)
         context.scripts->frameActions(*this, data);
 }
 
-void SpriteInstance::place(PlayContext& context, const PlaceObject& placement, int frame)
+DictionaryVersion SpriteInstance::versionFor(const Placement& placement) const
 {
+    // The root's placements stand where they are in the tag stream. A sprite's were all read
+    // with its definition, before any of its instances was placed: they see the dictionary of
+    // the placement that made the instance.
+    return std::max(dictionaryVersion(), placement.dictionaryVersion);
+}
+
+void SpriteInstance::place(PlayContext& context, const Placement& placement, int frame)
+{
+    const DictionaryVersion version = versionFor(placement);
+    const CharacterDef* def
+        = placement.characterId ? context.movie.dictionary().character(*placement.characterId, version) : nullptr;
+    // A character that is not defined at this point places nothing.
+    if (placement.characterId && !def)
+        return;
     DisplayObject* existing = m_children.at(placement.depth);
     if (createsInstance(placement)) {
         // A second PlaceObject2 at an occupied depth is refused, as the reference player does.
         if (existing && placement.version != 1)
             return;
-        auto object = instantiate(context, *placement.characterId, m_nesting + 1, frame);
+        auto object = instantiate(context, *placement.characterId, version, m_nesting + 1, frame);
         if (!object)
             return;
         object->applyPlacement(placement);
@@ -125,9 +141,9 @@ void SpriteInstance::place(PlayContext& context, const PlaceObject& placement, i
         context.changed = true;
         return;
     }
-    if (placement.characterId && (!existing || existing->characterId() != *placement.characterId)) {
+    if (placement.characterId && (!existing || existing->def() != def)) {
         // Move with a new character: the new instance takes over the old one's placement.
-        auto object = instantiate(context, *placement.characterId, m_nesting + 1, frame);
+        auto object = instantiate(context, *placement.characterId, version, m_nesting + 1, frame);
         if (!object)
             return;
         if (existing)
@@ -154,21 +170,24 @@ void SpriteInstance::rewindTo(PlayContext& context, int frame)
                 plan.erase(remove->depth);
                 continue;
             }
-            const auto& placement = std::get<PlaceObject>(command);
+            const auto& placement = std::get<Placement>(command);
             auto it = plan.find(placement.depth);
+            const DictionaryVersion version = versionFor(placement);
+            const CharacterDef* def = placement.characterId
+                ? context.movie.dictionary().character(*placement.characterId, version)
+                : nullptr;
             // As in play: a character that is not defined places nothing.
-            if (placement.characterId && !context.movie.dictionary().character(*placement.characterId))
+            if (placement.characterId && !def)
                 continue;
             if (createsInstance(placement)) {
                 if (it != plan.end() && placement.version != 1)
                     continue;
-                PlannedInstance planned{*placement.characterId, f, {}};
+                PlannedInstance planned{*placement.characterId, def, version, f, {}};
                 engine::applyPlacement(planned.properties, placement);
                 plan[placement.depth] = planned;
-            } else if (placement.characterId
-                && (it == plan.end() || it->second.characterId != *placement.characterId)) {
-                PlannedInstance planned{
-                    *placement.characterId, f, it == plan.end() ? DisplayProperties{} : it->second.properties};
+            } else if (placement.characterId && (it == plan.end() || it->second.def != def)) {
+                PlannedInstance planned{*placement.characterId, def, version, f,
+                    it == plan.end() ? DisplayProperties{} : it->second.properties};
                 engine::applyPlacement(planned.properties, placement);
                 plan[placement.depth] = planned;
             } else if (it != plan.end()) {
@@ -180,7 +199,7 @@ void SpriteInstance::rewindTo(PlayContext& context, int frame)
     std::vector<int> stale;
     for (const auto& [depth, child] : m_children) {
         auto it = plan.find(depth);
-        if (it == plan.end() || it->second.characterId != child->characterId()
+        if (it == plan.end() || it->second.def != child->def() || it->second.version != child->dictionaryVersion()
             || it->second.placedFrame != child->placedFrame())
             stale.push_back(depth);
     }
@@ -191,7 +210,7 @@ void SpriteInstance::rewindTo(PlayContext& context, int frame)
             kept->properties() = planned.properties;
             continue;
         }
-        auto object = instantiate(context, planned.characterId, m_nesting + 1, planned.placedFrame);
+        auto object = instantiate(context, planned.characterId, planned.version, m_nesting + 1, planned.placedFrame);
         if (!object)
             continue;
         object->properties() = planned.properties;

@@ -36,7 +36,8 @@ public:
 
 private:
     void applyFrame(PlayContext& context, int frame);
-    void place(PlayContext& context, const PlaceObject& place, int frame);
+    void place(PlayContext& context, const Placement& place, int frame);
+    DictionaryVersion versionFor(const Placement& placement) const;
     void rewindTo(PlayContext& context, int frame);
 
     const Timeline* m_timeline;

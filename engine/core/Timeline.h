@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Dictionary.h"
 #include "engine/swf/ControlTags.h"
 #include "engine/swf/Tag.h"
 
@@ -10,8 +11,14 @@
 
 namespace velumo::engine {
 
+// A placement with the point of the tag stream it stands at: the character it names is the
+// definition current there.
+struct Placement : PlaceObject {
+    DictionaryVersion dictionaryVersion = 0;
+};
+
 // One change to a display list, in the order the frame's tags give them.
-using DisplayCommand = std::variant<PlaceObject, RemoveObject>;
+using DisplayCommand = std::variant<Placement, RemoveObject>;
 
 // Everything one frame of a timeline holds, parsed once at load.
 struct Frame {

@@ -35,10 +35,10 @@ QImage transformed(const QImage& source, const ColorTransform& cx)
 
 class Walker {
 public:
-    Walker(QPainter& painter, Quality quality, const CharacterLookup& lookup, double stageScale, bool inLayer = false)
+    Walker(QPainter& painter, Quality quality, const Dictionary& dictionary, double stageScale, bool inLayer = false)
         : m_painter(painter)
         , m_quality(quality)
-        , m_lookup(lookup)
+        , m_dictionary(dictionary)
         , m_stageScale(stageScale)
         , m_inLayer(inLayer)
     {
@@ -155,7 +155,7 @@ private:
         {
             QPainter layerPainter(&layer);
             layerPainter.setRenderHints(m_painter.renderHints());
-            Walker inner(layerPainter, m_quality, m_lookup, m_stageScale, true);
+            Walker inner(layerPainter, m_quality, m_dictionary, m_stageScale, true);
             inner.m_layersLeft = m_layersLeft;
             inner.drawObject(object, transform, cx, depthLeft);
         }
@@ -191,7 +191,8 @@ private:
         case DisplayKind::Drawable: {
             const auto& drawable = static_cast<const DrawableInstance&>(object);
             m_painter.setWorldTransform(transform);
-            RenderContext context{m_painter, m_quality, m_lookup};
+            const DictionaryView lookup(m_dictionary, object.dictionaryVersion());
+            RenderContext context{m_painter, m_quality, lookup};
             DrawParams params;
             params.colorTransform = cx;
             params.ratio = object.properties().ratio;
@@ -267,7 +268,7 @@ private:
 
     QPainter& m_painter;
     Quality m_quality;
-    const CharacterLookup& m_lookup;
+    const Dictionary& m_dictionary;
     double m_stageScale = 1; // device pixels per stage pixel
     bool m_inLayer = false;
     int m_ownLayersLeft = 64;

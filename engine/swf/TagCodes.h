@@ -9,6 +9,7 @@ enum TagCode : std::uint16_t {
     TagEnd = 0,
     TagShowFrame = 1,
     TagDefineShape = 2,
+    TagFreeCharacter = 3,
     TagPlaceObject = 4,
     TagRemoveObject = 5,
     TagDefineBits = 6,

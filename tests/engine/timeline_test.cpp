@@ -2,9 +2,11 @@
 // same picture as playing.
 #include "engine/render/StageRenderer.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 namespace velumo::test {
@@ -291,6 +293,116 @@ TEST(Timeline, UndefinedCharactersPlaceNothingInPlayAndInJumps)
     }
     player.gotoFrame(0);
     EXPECT_EQ(describe(player.root().children()), "1:1 2:1");
+}
+
+void freeCharacter(sw::SwfWriter& swf, std::uint16_t id)
+{
+    const std::uint8_t body[] = {std::uint8_t(id & 0xff), std::uint8_t(id >> 8)};
+    swf.tag(3, body);
+}
+
+// A streamed picture as video muxers write it: one shape with a bitmap fill of bitmap 0,
+// defined before any bitmap, and in every frame bitmap 0 freed and defined anew (red, green,
+// blue), the shape placed, shown and removed.
+sw::ByteVector streamedPictureMovie()
+{
+    sw::SwfWriter swf(4, sw::Rect::pixels(20, 20), 10);
+    sw::ShapeBuilder frame;
+    frame.rect(0, 0, 400, 400, frame.addFill(sw::FillStyle::bitmap(0, sw::Matrix::scale(200, 200), true, false)));
+    swf.defineShape(1, frame, 2);
+    for (const sw::Rgba colour : {Red, Green, Blue}) {
+        swf.defineBitsLossless(0, 2, 2, std::vector<sw::Rgba>(4, colour));
+        swf.placeObject(1, 1, sw::Matrix{});
+        swf.showFrame();
+        swf.removeObject(1, 1);
+        freeCharacter(swf, 0);
+    }
+    return swf.finish();
+}
+
+TEST(Timeline, RedefinedIdShowsTheDefinitionCurrentWhereItIsPlaced)
+{
+    auto movie = loadMovie(streamedPictureMovie());
+    ASSERT_TRUE(movie);
+    Player player(movie);
+    const std::vector<QRgb> colours{RedPixel, GreenPixel, BluePixel};
+    for (int tick = 0; tick < 5; ++tick) { // through a loop
+        EXPECT_EQ(pixel(player, 10, 10), colours[std::size_t(tick % 3)]) << "tick " << tick;
+        player.tick();
+    }
+    for (int frame : {2, 0, 1, 0, 2}) {
+        player.gotoFrame(frame);
+        EXPECT_EQ(pixel(player, 10, 10), colours[std::size_t(frame)]) << "goto " << frame;
+    }
+}
+
+TEST(Timeline, FreedIdPlacesNothingUntilDefinedAgainAndPlacedInstancesKeepTheirLook)
+{
+    sw::SwfWriter swf(8, sw::Rect::pixels(60, 20), 12);
+    defineBox(swf, 1, Red, 0, 0, 20, 20);
+    swf.placeObject2({.depth = 1, .characterId = 1});
+    swf.showFrame();
+    freeCharacter(swf, 1);
+    swf.placeObject2({.depth = 2, .characterId = 1, .matrix = sw::Matrix::translate(400, 0)});
+    defineBox(swf, 1, Green, 0, 0, 20, 20);
+    swf.placeObject2({.depth = 3, .characterId = 1, .matrix = sw::Matrix::translate(800, 0)});
+    // A move naming the id again swaps the old instance for the new definition.
+    swf.placeObject2({.depth = 1, .move = true, .characterId = 1});
+    swf.showFrame();
+    auto movie = loadMovie(swf);
+    ASSERT_TRUE(movie);
+    Player played(movie);
+    played.tick();
+    const QImage expected = renderStage(played);
+    EXPECT_EQ(expected.pixel(10, 10) & 0xffffff, GreenPixel);
+    EXPECT_EQ(expected.pixel(30, 10) & 0xffffff, WhitePixel);
+    EXPECT_EQ(expected.pixel(50, 10) & 0xffffff, GreenPixel);
+
+    Player jumping(movie);
+    jumping.gotoFrame(1);
+    jumping.gotoFrame(0);
+    EXPECT_EQ(pixel(jumping, 10, 10), RedPixel);
+    jumping.gotoFrame(1);
+    EXPECT_EQ(renderStage(jumping), expected);
+}
+
+// Mean difference of the colour channels, 0..255.
+double meanError(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    if (x.size() != y.size())
+        return 255;
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row), q = y.pixel(column, row);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * x.width() * x.height());
+}
+
+TEST(Timeline, StreamedJpegMovieMatchesItsDecodedFrames)
+{
+    auto movie = engine::Movie::loadFile(mediaFile(QStringLiteral("ffmpeg/ffmpeg_swf_mjpeg_25frames_10fps.swf")));
+    ASSERT_TRUE(movie.ok());
+    const auto reference = [](int index) {
+        return QImage(mediaFile(
+            QStringLiteral("ffmpeg/ref/ffmpeg_swf_mjpeg_25frames_10fps.f%1.png").arg(index, 3, 10, QLatin1Char('0'))));
+    };
+    engine::RenderOptions options;
+    const auto render
+        = [&](const Player& player) { return engine::StageRenderer::renderImage(player, QSize(320, 240), options); };
+    Player player(*movie);
+    const QImage first = reference(0), last = reference(24);
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(last.isNull());
+    EXPECT_LT(meanError(render(player), first), 2.0);
+    player.gotoFrame(24);
+    EXPECT_LT(meanError(render(player), last), 2.0);
+    player.gotoFrame(0);
+    EXPECT_LT(meanError(render(player), first), 2.0);
 }
 
 TEST(Timeline, FrameLabelsAndBackground)
