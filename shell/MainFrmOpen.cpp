@@ -68,8 +68,13 @@ void TFrmMain::OpenFile(const QString& rawPath)
 
     m_playMode = PlayMode::Swf;
     Flash->setMovie(QStringLiteral(" "));
-    if (!QFileInfo::exists(movie))
+    if (!QFileInfo::exists(movie)) {
+        // The movie before is gone from the control; closing it quietly stops its timers, which
+        // would otherwise take the empty control for a broken movie and say so, and brings the
+        // logo back.
+        CloseMovie();
         return;
+    }
 
     Flash->setMovie(movie);
     ProgressTimer->start();

@@ -301,10 +301,17 @@ void TestMainFrm::openFailures()
     QCOMPARE(w->windowTitle(), QStringLiteral("Velumo"));
     QCOMPARE(w->flash()->Movie(), w->logoMoviePath());
 
-    // A missing movie only empties the control.
+    // A missing movie says nothing, also while another one was playing: the window is left as
+    // after closing, without a late complaint from the progress timer about the empty control.
     env.messages.clear();
+    w->OpenFile(env.copy(kSwf25, QStringLiteral("playing.swf")));
+    QVERIFY(w->IsMovieLoaded());
     w->OpenFile(env.path("home") + QStringLiteral("/missing.swf"));
+    QTest::qWait(400); // a few progress ticks
     QVERIFY(env.messages.empty());
+    QVERIFY(!w->IsMovieLoaded());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Velumo"));
+    QCOMPARE(w->flash()->Movie(), w->logoMoviePath());
 }
 
 void TestMainFrm::projectorPlaysItsMovieUnderTheExeName()
