@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStorageInfo>
 #include <QThreadPool>
@@ -143,25 +144,51 @@ void ExplorerPanel::revealStartFolders()
         for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
             m_folderView->expand(up);
     }
-    // Folders are listed in the background: home is scrolled to when it is known and shown.
-    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] {
-        if (isVisible())
-            goHome();
+    // Folders are listed in the background, and folders listed above home push it down: the
+    // tree keeps home in view as they arrive, until the user moves the tree or picks a folder.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, &ExplorerPanel::goHome);
+    // Listed folders are sorted a moment later, which moves the rows again.
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &ExplorerPanel::goHome, Qt::QueuedConnection);
+    connect(m_folderView->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, &ExplorerPanel::stopGoingHome);
+    connect(m_folderView, &QAbstractItemView::pressed, this, &ExplorerPanel::stopGoingHome);
+    for (auto signal : {&QTreeView::expanded, &QTreeView::collapsed})
+        connect(m_folderView, signal, this, [this] {
+            if (m_folderView->underMouse() || m_folderView->hasFocus())
+                stopGoingHome();
+        });
+    connect(m_folderView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (m_folderView->hasFocus())
+            stopGoingHome();
     });
 }
 
 void ExplorerPanel::goHome()
 {
-    if (m_startRevealed)
+    if (m_startRevealed || !isVisible())
         return;
     const QModelIndex index = m_model->index(QDir::homePath());
     if (!index.isValid())
         return;
+    m_goingHome = true;
     if (!m_folderView->currentIndex().isValid())
         m_folderView->setCurrentIndex(index);
+    // The view lays out newly listed rows later; scrolling before that stops short of home.
+    m_folderView->doItemsLayout();
     m_folderView->scrollTo(index, QAbstractItemView::PositionAtCenter);
-    // While its parents are still being listed, the next loaded folder tries again.
-    m_startRevealed = m_folderView->visualRect(index).isValid();
+    m_goingHome = false;
+}
+
+void ExplorerPanel::stopGoingHome()
+{
+    // Only the user's own moves count; the tree has the focus at start-up.
+    if (!m_goingHome)
+        m_startRevealed = true;
+}
+
+void ExplorerPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    QMetaObject::invokeMethod(this, &ExplorerPanel::goHome, Qt::QueuedConnection);
 }
 
 void ExplorerPanel::showEvent(QShowEvent* event)

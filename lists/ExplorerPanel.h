@@ -65,9 +65,11 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void goHome();
+    void stopGoingHome();
     void FolderViewChange();
     void FolderViewClick();
     void fill(const std::vector<FileViewEntry>& entries, quint64 generation);
@@ -82,7 +84,8 @@ private:
     QString m_folder;
     quint64 m_generation = 0; // a newer folder change makes older listings stale
     bool m_ctrlPanelRemoved = false;
-    bool m_startRevealed = false;
+    bool m_startRevealed = false; // the user has moved the tree: home is no longer followed
+    bool m_goingHome = false;
 };
 
 } // namespace velumo
