@@ -17,6 +17,10 @@ namespace {
 // The gradient square spans -16384..16384 twips before the gradient matrix.
 constexpr double GradientHalf = 16384.0;
 
+// Device pixels an aliased line's outline moves up and left (see paintAliasedLine); Qt's
+// rasteriser works in 64ths of a pixel.
+constexpr double AliasedNudge = 1.0 / 64;
+
 double toLinear(double c)
 {
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
@@ -176,6 +180,32 @@ void paintGradientFill(
     painter.restore();
 }
 
+// The player's aliased line covers the pixels whose centres lie in the line's width, a centre
+// on the left or top side inside and one on the right or bottom side outside. A line of odd
+// pixel width on whole pixels has centres on both sides; Qt covers the right and bottom ones
+// (thin lines are drawn right of and below them), one pixel off. The line's outline moved
+// up and left by less than a twip, then filled, follows the player's rule.
+void paintAliasedLine(QPainter& painter, const QPainterPath& path, const QPen& pen)
+{
+    const QTransform world = painter.worldTransform();
+    QPainterPathStroker stroker;
+    stroker.setWidth(pen.widthF());
+    stroker.setCapStyle(pen.capStyle());
+    stroker.setJoinStyle(pen.joinStyle());
+    stroker.setMiterLimit(pen.miterLimit());
+    // A cosmetic width is in device pixels, any other in own coordinates.
+    const QTransform device = world * QTransform::fromTranslate(-AliasedNudge, -AliasedNudge);
+    const QPainterPath outline = pen.isCosmetic()
+        ? QTransform::fromTranslate(-AliasedNudge, -AliasedNudge).map(stroker.createStroke(world.map(path)))
+        : device.map(stroker.createStroke(path));
+    QBrush brush = pen.brush();
+    brush.setTransform(brush.transform() * world);
+    painter.save();
+    painter.resetTransform();
+    painter.fillPath(outline, brush);
+    painter.restore();
+}
+
 // The cap at one end of an open line: `tip` is the end point, `from` a point before it on the
 // line (giving the direction), `halfWidth` in own coordinates.
 void addCap(QPainterPath& caps, LineStyle::Cap cap, QPointF tip, QPointF from, double halfWidth)
@@ -331,6 +361,11 @@ void ShapePainter::paint(RenderContext& context, const DrawParams& params, const
             if (path.isEmpty())
                 continue;
             const QPen linePen = pen(style.lines[i], params.colorTransform, painter.worldTransform());
+            if (context.quality == Quality::Low && style.lines[i].startCap == style.lines[i].endCap
+                && !VisiblePath::isHuge(painter, path.controlPointRect())) {
+                paintAliasedLine(painter, path, linePen);
+                continue;
+            }
             if (!VisiblePath::isHuge(painter, path.controlPointRect())) {
                 const LineStyle& line = style.lines[i];
                 if (line.startCap == line.endCap) {

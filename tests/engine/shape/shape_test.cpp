@@ -418,6 +418,31 @@ TEST(ShapeDrawing, LowQualityIsAliased)
     EXPECT_GT(blended(renderDrawable(*shape, 100, 100, {}, Quality::Medium)), 10);
 }
 
+// An aliased one-pixel line on a pixel boundary covers the pixels above and left of it: their
+// centres lie on the top and left side of the line's width, which counts as inside.
+TEST(ShapeDrawing, AliasedLineOnPixelBoundaryTakesPixelsAboveAndLeft)
+{
+    for (const std::uint16_t width : {std::uint16_t(20), std::uint16_t(0), std::uint16_t(60)}) {
+        SCOPED_TRACE(width);
+        ParseEnv env;
+        RecordWriter records;
+        records.rect(200, 200, 1000, 1000, 0, 0, 1); // edges at pixels 10 and 60
+        auto shape = parseShape(3, shapeBody(3, styleArrays({}, {lineStyle(width, Red, true)}), records.finish()), env);
+        ASSERT_TRUE(shape);
+        const QImage image = renderDrawable(*shape, 80, 80, {}, Quality::Low);
+        const int reach = std::max(1, width / 20) / 2; // pixels each side of the centre pixel
+        for (int offset = -reach - 1; offset <= reach + 1; ++offset) {
+            const bool inside = offset >= -reach && offset <= reach;
+            const int near0 = 9 + offset, far = 59 + offset;
+            SCOPED_TRACE(offset);
+            EXPECT_EQ(near(image.pixel(30, near0), Red, 0), inside) << "top";
+            EXPECT_EQ(near(image.pixel(near0, 30), Red, 0), inside) << "left";
+            EXPECT_EQ(near(image.pixel(30, far), Red, 0), inside) << "bottom";
+            EXPECT_EQ(near(image.pixel(far, 30), Red, 0), inside) << "right";
+        }
+    }
+}
+
 TEST(ShapeReading, EveryTruncationFailsCleanly)
 {
     RecordWriter records;
