@@ -142,6 +142,7 @@ private slots:
     void openSwfFollowsTheMovieSize();
     void openFailures_data();
     void openFailures();
+    void missingMovieClosesQuietly();
     void projectorPlaysItsMovieUnderTheExeName();
     void commandLineAndHandOff();
     void transportRules();
@@ -300,10 +301,15 @@ void TestMainFrm::openFailures()
     QVERIFY(!w->IsMovieLoaded());
     QCOMPARE(w->windowTitle(), QStringLiteral("Velumo"));
     QCOMPARE(w->flash()->Movie(), w->logoMoviePath());
+}
 
+void TestMainFrm::missingMovieClosesQuietly()
+{
+    Env env;
+    auto w = env.makeWindow();
+    w->show();
     // A missing movie says nothing, also while another one was playing: the window is left as
     // after closing, without a late complaint from the progress timer about the empty control.
-    env.messages.clear();
     w->OpenFile(env.copy(kSwf25, QStringLiteral("playing.swf")));
     QVERIFY(w->IsMovieLoaded());
     w->OpenFile(env.path("home") + QStringLiteral("/missing.swf"));
