@@ -16,7 +16,7 @@ Error fileError(int code, const std::filesystem::path& path, const char* what, s
     return makeError(kind, path.string() + ": " + what + ": " + std::strerror(code), offset);
 }
 
-Result<FileStream> FileStream::open(const std::filesystem::path& path, Mode mode, unsigned permissions)
+Result<FileStream> FileStream::open(const std::filesystem::path& path, Mode mode)
 {
     int flags = O_CLOEXEC;
     switch (mode) {
@@ -25,16 +25,13 @@ Result<FileStream> FileStream::open(const std::filesystem::path& path, Mode mode
         // and freeze a folder scan.
         flags |= O_RDONLY | O_NONBLOCK;
         break;
-    case Mode::Create:
-        flags |= O_RDWR | O_CREAT | O_TRUNC;
-        break;
     case Mode::Update:
         flags |= O_RDWR;
         break;
     }
     int fd;
     do {
-        fd = ::open(path.c_str(), flags, permissions);
+        fd = ::open(path.c_str(), flags);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return fileError(errno, path, "cannot open");

@@ -6,19 +6,18 @@
 
 namespace velumo {
 
-// A file opened for reading, created for writing, or an existing file opened for writing.
+// A file opened for reading, or an existing file opened for writing. New files are made through
+// AtomicFile, so that none is ever left half-written.
 // Errors carry the file's name; a missing file, a folder, a pipe or a device is
 // ErrorKind::NotFound (only regular files are opened).
 class FileStream final : public ByteStream {
 public:
     enum class Mode {
         Read, // an existing file, read only
-        Create, // created or truncated, read and write
         Update, // an existing file, read and write; never created
     };
 
-    // `permissions` is used when a file is created (the umask still applies).
-    static Result<FileStream> open(const std::filesystem::path& path, Mode mode, unsigned permissions = 0666);
+    static Result<FileStream> open(const std::filesystem::path& path, Mode mode);
     // Takes over an open descriptor (for files made elsewhere, e.g. a temporary file).
     static FileStream adopt(int fd, std::filesystem::path path);
 
