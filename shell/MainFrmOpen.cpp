@@ -155,7 +155,10 @@ void TFrmMain::ShowOpenDialog()
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     dialog.setNameFilters(openDialogNameFilters());
     const QString start = m_settings.OpenFilePath;
-    dialog.setDirectory(!start.isEmpty() && QFileInfo(start).isDir() ? start : m_paths.location.appFolder);
+    // An installed program's own folder (/usr/bin) holds no movies: start at home then.
+    const QString appFolder = m_paths.location.appFolder;
+    const QString fallback = QFileInfo(appFolder).isWritable() ? appFolder : QDir::homePath();
+    dialog.setDirectory(!start.isEmpty() && QFileInfo(start).isDir() ? start : fallback);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QStringList files = dialog.selectedFiles();
