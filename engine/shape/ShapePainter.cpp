@@ -156,17 +156,16 @@ void paintBitmapFill(QPainter& painter, const RenderContext& context, const QPai
 }
 
 // Gradients are computed per device pixel and filled as an untransformed texture, so every
-// pixel gets exactly the ramp colour at its centre.
-void paintGradientFill(
-    QPainter& painter, const QPainterPath& path, const FillStyle& style, const ColorTransform& transform)
+// pixel gets exactly the ramp colour at its centre. `devicePath` is in device pixels; `world`
+// maps own coordinates there.
+void fillGradientDevicePath(QPainter& painter, const QPainterPath& devicePath, const FillStyle& style,
+    const ColorTransform& transform, const QTransform& world)
 {
-    const QTransform world = painter.worldTransform();
-    const QPainterPath devicePath = world.map(path);
     QRect area = devicePath.controlPointRect().toAlignedRect();
     if (const QPaintDevice* device = painter.device())
         area &= QRect(0, 0, device->width(), device->height());
     if (painter.hasClipping())
-        area &= world.mapRect(painter.clipBoundingRect()).toAlignedRect();
+        area &= painter.worldTransform().mapRect(painter.clipBoundingRect()).toAlignedRect();
     if (area.isEmpty())
         return;
     const QImage image = GradientRaster::render(style, transform, style.matrix.toQTransform() * world, area);
@@ -180,12 +179,20 @@ void paintGradientFill(
     painter.restore();
 }
 
+void paintGradientFill(
+    QPainter& painter, const QPainterPath& path, const FillStyle& style, const ColorTransform& transform)
+{
+    const QTransform world = painter.worldTransform();
+    fillGradientDevicePath(painter, world.map(path), style, transform, world);
+}
+
 // The player's aliased line covers the pixels whose centres lie in the line's width, a centre
 // on the left or top side inside and one on the right or bottom side outside. A line of odd
 // pixel width on whole pixels has centres on both sides; Qt covers the right and bottom ones
 // (thin lines are drawn right of and below them), one pixel off. The line's outline moved
 // up and left by less than a twip, then filled, follows the player's rule.
-void paintAliasedLine(QPainter& painter, const QPainterPath& path, const QPen& pen)
+void paintAliasedLine(QPainter& painter, const QPainterPath& path, const QPen& pen, const LineStyle& style,
+    const ColorTransform& transform)
 {
     const QTransform world = painter.worldTransform();
     QPainterPathStroker stroker;
@@ -193,11 +200,16 @@ void paintAliasedLine(QPainter& painter, const QPainterPath& path, const QPen& p
     stroker.setCapStyle(pen.capStyle());
     stroker.setJoinStyle(pen.joinStyle());
     stroker.setMiterLimit(pen.miterLimit());
+    stroker.setCurveThreshold(0.01);
     // A cosmetic width is in device pixels, any other in own coordinates.
     const QTransform device = world * QTransform::fromTranslate(-AliasedNudge, -AliasedNudge);
     const QPainterPath outline = pen.isCosmetic()
         ? QTransform::fromTranslate(-AliasedNudge, -AliasedNudge).map(stroker.createStroke(world.map(path)))
         : device.map(stroker.createStroke(path));
+    if (style.hasFill && style.fill.isGradient() && !style.fill.gradient.stops.empty()) {
+        fillGradientDevicePath(painter, outline, style.fill, transform, world);
+        return;
+    }
     QBrush brush = pen.brush();
     brush.setTransform(brush.transform() * world);
     painter.save();
@@ -363,7 +375,7 @@ void ShapePainter::paint(RenderContext& context, const DrawParams& params, const
             const QPen linePen = pen(style.lines[i], params.colorTransform, painter.worldTransform());
             if (context.quality == Quality::Low && style.lines[i].startCap == style.lines[i].endCap
                 && !VisiblePath::isHuge(painter, path.controlPointRect())) {
-                paintAliasedLine(painter, path, linePen);
+                paintAliasedLine(painter, path, linePen, style.lines[i], params.colorTransform);
                 continue;
             }
             if (!VisiblePath::isHuge(painter, path.controlPointRect())) {

@@ -210,6 +210,25 @@ TEST(ShapeDrawing, GradientRampIsSampledAtPixelCentres)
     }
 }
 
+// A line filled with a gradient (LINESTYLE2) takes its colours from the same ramp.
+TEST(ShapeDrawing, AliasedGradientLineUsesTheRamp)
+{
+    const Rgba Black{0, 0, 0, 255};
+    BodyWriter line;
+    line.u16(160).u8(0x40 | 0x08).u8(0x01); // flat caps, has a fill
+    line.bytes(gradientFill(0x10, 5120.0 / 32768.0, 2560, 100, {{0, Black}, {32, White}}));
+    ParseEnv env;
+    RecordWriter records;
+    records.change(-1, -1, 1).moveTo(0, 100).lineTo(5120, 100);
+    auto shape = parseShape(4, shapeBody(4, styleArrays({}, {line.data()}), records.finish(), {0, 5120, 0, 200}), env);
+    ASSERT_TRUE(shape);
+    const QImage image = renderDrawable(*shape, 256, 10, {}, Quality::Low);
+    for (int x = 0; x < 48; ++x) {
+        const int grey = std::min(255, 255 * x / 32);
+        ASSERT_EQ(image.pixel(x, 5), qRgb(grey, grey, grey)) << x;
+    }
+}
+
 // Stops sharing a ratio: below the first ratio the first stop shows and above the last one
 // the last stop, except that at ratio 255 the first of the stops there wins.
 TEST(ShapeDrawing, SharedRatiosDecideThePaddedEnds)
