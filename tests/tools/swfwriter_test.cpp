@@ -2,8 +2,8 @@
 #include "engine/swf/SwfTypes.h"
 #include "flashfile/MemoryStream.h"
 #include "flashfile/MovieInfo.h"
-#include "tools/swfwriter/Records.h"
 #include "tools/swfwriter/MovieReadBack.h"
+#include "tools/swfwriter/Records.h"
 #include "tools/swfwriter/SwfWriter.h"
 
 #include <gtest/gtest.h>
