@@ -105,9 +105,11 @@ void TFrmMain::OpenFile(const QString& rawPath)
         resize(box.width, box.height);
     }
 
-    m_frameCount = info->frameCount;
+    // Header frame counts can be 0 or a placeholder (streamed movies); the control counts the
+    // frames the timeline really has, and the progress bar already follows that count.
+    m_frameCount = Flash->TotalFrames() > 0 ? Flash->TotalFrames() : info->frameCount;
     m_frameRate = info->frameRate;
-    m_totalTimeText = totalTimeText(info->frameCount, info->frameRate);
+    m_totalTimeText = totalTimeText(m_frameCount, info->frameRate);
     if (m_timeDisplayMode == 1)
         m_bars->setTimeText(QStringLiteral("00:00") + m_totalTimeText);
     else

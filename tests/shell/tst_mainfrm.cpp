@@ -127,6 +127,8 @@ void whenModal(QObject* owner, std::function<void(QWidget*)> answer)
 }
 
 const char* const kSwf25 = "ffmpeg/ffmpeg_swf_flv1_25frames_10fps.swf"; // 320x240, 25 frames at 10 fps
+// Header frame count 0, 25 frames on the timeline at 10 fps.
+const char* const kHeaderCountZero = "ffmpeg/ffmpeg_swf_mjpeg_25frames_10fps.swf";
 const char* const kSwf250 = "ffmpeg/ffmpeg_swf_flv1_mp3_250frames_25fps.swf"; // 250 frames at 25 fps
 const char* const kProjector = "derived/derived_projector_true-elf_plus_haxe_drawing.bin";
 
@@ -139,6 +141,7 @@ private slots:
     void startsIdleWithTheLogo();
     void startUpAppliesTheSettingsFile();
     void openSwfSetsTitleTimeTimersAndMenus();
+    void totalTimeFollowsTheRealFrameCount();
     void openSwfFollowsTheMovieSize();
     void openFailures_data();
     void openFailures();
@@ -210,6 +213,16 @@ void TestMainFrm::startUpAppliesTheSettingsFile()
     item(w.get(), "MiOnTop")->trigger();
     QVERIFY(!w->settings().OnTop);
     QVERIFY(!w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+void TestMainFrm::totalTimeFollowsTheRealFrameCount()
+{
+    Env env;
+    auto w = env.makeWindow();
+    w->show();
+    w->OpenFile(env.copy(kHeaderCountZero, QStringLiteral("streamed.swf")));
+    QVERIFY(env.messages.empty());
+    QCOMPARE(w->bars()->timeText(), QStringLiteral("00:00/00:02"));
 }
 
 void TestMainFrm::openSwfSetsTitleTimeTimersAndMenus()
