@@ -18,14 +18,15 @@ struct Plane {
     float at(int x, int y) const { return v[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
 };
 
-// A box of `size` samples along one direction, run `passes` times: repeated boxes approach a
-// Gaussian, which is how the reference player blurs.
+// A box along one direction, run `passes` times: repeated boxes approach a Gaussian, which is
+// how the reference player blurs. The box is centred on the pixel and reaches half the blur
+// size (rounded down) to either side, so a blur of 30 or of 31 both span 31 pixels.
 void boxBlur(Plane& plane, double size, int passes, bool horizontal)
 {
-    const int window = std::max(1, int(std::lround(size)));
+    const int window = 2 * int(std::max(0.0, size) / 2) + 1;
     if (window <= 1 || passes <= 0)
         return;
-    const int before = window / 2;
+    const int before = window / 2; // as many after
     const int length = horizontal ? plane.width : plane.height;
     const int lines = horizontal ? plane.height : plane.width;
     std::vector<float> line(static_cast<std::size_t>(length));

@@ -299,6 +299,33 @@ TEST(Display, FiltersShadowGlowAndRecolour)
     }
 }
 
+TEST(Display, BlurReachesHalfItsSizeToEitherSide)
+{
+    // A one-pixel white line on black, blurred across: the box reaches half the blur size,
+    // rounded down, to each side of a pixel, the same on the left and the right.
+    struct Case {
+        double blurX;
+        int reach;
+    };
+    for (const Case c : {Case{4, 2}, Case{5, 2}, Case{8, 4}}) {
+        sw::ByteWriter blur; // BLURFILTER: blurX, no vertical blur, one pass
+        blur.fixed16(c.blurX);
+        blur.fixed16(0);
+        blur.u8(1 << 3);
+        sw::SwfWriter swf(8, sw::Rect::pixels(40, 10), 12);
+        swf.setBackgroundColor({0, 0, 0});
+        defineBox(swf, 1, {255, 255, 255}, 20, 0, 1, 10);
+        swf.placeObject3({.depth = 1, .characterId = 1, .filters = filterList(1, blur.data())});
+        swf.showFrame();
+        Player player(loadMovie(swf));
+        const QImage image = renderStage(player);
+        for (int side : {-1, 1}) {
+            EXPECT_GT(qRed(image.pixel(20 + side * c.reach, 5)), 0) << c.blurX << " side " << side;
+            EXPECT_EQ(qRed(image.pixel(20 + side * (c.reach + 1), 5)), 0) << c.blurX << " side " << side;
+        }
+    }
+}
+
 TEST(Display, BevelLightsOneSideAndShadesTheOther)
 {
     sw::ByteWriter bevel; // BEVELFILTER: white highlight, black shadow, 4 px blur, 3 px at 45 degrees
