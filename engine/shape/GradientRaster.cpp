@@ -62,30 +62,35 @@ double focalPosition(double x, double y, double focal)
 GradientRaster::Ramp GradientRaster::ramp(const Gradient& gradient, const ColorTransform& transform)
 {
     Ramp ramp{};
-    const auto& stops = gradient.stops;
-    if (stops.empty())
+    if (gradient.stops.empty())
         return ramp;
     const bool linearLight = gradient.interpolation == Gradient::Interpolation::LinearRgb;
+    // A stop at or before the previous one's ratio moves to the entry after it, so each stop
+    // keeps an entry of its own; stops pushed beyond the last entry are dropped.
+    std::vector<int> ratios;
     std::vector<Color> colors;
-    colors.reserve(stops.size());
-    for (const GradientStop& stop : stops) {
+    for (const GradientStop& stop : gradient.stops) {
+        const int ratio = ratios.empty() ? stop.ratio : std::max<int>(stop.ratio, ratios.back() + 1);
+        if (ratio > 255)
+            break;
         const Rgba c = transform.apply(stop.color);
         Color color{float(c.r), float(c.g), float(c.b), float(c.a)};
         if (linearLight)
             color = {toLinear(color.r), toLinear(color.g), toLinear(color.b), color.a};
+        ratios.push_back(ratio);
         colors.push_back(color);
     }
+    std::size_t segment = 0;
     for (int i = 0; i < 256; ++i) {
-        Color color = i < stops.front().ratio ? colors.front() : colors.back();
-        // Segments in order, each from its start up to (not including) its end, the last one
-        // including its end: so later segments win at a shared ratio, and of several stops at
-        // the last ratio the first shows there.
-        const std::size_t segments = stops.size() - 1;
-        for (std::size_t k = 0; k < segments; ++k) {
-            const int from = stops[k].ratio, to = stops[k + 1].ratio;
-            if (from <= i && (i < to || (k + 1 == segments && i <= to)))
-                color = to > from ? mix(colors[k], colors[k + 1], float(i - from) / float(to - from)) : colors[k];
+        while (segment + 1 < ratios.size() && ratios[segment + 1] <= i)
+            ++segment;
+        Color color = colors[segment];
+        if (i > ratios[segment] && segment + 1 < ratios.size()) {
+            const int from = ratios[segment], to = ratios[segment + 1];
+            color = mix(colors[segment], colors[segment + 1], float(i - from) / float(to - from));
         }
+        if (i < ratios.front())
+            color = colors.front();
         if (linearLight)
             color = {fromLinear(color.r), fromLinear(color.g), fromLinear(color.b), color.a};
         ramp[std::size_t(i)] = color;

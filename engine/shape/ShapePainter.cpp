@@ -42,27 +42,19 @@ QColor mixLinear(const QColor& a, const QColor& b, double t)
 
 void setStops(QGradient& gradient, const Gradient& source, const ColorTransform& transform)
 {
-    // The player builds a 256-entry colour ramp: the first stop's colour below the first ratio,
-    // the last one's above the last, and between them the segments in order, later ones winning
-    // where two stops share a ratio. So of several stops at ratio 0 the last shows, of several
-    // at 255 the first; elsewhere a shared ratio is a hard edge.
+    // As in the player's ramp, a stop at or before the previous one's ratio moves one entry
+    // after it, and stops pushed beyond the last entry are dropped.
     const auto& all = source.stops;
-    std::size_t first = 0, last = all.size();
-    while (first + 1 < last && all[first].ratio == 0 && all[first + 1].ratio == 0)
-        ++first;
-    while (last > first + 1 && all[last - 1].ratio == 255 && all[last - 2].ratio == 255)
-        --last;
-
     QGradientStops stops;
     double lastPosition = -1;
+    int lastRatio = -1;
     QColor lastColor;
-    for (std::size_t i = first; i < last; ++i) {
-        // Ratios must rise; a stop at or before the previous one moves just after it.
-        double position = all[i].ratio / 255.0;
-        if (position <= lastPosition)
-            position = lastPosition + 1e-6;
-        if (position > 1.0)
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const int ratio = std::max<int>(all[i].ratio, lastRatio + 1);
+        if (ratio > 255)
             break;
+        const double position = ratio / 255.0;
+        lastRatio = ratio;
         const QColor color = transform.apply(all[i].color).toQColor();
         if (source.interpolation == Gradient::Interpolation::LinearRgb && !stops.isEmpty()) {
             // QGradient blends in sRGB; intermediate stops computed in linear light make the

@@ -169,23 +169,22 @@ TEST(ShapeDrawing, GradientsShowTheirEndColours)
     }
 }
 
-// Of stops sharing ratio 0 the last one shows, of stops sharing 255 the first; a shared ratio
-// in between is a hard edge.
+// A stop at the ratio of the one before it takes the next ramp entry, so every stop shows; one
+// pushed past the last entry is dropped. The gradient spans 256 pixels, one entry each.
 TEST(ShapeDrawing, GradientStopsWithSharedRatios)
 {
     const Rgba Black{0, 0, 0, 255};
-    // The gradient square covers 800..2400; beyond it the end colours pad.
-    const double scale = 1600.0 / 32768.0;
     ParseEnv env;
     RecordWriter records;
-    records.rect(0, 0, 3200, 800, 0, 1);
-    const ByteList fill = gradientFill(
-        0x10, scale, 1600, 400, {{0, Red}, {0, Blue}, {128, Blue}, {128, Green}, {255, Green}, {255, Black}});
-    auto shape = parseShape(4, shapeBody(4, styleArrays({fill}, {}), records.finish()), env);
+    records.rect(0, 0, 5120, 200, 0, 1);
+    const ByteList fill = gradientFill(0x10, 5120.0 / 32768.0, 2560, 100,
+        {{0, Red}, {0, Blue}, {128, Green}, {128, Black}, {128, Red}, {255, Green}, {255, Black}});
+    auto shape = parseShape(4, shapeBody(4, styleArrays({fill}, {}), records.finish(), {0, 5120, 0, 200}), env);
     ASSERT_TRUE(shape);
-    const QImage image = renderDrawable(*shape, 160, 40);
-    for (const auto& [x, color] : {std::pair{300.0, Blue}, {1500.0, Blue}, {1700.0, Green}, {2900.0, Green}})
-        EXPECT_TRUE(near(at(image, x, 400), color, 10)) << x << " " << std::hex << at(image, x, 400);
+    const QImage image = renderDrawable(*shape, 256, 10, {}, Quality::Low);
+    const std::pair<int, Rgba> expected[] = {{0, Red}, {1, Blue}, {128, Green}, {129, Black}, {130, Red}, {255, Green}};
+    for (const auto& [x, color] : expected)
+        EXPECT_TRUE(near(image.pixel(x, 5), color, 0)) << x << " " << std::hex << image.pixel(x, 5);
 }
 
 // The gradient square spread over 256 pixels: pixel x is sampled at its centre, which falls in
@@ -226,32 +225,6 @@ TEST(ShapeDrawing, AliasedGradientLineUsesTheRamp)
     for (int x = 0; x < 48; ++x) {
         const int grey = std::min(255, 255 * x / 32);
         ASSERT_EQ(image.pixel(x, 5), qRgb(grey, grey, grey)) << x;
-    }
-}
-
-// Stops sharing a ratio: below the first ratio the first stop shows and above the last one
-// the last stop, except that at ratio 255 the first of the stops there wins.
-TEST(ShapeDrawing, SharedRatiosDecideThePaddedEnds)
-{
-    const Rgba Black{0, 0, 0, 255};
-    struct Case {
-        std::vector<std::pair<std::uint8_t, Rgba>> stops;
-        Rgba left, right;
-    };
-    const Case cases[] = {
-        {{{0, Red}, {0, Blue}, {255, Green}, {255, Black}}, Blue, Green},
-        {{{70, Red}, {70, Blue}, {140, Green}, {140, Black}}, Red, Black},
-    };
-    for (const Case& c : cases) {
-        ParseEnv env;
-        RecordWriter records;
-        records.rect(0, 0, 3200, 800, 0, 1);
-        const ByteList fill = gradientFill(0x10, 1600.0 / 32768.0, 1600, 400, c.stops);
-        auto shape = parseShape(4, shapeBody(4, styleArrays({fill}, {}), records.finish()), env);
-        ASSERT_TRUE(shape);
-        const QImage image = renderDrawable(*shape, 160, 40, {}, Quality::Low);
-        EXPECT_TRUE(near(at(image, 300, 400), c.left, 0)) << std::hex << at(image, 300, 400);
-        EXPECT_TRUE(near(at(image, 2900, 400), c.right, 0)) << std::hex << at(image, 2900, 400);
     }
 }
 
