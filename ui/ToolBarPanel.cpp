@@ -164,7 +164,9 @@ void ToolBarPanel::layoutChildren()
     place(m_explorer);
     place(m_lockTb);
 
-    const int volLeft = width() - VolumePanelWidth - RightMargin;
+    // At the right edge, but never over the last button: in a window narrower than the bar the
+    // volume panel is cut off at the edge rather than hiding buttons the user needs.
+    const int volLeft = std::max(width() - VolumePanelWidth - RightMargin, x + LabelButtonGap);
     m_volPnl->move(volLeft, 0);
     // Wide enough for three-digit minutes; the text stands right-aligned, so the common
     // "mm:ss/mm:ss" begins about 60 pixels left of the volume panel.

@@ -461,12 +461,19 @@ void TestToolbars::timeLabelGivesWayToButtons()
     int covered = 0;
     for (QWidget* button : buttons) {
         const QPoint centre = button->geometry().center();
+        if (!toolbar.rect().contains(centre))
+            continue;
+        // Nothing, the volume panel included, lies over a button the bar still shows.
+        QCOMPARE(toolbar.childAt(centre), button);
         if (!label.geometry().contains(centre))
             continue;
         ++covered;
         QCOMPARE(toolbar.childAt(centre), button);
     }
-    QCOMPARE(covered > 0, !shown);
+    if (shown)
+        QCOMPARE(covered, 0);
+    else // under the buttons, or past the edge of a bar too narrow for all of them
+        QVERIFY(covered > 0 || label.x() >= toolbar.width());
     // What does not clear the buttons is not drawn at all.
     QImage blank(label.size(), QImage::Format_ARGB32);
     blank.fill(Qt::transparent);
