@@ -57,6 +57,13 @@ double focalPosition(double x, double y, double focal)
     return s > 0 ? 1 / s : 1;
 }
 
+QRgb premultiplied(const GradientRaster::Color& c)
+{
+    const int alpha = int(c.a);
+    auto channel = [alpha](float value) { return std::clamp(int(value) * alpha / 255, 0, alpha); };
+    return qRgba(channel(c.r), channel(c.g), channel(c.b), alpha);
+}
+
 } // namespace
 
 GradientRaster::Ramp GradientRaster::ramp(const Gradient& gradient, const ColorTransform& transform)
@@ -98,21 +105,22 @@ GradientRaster::Ramp GradientRaster::ramp(const Gradient& gradient, const ColorT
     return ramp;
 }
 
-QRgb GradientRaster::sample(const Ramp& ramp, Gradient::Spread spread, double t)
+QRgb GradientRaster::sample(const Ramp& ramp, Gradient::Spread spread, double t, Sampling sampling)
 {
+    if (sampling == Sampling::Nearest) {
+        const Color c = ramp[std::size_t(std::clamp(int(spreadPosition(spread, t) * 256.0), 0, 255))];
+        return premultiplied(c);
+    }
     // Ramp entry i covers positions i/256..(i+1)/256 and holds the colour of its centre;
     // between centres the colour is blended.
     const double position = std::clamp(spreadPosition(spread, t) * 256.0 - 0.5, 0.0, 255.0);
     const int index = std::min(int(position), 254);
     const float fraction = float(position - index);
-    const Color c = mix(ramp[std::size_t(index)], ramp[std::size_t(index) + 1], fraction);
-    const int alpha = int(c.a);
-    auto premultiplied = [alpha](float channel) { return std::clamp(int(channel) * alpha / 255, 0, alpha); };
-    return qRgba(premultiplied(c.r), premultiplied(c.g), premultiplied(c.b), alpha);
+    return premultiplied(mix(ramp[std::size_t(index)], ramp[std::size_t(index) + 1], fraction));
 }
 
-QImage GradientRaster::render(
-    const FillStyle& style, const ColorTransform& transform, const QTransform& gradientToDevice, const QRect& area)
+QImage GradientRaster::render(const FillStyle& style, const ColorTransform& transform,
+    const QTransform& gradientToDevice, const QRect& area, Sampling sampling)
 {
     bool invertible = false;
     const QTransform inverse = gradientToDevice.inverted(&invertible);
@@ -139,7 +147,7 @@ QImage GradientRaster::render(
                 const double gy = (inverse.m12() * x + inverse.m22() * y + inverse.dy()) / GradientHalf;
                 t = focal == 0 ? std::sqrt(gx * gx + gy * gy) : focalPosition(gx, gy, focal);
             }
-            line[column] = sample(colors, spread, t);
+            line[column] = sample(colors, spread, t, sampling);
         }
     }
     return image;

@@ -20,19 +20,25 @@ public:
     };
     using Ramp = std::array<Color, 256>;
 
+    // How a position between two entry centres is coloured: the player blends neighbouring
+    // entries when drawing aliased (Low quality) and takes the entry the position falls in
+    // otherwise.
+    enum class Sampling { Blended, Nearest };
+
     // The ramp with the colour transform applied to every stop. Below the first ratio the
     // first stop's colour, above the last the last one's; of several stops sharing a ratio
     // the later segment wins.
     static Ramp ramp(const Gradient& gradient, const ColorTransform& transform);
 
     // The colour at gradient position t (0..1 across the square, or from the centre to the
-    // rim), the spread mode applied, as premultiplied ARGB.
-    static QRgb sample(const Ramp& ramp, Gradient::Spread spread, double t);
+    // rim), the spread mode applied, as premultiplied ARGB. Entry i covers positions
+    // i/256..(i+1)/256.
+    static QRgb sample(const Ramp& ramp, Gradient::Spread spread, double t, Sampling sampling);
 
     // Pixels of `area` (device pixels) filled with the gradient; `gradientToDevice` maps the
     // gradient square to device pixels. Null when the matrix cannot be inverted.
-    static QImage render(
-        const FillStyle& style, const ColorTransform& transform, const QTransform& gradientToDevice, const QRect& area);
+    static QImage render(const FillStyle& style, const ColorTransform& transform, const QTransform& gradientToDevice,
+        const QRect& area, Sampling sampling);
 };
 
 } // namespace velumo::engine

@@ -160,7 +160,10 @@ void fillGradientDevicePath(QPainter& painter, const QPainterPath& devicePath, c
         area &= painter.worldTransform().mapRect(painter.clipBoundingRect()).toAlignedRect();
     if (area.isEmpty())
         return;
-    const QImage image = GradientRaster::render(style, transform, style.matrix.toQTransform() * world, area);
+    // Painted aliased only at Low quality, and that is when the player blends ramp entries.
+    const auto sampling = painter.testRenderHint(QPainter::Antialiasing) ? GradientRaster::Sampling::Nearest
+                                                                         : GradientRaster::Sampling::Blended;
+    const QImage image = GradientRaster::render(style, transform, style.matrix.toQTransform() * world, area, sampling);
     if (image.isNull())
         return;
     QBrush brush(image);

@@ -187,23 +187,28 @@ TEST(ShapeDrawing, GradientStopsWithSharedRatios)
         EXPECT_TRUE(near(image.pixel(x, 5), color, 0)) << x << " " << std::hex << image.pixel(x, 5);
 }
 
-// The gradient square spread over 256 pixels: pixel x is sampled at its centre, which falls in
-// the middle of ramp entry x. A steep ramp (eight levels an entry) shows any shift of the
-// sampling position.
+// The gradient square spread over 128 pixels: ramp entry i covers positions i/256..(i+1)/256,
+// so the centre of pixel x lies at entry position 2x + 1, on the border of entries 2x and 2x + 1.
+// Aliased drawing blends the two entries (their centres are at 2x + 0.5 and 2x + 1.5);
+// antialiased drawing takes entry 2x + 1. A steep ramp (eight levels an entry) shows any shift.
 TEST(ShapeDrawing, GradientRampIsSampledAtPixelCentres)
 {
     const Rgba Black{0, 0, 0, 255};
-    for (const Quality quality : {Quality::Low, Quality::High}) {
-        SCOPED_TRACE(int(quality));
+    struct Case {
+        Quality quality;
+        double entry; // where pixel x is coloured, as an entry position times two
+    };
+    for (const Case& c : {Case{Quality::Low, 0.5}, Case{Quality::High, 1.0}}) {
+        SCOPED_TRACE(int(c.quality));
         ParseEnv env;
         RecordWriter records;
-        records.rect(0, 0, 5120, 200, 0, 1);
-        const ByteList fill = gradientFill(0x10, 5120.0 / 32768.0, 2560, 100, {{0, Black}, {32, White}});
-        auto shape = parseShape(4, shapeBody(4, styleArrays({fill}, {}), records.finish(), {0, 5120, 0, 200}), env);
+        records.rect(0, 0, 2560, 200, 0, 1);
+        const ByteList fill = gradientFill(0x10, 2560.0 / 32768.0, 1280, 100, {{0, Black}, {32, White}});
+        auto shape = parseShape(4, shapeBody(4, styleArrays({fill}, {}), records.finish(), {0, 2560, 0, 200}), env);
         ASSERT_TRUE(shape);
-        const QImage image = renderDrawable(*shape, 256, 10, {}, quality);
-        for (int x = 0; x < 48; ++x) {
-            const int grey = std::min(255, 255 * x / 32);
+        const QImage image = renderDrawable(*shape, 128, 10, {}, c.quality);
+        for (int x = 0; x < 24; ++x) {
+            const int grey = std::min(255, int(255 * (2 * x + c.entry) / 32));
             ASSERT_EQ(image.pixel(x, 5), qRgb(grey, grey, grey)) << x;
         }
     }
