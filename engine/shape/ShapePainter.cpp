@@ -17,9 +17,7 @@ namespace {
 // The gradient square spans -16384..16384 twips before the gradient matrix.
 constexpr double GradientHalf = 16384.0;
 
-// Device pixels an aliased line's outline moves up and left (see paintAliasedLine); Qt's
-// rasteriser works in 64ths of a pixel.
-constexpr double AliasedNudge = 1.0 / 64;
+constexpr double AliasedNudge = VisiblePath::AliasedNudge;
 
 double toLinear(double c)
 {

@@ -30,6 +30,11 @@ QRectF VisiblePath::visibleArea(const QPainter& painter)
     return inverse.mapRect(pixels.adjusted(-MarginPixels, -MarginPixels, MarginPixels, MarginPixels));
 }
 
+void VisiblePath::nudgeForAliasing(QPainter& painter)
+{
+    painter.setWorldTransform(painter.worldTransform() * QTransform::fromTranslate(-AliasedNudge, -AliasedNudge));
+}
+
 QPainterPath VisiblePath::forFill(const QPainter& painter, const QPainterPath& path)
 {
     if (!isHuge(painter, path.controlPointRect()))

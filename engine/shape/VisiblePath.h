@@ -16,6 +16,13 @@ public:
     static bool isHuge(const QPainter& painter, const QRectF& bounds);
     // The local rectangle the device shows, with a margin.
     static QRectF visibleArea(const QPainter& painter);
+
+    // The player's aliased fill counts a pixel centre on a left or top edge as inside and one
+    // on a right or bottom edge as outside; Qt does the reverse. Moving aliased drawing up and
+    // left by one step of Qt's rasteriser (a 64th of a pixel, less than a twip) gives the
+    // player's pixels where an edge runs through pixel centres.
+    static constexpr double AliasedNudge = 1.0 / 64;
+    static void nudgeForAliasing(QPainter& painter);
 };
 
 } // namespace velumo::engine

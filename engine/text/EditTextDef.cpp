@@ -151,6 +151,8 @@ void EditTextDef::draw(RenderContext& context, const DrawParams& params) const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, context.quality != Quality::Low);
     painter.setRenderHint(QPainter::TextAntialiasing, context.quality != Quality::Low);
+    if (context.quality == Quality::Low)
+        VisiblePath::nudgeForAliasing(painter);
     if (m_props.border)
         drawBorder(painter, bounds, params.colorTransform);
     // A field that sizes itself to its text shows all of it.

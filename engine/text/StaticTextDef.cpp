@@ -25,6 +25,8 @@ void StaticTextDef::draw(RenderContext& context, const DrawParams& params) const
     QPainter& painter = context.painter;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, context.quality != Quality::Low);
+    if (context.quality == Quality::Low)
+        VisiblePath::nudgeForAliasing(painter);
     for (const Run& run : m_runs)
         painter.fillPath(VisiblePath::forFill(painter, run.path), params.colorTransform.apply(run.color).toQColor());
     painter.restore();

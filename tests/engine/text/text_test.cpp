@@ -52,14 +52,14 @@ ByteList font2Body(std::uint16_t code, std::uint16_t id = 2, const std::string& 
     return w.data();
 }
 
-// DefineText (11) or DefineText2 (33) with "AA" at (200, 1200), 1024 twips high.
-ByteList textBody(std::uint16_t code, std::uint16_t fontId = 2)
+// DefineText (11) or DefineText2 (33) with "AA" at (x, y), 1024 twips high.
+ByteList textBody(std::uint16_t code, std::uint16_t fontId = 2, std::int16_t x = 200, std::int16_t y = 1200)
 {
     BodyWriter w;
     w.u16(3).rect(0, 4000, 0, 2000).matrix().u8(8).u8(16);
     w.u8(0x8F).u16(fontId);
     code == 33 ? w.rgba(Red) : w.rgb(Red);
-    w.s16(200).s16(1200).u16(1024).u8(2);
+    w.s16(x).s16(y).u16(1024).u8(2);
     BitPacker bits;
     bits.ub(8, 0);
     bits.sb(16, 1000);
@@ -144,6 +144,24 @@ TEST(StaticText, GlyphsDrawInTheirColourForEveryFontAndTextVersion)
             EXPECT_TRUE(def->clipPath({}).contains(QPointF(600, 800)));
         }
     }
+}
+
+// Aliased glyphs whose edges run through pixel centres: the centres on the left and top edges
+// are inside, those on the right and bottom edges outside, as for shapes.
+TEST(StaticText, AliasedGlyphEdgesOnPixelCentres)
+{
+    ParseEnv env;
+    defineFont(env, 48, font2Body(48));
+    // The first box spans x 310..910 and y 410..1210 twips: 15.5..45.5 and 20.5..60.5 pixels.
+    auto text = parseDefineText(makeTag(11, textBody(11, 2, 210, 1210)), env.context());
+    ASSERT_TRUE(text.ok()) << text.error().describe();
+    const auto* def = dynamic_cast<const StaticTextDef*>(text->def.get());
+    ASSERT_TRUE(def);
+    const QImage image = renderDrawable(*def, 200, 100, {}, Quality::Low);
+    EXPECT_TRUE(near(image.pixel(15, 40), Red, 0));
+    EXPECT_TRUE(near(image.pixel(45, 40), White, 0));
+    EXPECT_TRUE(near(image.pixel(30, 20), Red, 0));
+    EXPECT_TRUE(near(image.pixel(30, 60), White, 0));
 }
 
 TEST(StaticText, MissingFontDrawsNothing)
