@@ -267,11 +267,18 @@ bool Player::updateButtons(PlayContext& play)
     if (!hovered && !m_buttonsTouched)
         return play.changed;
     m_buttonsTouched = hovered != nullptr;
+    // Buttons inside a button's states are left out: they never take the mouse themselves, and
+    // a new state of the outer button rebuilds (destroys) them.
     std::vector<ButtonInstance*> buttons;
-    forEachInstance(m_root->children(), [&](DisplayObject& object) {
-        if (object.kind() == DisplayKind::Button)
-            buttons.push_back(static_cast<ButtonInstance*>(&object));
-    });
+    const std::function<void(const DisplayList&)> collect = [&](const DisplayList& list) {
+        for (const auto& [depth, child] : list) {
+            if (child->kind() == DisplayKind::Button)
+                buttons.push_back(static_cast<ButtonInstance*>(child.get()));
+            else if (child->kind() == DisplayKind::Sprite)
+                collect(static_cast<SpriteInstance*>(child.get())->children());
+        }
+    };
+    collect(m_root->children());
     // States change after the walk: a new state rebuilds the button's children.
     for (ButtonInstance* button : buttons) {
         if (button == hovered)

@@ -136,6 +136,30 @@ TEST(Display, ButtonStatesFollowTheMouse)
     EXPECT_EQ(pixel(player, 30, 30), 0xff0000u);
 }
 
+TEST(Display, ButtonInsideAButtonIsRebuiltWithItsOuterButton)
+{
+    // The outer button shows an inner button in its up state only: going over the outer one
+    // destroys the inner one, which must not be touched afterwards.
+    sw::SwfWriter swf(8, sw::Rect::pixels(40, 40), 12);
+    defineBox(swf, 1, Red, 0, 0, 40, 40);
+    defineBox(swf, 2, Green, 0, 0, 40, 40);
+    swf.defineButton2(10, {{.states = sw::ButtonUp | sw::ButtonHit, .characterId = 1, .depth = 1}});
+    swf.defineButton2(11,
+        {
+            {.states = sw::ButtonUp, .characterId = 10, .depth = 1},
+            {.states = sw::ButtonOver | sw::ButtonDown, .characterId = 2, .depth = 1},
+            {.states = sw::ButtonHit, .characterId = 1, .depth = 2},
+        });
+    swf.placeObject2({.depth = 1, .characterId = 11});
+    swf.showFrame();
+    Player player(loadMovie(swf));
+    EXPECT_EQ(pixel(player, 20, 20), 0xff0000u);
+    EXPECT_TRUE(player.mouseMove(QPointF(400, 400)));
+    EXPECT_EQ(pixel(player, 20, 20), 0x00ff00u);
+    player.mouseLeave();
+    EXPECT_EQ(pixel(player, 20, 20), 0xff0000u);
+}
+
 TEST(Display, OldButtonWithColourTransformTag)
 {
     sw::SwfWriter swf(8, sw::Rect::pixels(20, 20), 12);
