@@ -134,6 +134,12 @@ QImage GradientRaster::render(const FillStyle& style, const ColorTransform& tran
     const bool linear = style.type == FillStyle::Type::LinearGradient;
     const double focal
         = style.type == FillStyle::Type::FocalGradient ? std::clamp(style.gradient.focalPoint, -1.0, 1.0) : 0.0;
+    // Entries premultiplied once for the nearest-entry lookup.
+    std::array<QRgb, 256> entries{};
+    if (sampling == Sampling::Nearest) {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            entries[i] = premultiplied(colors[i]);
+    }
     for (int row = 0; row < area.height(); ++row) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
         const double y = area.top() + row + 0.5;
@@ -147,7 +153,9 @@ QImage GradientRaster::render(const FillStyle& style, const ColorTransform& tran
                 const double gy = (inverse.m12() * x + inverse.m22() * y + inverse.dy()) / GradientHalf;
                 t = focal == 0 ? std::sqrt(gx * gx + gy * gy) : focalPosition(gx, gy, focal);
             }
-            line[column] = sample(colors, spread, t, sampling);
+            line[column] = sampling == Sampling::Nearest
+                ? entries[std::size_t(std::clamp(int(spreadPosition(spread, t) * 256.0), 0, 255))]
+                : sample(colors, spread, t, sampling);
         }
     }
     return image;
