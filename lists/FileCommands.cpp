@@ -1,5 +1,7 @@
 #include "lists/FileCommands.h"
 
+#include "platform/MessageBox.h"
+
 #include "lists/FilePropertiesFrm.h"
 #include "platform/Trash.h"
 
@@ -28,15 +30,10 @@ DeletePrompts DeletePrompts::messageBoxes(QWidget* parent)
 {
     DeletePrompts prompts;
     prompts.confirm = [parent](const QString& text, const QString& caption) {
-        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel, parent);
-        box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-        box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
-        return box.exec() == QMessageBox::Ok;
+        return platform::askOkCancel(parent, QMessageBox::Question, caption, text);
     };
     prompts.error = [parent](const QString& text, const QString& caption) {
-        QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
-        box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-        box.exec();
+        platform::showMessageBox(parent, QMessageBox::Critical, caption, text);
     };
     return prompts;
 }

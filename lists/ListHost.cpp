@@ -1,5 +1,7 @@
 #include "lists/ListHost.h"
 
+#include "platform/MessageBox.h"
+
 #include <QAbstractButton>
 #include <QMessageBox>
 
@@ -7,17 +9,12 @@ namespace velumo {
 
 void ListHost::showError(const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("错误"), text, QMessageBox::Ok, hostWidget());
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-    box.exec();
+    platform::showMessageBox(hostWidget(), QMessageBox::Critical, QStringLiteral("错误"), text);
 }
 
 bool ListHost::askOkCancel(const QString& text, const QString& caption)
 {
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel, hostWidget());
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
-    return box.exec() != QMessageBox::Cancel;
+    return platform::askOkCancel(hostWidget(), QMessageBox::Question, caption, text);
 }
 
 } // namespace velumo

@@ -1,5 +1,7 @@
 #include "playback/GotoFrameFrm.h"
 
+#include "platform/MessageBox.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,9 +14,7 @@ namespace {
 
 void showDialogError(QWidget* parent, const QString& text, const QString& caption)
 {
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-    box.exec();
+    platform::showMessageBox(parent, QMessageBox::Critical, caption, text);
 }
 
 template <typename T> T* placed(T* widget, const char* name, int x, int y, int w, int h)

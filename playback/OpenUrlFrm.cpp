@@ -1,5 +1,7 @@
 #include "playback/OpenUrlFrm.h"
 
+#include "platform/MessageBox.h"
+
 #include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
@@ -13,9 +15,7 @@ namespace {
 
 void showDialogError(QWidget* parent, const QString& text, const QString& caption)
 {
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-    box.exec();
+    platform::showMessageBox(parent, QMessageBox::Critical, caption, text);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "shell/MainFrm.h"
 
+#include "platform/MessageBox.h"
+
 #include "lists/ExplorerPanel.h"
 #include "lists/ListController.h"
 #include "lists/PlayListBox.h"
@@ -114,9 +116,7 @@ void TFrmMain::showMessage(const QString& text, const QString& caption)
         m_messageHook(text, caption);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, this);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-    box.exec();
+    platform::showMessageBox(this, QMessageBox::Critical, caption, text);
 }
 
 void TFrmMain::setModalDialogOpen(ModalDialog dialog, bool open)

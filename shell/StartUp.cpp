@@ -1,5 +1,7 @@
 #include "shell/StartUp.h"
 
+#include "platform/MessageBox.h"
+
 #include "desktop/HelpContacts.h"
 #include "platform/AppFolder.h"
 #include "platform/PrivateTempFolder.h"
@@ -165,11 +167,8 @@ int runVelumo(int argc, char** argv, const MainWindowFactory& createMainWindow)
     (void)useChineseLocale();
 
     if (!temp.ok()) {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("错误"),
-            QStringLiteral("无法创建临时文件夹：\n%1").arg(QString::fromStdString(temp.error().message)),
-            QMessageBox::Ok);
-        box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-        box.exec();
+        platform::showMessageBox(nullptr, QMessageBox::Critical, QStringLiteral("错误"),
+            QStringLiteral("无法创建临时文件夹：\n%1").arg(QString::fromStdString(temp.error().message)));
         return 1;
     }
     context.tempFolder = temp.value();
