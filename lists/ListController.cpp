@@ -407,40 +407,32 @@ void ListController::dropFilesOnList(const QStringList& files)
 
 void ListController::NextFile()
 {
-    if (m_navInExplorer) {
-        const int count = m_explorerPanel->fileCount();
-        if (count == 0)
-            return;
-        const int target = nextFileTarget(m_explorerPanel->selectedIndex(), count, m_host.randomPlay(), m_random);
-        m_explorerPanel->selectIndex(target);
-        m_host.openFile(m_explorerPanel->FileViewItemPath(target));
-        return;
-    }
-    const int count = m_listPanel->list()->count();
-    if (count == 0)
-        return;
-    const int target = nextFileTarget(selectedRow(), count, m_host.randomPlay(), m_random);
-    selectRow(target);
-    m_host.openFile(m_lists.current().at(target));
+    stepFile(nextFileTarget);
 }
 
 void ListController::PrevFile()
+{
+    stepFile(prevFileTarget);
+}
+
+// Next and previous file follow the browser's file view after it was toggled, the list otherwise.
+void ListController::stepFile(int (*target)(int selected, int count, bool random, ListRandom& generator))
 {
     if (m_navInExplorer) {
         const int count = m_explorerPanel->fileCount();
         if (count == 0)
             return;
-        const int target = prevFileTarget(m_explorerPanel->selectedIndex(), count, m_host.randomPlay(), m_random);
-        m_explorerPanel->selectIndex(target);
-        m_host.openFile(m_explorerPanel->FileViewItemPath(target));
+        const int row = target(m_explorerPanel->selectedIndex(), count, m_host.randomPlay(), m_random);
+        m_explorerPanel->selectIndex(row);
+        m_host.openFile(m_explorerPanel->FileViewItemPath(row));
         return;
     }
     const int count = m_listPanel->list()->count();
     if (count == 0)
         return;
-    const int target = prevFileTarget(selectedRow(), count, m_host.randomPlay(), m_random);
-    selectRow(target);
-    m_host.openFile(m_lists.current().at(target));
+    const int row = target(selectedRow(), count, m_host.randomPlay(), m_random);
+    selectRow(row);
+    m_host.openFile(m_lists.current().at(row));
 }
 
 bool ListController::continuePlay()

@@ -157,6 +157,7 @@ signals:
     void scanFinished();
 
 private:
+    void stepFile(int (*target)(int selected, int count, bool random, ListRandom& generator));
     void buildActions();
     void buildMenus();
     void rebuildCollectionMenu();
