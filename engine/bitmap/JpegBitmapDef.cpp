@@ -1,6 +1,5 @@
 #include "engine/bitmap/JpegBitmapDef.h"
 
-#include "engine/bitmap/DecodeOnce.h"
 #include "engine/bitmap/JpegDecoder.h"
 #include "engine/bitmap/ZlibInflate.h"
 
@@ -17,18 +16,13 @@ JpegBitmapDef::JpegBitmapDef(std::vector<std::uint8_t> image, std::vector<std::u
     , m_alpha(std::move(alpha))
     , m_header(header)
     , m_maxSide(limits.maxBitmapSide)
-    , m_memory(&budget)
+    , m_pixels(&budget)
 {
 }
 
 const QImage* JpegBitmapDef::image() const
 {
-    return decodeOnce(
-        m_once, m_image, m_memory, [this] { return decode(); },
-        [this] {
-            std::vector<std::uint8_t>().swap(m_data);
-            std::vector<std::uint8_t>().swap(m_alpha);
-        });
+    return m_pixels.get([this] { return decode(); });
 }
 
 QImage JpegBitmapDef::decode() const
@@ -38,7 +32,7 @@ QImage JpegBitmapDef::decode() const
         return {};
     if (m_header.format == ImageFormat::Png || m_header.format == ImageFormat::Gif)
         return decodeWithQt();
-    auto decoded = decodeJpeg(m_data, m_maxSide, m_memory);
+    auto decoded = decodeJpeg(m_data, m_maxSide, m_pixels.memory());
     if (!decoded.ok())
         return {};
     QImage image = std::move(decoded).value();
@@ -48,7 +42,7 @@ QImage JpegBitmapDef::decode() const
 
 QImage JpegBitmapDef::decodeWithQt() const
 {
-    if (!m_memory.reserve(std::size_t(m_header.width) * m_header.height * 4))
+    if (!m_pixels.memory().reserve(std::size_t(m_header.width) * m_header.height * 4))
         return {};
     QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(m_data.data()), qsizetype(m_data.size()));
     QBuffer buffer(&bytes);
@@ -59,7 +53,7 @@ QImage JpegBitmapDef::decodeWithQt() const
     const QSize size = reader.size();
     if (size.isValid() && (std::uint32_t(size.width()) > m_maxSide || std::uint32_t(size.height()) > m_maxSide))
         return {};
-    if (size.isValid() && !m_memory.reserve(std::size_t(size.width()) * size.height() * 4))
+    if (size.isValid() && !m_pixels.memory().reserve(std::size_t(size.width()) * size.height() * 4))
         return {};
     QImage image = reader.read();
     if (image.isNull())

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "engine/bitmap/DecodedPixels.h"
 #include "engine/bitmap/ImageHeader.h"
-#include "engine/bitmap/PixelReservation.h"
 #include "engine/core/CharacterDef.h"
 
 #include <QImage>
 
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 namespace velumo::engine {
@@ -31,14 +30,12 @@ private:
     QImage decodeWithQt() const;
     void applyAlpha(QImage& image) const;
 
-    // Released once decoded; only the pixels are kept.
-    mutable std::vector<std::uint8_t> m_data;
-    mutable std::vector<std::uint8_t> m_alpha;
+    // Kept, so the pixels can be made again after the budget took them back.
+    std::vector<std::uint8_t> m_data;
+    std::vector<std::uint8_t> m_alpha;
     ImageHeader m_header;
     std::uint32_t m_maxSide;
-    mutable std::once_flag m_once;
-    mutable QImage m_image;
-    mutable PixelReservation m_memory;
+    mutable DecodedPixels m_pixels;
 };
 
 } // namespace velumo::engine

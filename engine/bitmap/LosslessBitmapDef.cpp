@@ -1,6 +1,6 @@
 #include "engine/bitmap/LosslessBitmapDef.h"
 
-#include "engine/bitmap/DecodeOnce.h"
+#include "engine/bitmap/DecodedPixels.h"
 #include "engine/bitmap/ZlibInflate.h"
 
 #include <algorithm>
@@ -28,7 +28,7 @@ LosslessBitmapDef::LosslessBitmapDef(
     , m_data(std::move(data))
     , m_maxSide(limits.maxBitmapSide)
     , m_budget(&budget)
-    , m_memory(&budget)
+    , m_pixels(&budget)
 {
 }
 
@@ -49,8 +49,7 @@ std::size_t LosslessBitmapDef::expectedBytes(const Header& h)
 
 const QImage* LosslessBitmapDef::image() const
 {
-    return decodeOnce(
-        m_once, m_image, m_memory, [this] { return decode(); }, [this] { std::vector<std::uint8_t>().swap(m_data); });
+    return m_pixels.get([this] { return decode(); });
 }
 
 QImage LosslessBitmapDef::decode() const
@@ -59,7 +58,7 @@ QImage LosslessBitmapDef::decode() const
     const std::size_t need = expectedBytes(h);
     if (need == 0 || h.width == 0 || h.height == 0 || h.width > m_maxSide || h.height > m_maxSide)
         return {};
-    if (!m_memory.reserve(std::size_t(h.width) * h.height * 4))
+    if (!m_pixels.memory().reserve(std::size_t(h.width) * h.height * 4))
         return {};
     // The inflated copy is only held while converting, but counts while it lives.
     PixelReservation scratch(m_budget);

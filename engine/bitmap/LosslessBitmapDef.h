@@ -1,12 +1,11 @@
 #pragma once
 
-#include "engine/bitmap/PixelReservation.h"
+#include "engine/bitmap/DecodedPixels.h"
 #include "engine/core/CharacterDef.h"
 
 #include <QImage>
 
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 namespace velumo::engine {
@@ -37,12 +36,10 @@ private:
     QImage decode() const;
 
     Header m_header;
-    mutable std::vector<std::uint8_t> m_data; // zlib; released once decoded
+    std::vector<std::uint8_t> m_data; // zlib; kept, so the pixels can be made again
     std::uint32_t m_maxSide;
     MemoryBudget* m_budget;
-    mutable std::once_flag m_once;
-    mutable QImage m_image;
-    mutable PixelReservation m_memory;
+    mutable DecodedPixels m_pixels;
 };
 
 } // namespace velumo::engine

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <list>
+#include <mutex>
+#include <utility>
 
 namespace velumo::engine {
 
@@ -15,13 +19,26 @@ struct Limits {
     std::size_t maxTotalMemory = 1536u << 20; // decoded bitmaps, caches and display objects together
     int maxFrames = 65535; // per timeline; the header's own count field cannot say more
     std::size_t maxDisplayObjects = 200000; // instances alive in one player (sprites placing sprites grow fast)
+    std::size_t maxDecodedPixels = 256u << 20; // decoded bitmaps kept; the least recently drawn go first
+};
+
+// Memory that can be given back and made again on demand (decoded pixels of a bitmap whose
+// encoded bytes are kept).
+class Reclaimable {
+public:
+    // Drops what can be made again; answers the bytes given back (0 when busy or empty).
+    virtual std::size_t reclaim() = 0;
+
+protected:
+    ~Reclaimable() = default;
 };
 
 // Counts memory charged to one movie against Limits::maxTotalMemory.
 class MemoryBudget {
 public:
-    explicit MemoryBudget(std::size_t limit)
+    explicit MemoryBudget(std::size_t limit, std::size_t reclaimableCap = Limits{}.maxDecodedPixels)
         : m_limit(limit)
+        , m_reclaimableCap(reclaimableCap)
     {
     }
     // Reserves `bytes`; false (nothing reserved) when that would pass the limit.
@@ -38,9 +55,50 @@ public:
     std::size_t used() const { return m_used.load(std::memory_order_relaxed); }
     std::size_t limit() const { return m_limit; }
 
+    // `item` now holds `bytes` it can make again and was just used. Once more than the cap is
+    // held so, the least recently used others give theirs back: a long movie of streamed
+    // pictures keeps only what it shows, not every picture it ever showed.
+    void noteReclaimable(Reclaimable* item, std::size_t bytes)
+    {
+        std::lock_guard lock(m_reclaimMutex);
+        auto found = std::find_if(
+            m_reclaimable.begin(), m_reclaimable.end(), [item](const auto& e) { return e.first == item; });
+        if (found != m_reclaimable.end()) {
+            m_reclaimableBytes -= found->second;
+            m_reclaimable.erase(found);
+        }
+        m_reclaimable.emplace_front(item, bytes);
+        m_reclaimableBytes += bytes;
+        for (auto it = m_reclaimable.end();
+             m_reclaimableBytes > m_reclaimableCap && it != std::next(m_reclaimable.begin());) {
+            --it;
+            if (it->first->reclaim() == 0)
+                continue; // busy on another thread: leave it
+            m_reclaimableBytes -= it->second;
+            it = m_reclaimable.erase(it);
+        }
+    }
+    // `item` gave its bytes back or is going away.
+    void forgetReclaimable(Reclaimable* item)
+    {
+        std::lock_guard lock(m_reclaimMutex);
+        auto found = std::find_if(
+            m_reclaimable.begin(), m_reclaimable.end(), [item](const auto& e) { return e.first == item; });
+        if (found != m_reclaimable.end()) {
+            m_reclaimableBytes -= found->second;
+            m_reclaimable.erase(found);
+        }
+    }
+
 private:
     std::atomic<std::size_t> m_used{0};
     std::size_t m_limit;
+
+    // Guarded by m_reclaimMutex; most recently used first.
+    std::mutex m_reclaimMutex;
+    std::list<std::pair<Reclaimable*, std::size_t>> m_reclaimable;
+    std::size_t m_reclaimableBytes = 0;
+    std::size_t m_reclaimableCap;
 };
 
 } // namespace velumo::engine

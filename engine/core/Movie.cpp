@@ -13,7 +13,7 @@ Movie::Movie(MovieBytes bytes, const Limits& limits)
     : m_bytes(std::move(bytes.bytes))
     , m_header(bytes.header)
     , m_limits(limits)
-    , m_budget(limits.maxTotalMemory)
+    , m_budget(limits.maxTotalMemory, limits.maxDecodedPixels)
     , m_tagsOffset(bytes.tagsOffset)
 {
 }

@@ -14,12 +14,19 @@ namespace velumo::test::bitmap {
 
 // Definitions parsed outside a movie: no other characters, a budget of its own.
 struct BitmapContext {
+    BitmapContext() = default;
+    // Keeps at most `decodedPixelsCap` bytes of decoded pictures.
+    explicit BitmapContext(std::size_t decodedPixelsCap)
+        : budget(limits.maxTotalMemory, decodedPixelsCap)
+    {
+    }
+
     struct NoCharacters : engine::CharacterLookup {
         const engine::CharacterDef* character(std::uint16_t) const override { return nullptr; }
     };
     NoCharacters lookup;
     engine::Limits limits;
-    engine::MemoryBudget budget{limits.maxTotalMemory};
+    engine::MemoryBudget budget{limits.maxTotalMemory, limits.maxDecodedPixels};
     std::vector<std::uint8_t> jpegTables;
 
     engine::DefineContext context() { return engine::DefineContext{lookup, jpegTables, 8, limits, budget}; }

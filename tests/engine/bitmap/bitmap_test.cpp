@@ -134,6 +134,36 @@ TEST(Bitmaps, DecodesOnceAndGivesItsMemoryBack)
     EXPECT_EQ(context.budget.used(), 0u);
 }
 
+TEST(Bitmaps, LeastRecentlyDrawnPicturesGiveTheirPixelsBackAndDecodeAgain)
+{
+    // Room for two decoded 10x10 pictures (400 bytes each), not three.
+    BitmapContext context(1000);
+    std::vector<std::shared_ptr<const en::BitmapDef>> bitmaps;
+    for (std::uint8_t shade : {40, 120, 200}) {
+        const WrittenTags written = writeTags([shade](sw::SwfWriter& w) {
+            w.defineBitsLossless(1, 10, 10, std::vector<sw::Rgba>(100, sw::Rgba{shade, 0, 0, 255}), 2);
+        });
+        bitmaps.push_back(parseBitmap(written.tag(0), context));
+        ASSERT_TRUE(bitmaps.back());
+    }
+    ASSERT_TRUE(bitmaps[0]->image());
+    ASSERT_TRUE(bitmaps[1]->image());
+    EXPECT_EQ(context.budget.used(), 800u);
+    ASSERT_TRUE(bitmaps[2]->image()); // the first, drawn longest ago, gives its pixels back
+    EXPECT_EQ(context.budget.used(), 800u);
+    ASSERT_TRUE(bitmaps[1]->image()); // still there: no decode, nothing dropped
+    EXPECT_EQ(context.budget.used(), 800u);
+
+    const QImage* again = bitmaps[0]->image(); // made again from the kept bytes
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->pixel(5, 5), qRgb(40, 0, 0));
+    EXPECT_EQ(context.budget.used(), 800u);
+    EXPECT_EQ(bitmaps[1]->image()->pixel(0, 0), qRgb(120, 0, 0));
+    EXPECT_EQ(bitmaps[2]->image()->pixel(9, 9), qRgb(200, 0, 0));
+    bitmaps.clear();
+    EXPECT_EQ(context.budget.used(), 0u);
+}
+
 TEST(Bitmaps, BrokenLosslessDataNeverCrashes)
 {
     const std::vector<sw::Rgba> pixels = noise(64 * 64);
