@@ -1,11 +1,11 @@
 #pragma once
 
-#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <list>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 
 namespace velumo::engine {
@@ -61,42 +61,47 @@ public:
     void noteReclaimable(Reclaimable* item, std::size_t bytes)
     {
         std::lock_guard lock(m_reclaimMutex);
-        auto found = std::find_if(
-            m_reclaimable.begin(), m_reclaimable.end(), [item](const auto& e) { return e.first == item; });
-        if (found != m_reclaimable.end()) {
-            m_reclaimableBytes -= found->second;
-            m_reclaimable.erase(found);
+        // Drawn every frame: finding and moving an entry is constant time.
+        if (auto found = m_reclaimableIndex.find(item); found != m_reclaimableIndex.end()) {
+            m_reclaimableBytes = m_reclaimableBytes - found->second->second + bytes;
+            found->second->second = bytes;
+            m_reclaimable.splice(m_reclaimable.begin(), m_reclaimable, found->second);
+        } else {
+            m_reclaimable.emplace_front(item, bytes);
+            m_reclaimableIndex.emplace(item, m_reclaimable.begin());
+            m_reclaimableBytes += bytes;
         }
-        m_reclaimable.emplace_front(item, bytes);
-        m_reclaimableBytes += bytes;
         for (auto it = m_reclaimable.end();
              m_reclaimableBytes > m_reclaimableCap && it != std::next(m_reclaimable.begin());) {
             --it;
             if (it->first->reclaim() == 0)
                 continue; // busy on another thread: leave it
             m_reclaimableBytes -= it->second;
+            m_reclaimableIndex.erase(it->first);
             it = m_reclaimable.erase(it);
         }
     }
-    // `item` gave its bytes back or is going away.
+    // `item` is going away.
     void forgetReclaimable(Reclaimable* item)
     {
         std::lock_guard lock(m_reclaimMutex);
-        auto found = std::find_if(
-            m_reclaimable.begin(), m_reclaimable.end(), [item](const auto& e) { return e.first == item; });
-        if (found != m_reclaimable.end()) {
-            m_reclaimableBytes -= found->second;
-            m_reclaimable.erase(found);
+        if (auto found = m_reclaimableIndex.find(item); found != m_reclaimableIndex.end()) {
+            m_reclaimableBytes -= found->second->second;
+            m_reclaimable.erase(found->second);
+            m_reclaimableIndex.erase(found);
         }
     }
 
 private:
+    using ReclaimableList = std::list<std::pair<Reclaimable*, std::size_t>>;
+
     std::atomic<std::size_t> m_used{0};
     std::size_t m_limit;
 
     // Guarded by m_reclaimMutex; most recently used first.
     std::mutex m_reclaimMutex;
-    std::list<std::pair<Reclaimable*, std::size_t>> m_reclaimable;
+    ReclaimableList m_reclaimable;
+    std::unordered_map<Reclaimable*, ReclaimableList::iterator> m_reclaimableIndex;
     std::size_t m_reclaimableBytes = 0;
     std::size_t m_reclaimableCap;
 };
