@@ -150,6 +150,13 @@ Status FileStream::sync()
     return {};
 }
 
+Status FileStream::setPermissions(unsigned mode)
+{
+    if (m_fd < 0 || ::fchmod(m_fd, mode_t(mode & 07777)) != 0)
+        return ioError(m_fd < 0 ? EBADF : errno, "cannot set the permissions of");
+    return {};
+}
+
 Status FileStream::close()
 {
     if (m_fd < 0)

@@ -35,6 +35,8 @@ public:
     Status truncate() override;
     // Waits until the written bytes are on the disk.
     Status sync();
+    // Sets the permission bits exactly, without the umask (to keep a replaced file's mode).
+    Status setPermissions(unsigned mode);
     // Closes now, reporting a failure that a silent close in the destructor would lose.
     Status close();
 
