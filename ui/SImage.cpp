@@ -7,7 +7,7 @@
 namespace velumo {
 
 TSuperImage::TSuperImage(QWidget* parent)
-    : QWidget(parent)
+    : TImageControl(parent)
 {
 }
 
@@ -59,23 +59,6 @@ void TSuperImage::showPicture(Shown which)
     update();
 }
 
-void TSuperImage::setHint(const QString& hint)
-{
-    m_hint = hint;
-    updateToolTip();
-}
-
-void TSuperImage::setShowHint(bool show)
-{
-    m_showHint = show;
-    updateToolTip();
-}
-
-void TSuperImage::updateToolTip()
-{
-    setToolTip(m_showHint ? m_hint : QString());
-}
-
 void TSuperImage::paintEvent(QPaintEvent*)
 {
     if (m_onScreen.isNull())
@@ -86,30 +69,14 @@ void TSuperImage::paintEvent(QPaintEvent*)
 
 void TSuperImage::pointerEntered()
 {
-    if (m_enter)
-        return;
-    m_enter = true;
     m_state = m_mDown ? 3 : 2;
     showPicture(m_mDown ? Shown::Down : Shown::Hover);
 }
 
 void TSuperImage::pointerLeft()
 {
-    if (!m_enter)
-        return;
-    m_enter = false;
     m_state = 1;
     showPicture(Shown::Normal);
-}
-
-void TSuperImage::enterEvent(QEnterEvent*)
-{
-    pointerEntered();
-}
-
-void TSuperImage::leaveEvent(QEvent*)
-{
-    pointerLeft();
 }
 
 void TSuperImage::mousePressEvent(QMouseEvent* event)
@@ -127,17 +94,13 @@ void TSuperImage::mouseMoveEvent(QMouseEvent* event)
     if (!m_mDown)
         return;
     // The owner may have moved the knob under the cursor; judge by where it is now.
-    const QPoint now = mapFromGlobal(event->globalPosition().toPoint());
-    if (rect().contains(now))
-        pointerEntered();
-    else
-        pointerLeft();
+    followPointer(mapFromGlobal(event->globalPosition().toPoint()));
 }
 
 void TSuperImage::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!rect().contains(mapFromGlobal(event->globalPosition().toPoint())))
-        pointerLeft();
+        markLeft();
     emit OnMouseUp(event->button(), event->position().toPoint());
     m_mDown = false;
     if (m_enter) {

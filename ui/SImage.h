@@ -1,24 +1,20 @@
 #pragma once
 
+#include "ui/ImageControl.h"
+
 #include <QPixmap>
 #include <QPoint>
-#include <QString>
-#include <QWidget>
 
 namespace velumo {
 
 // A knob picture with three looks (normal, hover, down), shown transparently: the colour of
 // the picture's bottom-left pixel is see-through, as 24-bit bitmaps carry no alpha.
-class TSuperImage : public QWidget {
+class TSuperImage : public TImageControl {
     Q_OBJECT
     Q_PROPERTY(QPixmap PicNormal READ picNormal WRITE setPicNormal)
     Q_PROPERTY(QPixmap PicHover READ picHover WRITE setPicHover)
     Q_PROPERTY(QPixmap PicDown READ picDown WRITE setPicDown)
     Q_PROPERTY(bool MDown READ mDown)
-    Q_PROPERTY(bool Enter READ enter)
-    Q_PROPERTY(QString Hint READ hint WRITE setHint)
-    Q_PROPERTY(bool ShowHint READ showHint WRITE setShowHint)
-    Q_PROPERTY(int State READ state)
 
 public:
     enum class Shown { Normal, Hover, Down };
@@ -39,15 +35,8 @@ public:
     void setTransparent(bool transparent);
 
     bool mDown() const { return m_mDown; }
-    bool enter() const { return m_enter; }
-    int state() const { return m_state; }
     // Which of the three pictures is on screen.
     Shown shown() const { return m_shown; }
-
-    QString hint() const { return m_hint; }
-    void setHint(const QString& hint);
-    bool showHint() const { return m_showHint; }
-    void setShowHint(bool show);
 
 signals:
     // Raised before the control's own rules run.
@@ -57,29 +46,23 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
+    void pointerEntered() override;
+    void pointerLeft() override;
+
 private:
     void showPicture(Shown which);
-    void pointerEntered();
-    void pointerLeft();
-    void updateToolTip();
     QPixmap keyed(const QPixmap& picture) const;
 
     QPixmap m_picNormal;
     QPixmap m_picHover;
     QPixmap m_picDown;
     QPixmap m_onScreen;
-    QString m_hint;
-    bool m_showHint = false;
     bool m_transparent = true;
     bool m_mDown = false;
-    bool m_enter = false;
-    int m_state = 1;
     Shown m_shown = Shown::Normal;
 };
 

@@ -13,7 +13,7 @@ constexpr int MiddleWidth = 2;
 } // namespace
 
 TSelectBtn::TSelectBtn(QWidget* parent)
-    : QWidget(parent)
+    : TImageControl(parent)
 {
 }
 
@@ -64,9 +64,6 @@ void TSelectBtn::paintEvent(QPaintEvent*)
 
 void TSelectBtn::pointerEntered()
 {
-    if (m_enter)
-        return;
-    m_enter = true;
     if (!m_checked) {
         m_state = 2;
         update();
@@ -75,23 +72,10 @@ void TSelectBtn::pointerEntered()
 
 void TSelectBtn::pointerLeft()
 {
-    if (!m_enter)
-        return;
-    m_enter = false;
     if (!m_checked) {
         m_state = 1;
         update();
     }
-}
-
-void TSelectBtn::enterEvent(QEnterEvent*)
-{
-    pointerEntered();
-}
-
-void TSelectBtn::leaveEvent(QEvent*)
-{
-    pointerLeft();
 }
 
 void TSelectBtn::mousePressEvent(QMouseEvent*)
@@ -104,12 +88,8 @@ void TSelectBtn::mousePressEvent(QMouseEvent*)
 
 void TSelectBtn::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_held)
-        return;
-    if (rect().contains(event->position().toPoint()))
-        pointerEntered();
-    else
-        pointerLeft();
+    if (m_held)
+        followPointer(event->position().toPoint());
 }
 
 void TSelectBtn::mouseReleaseEvent(QMouseEvent* event)
@@ -117,7 +97,7 @@ void TSelectBtn::mouseReleaseEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     const bool inside = rect().contains(pos);
     if (!inside)
-        pointerLeft();
+        markLeft();
     m_held = false;
     if (inside && event->button() == Qt::LeftButton)
         emit OnClick();

@@ -1,22 +1,21 @@
 #pragma once
 
+#include "ui/ImageControl.h"
+
 #include <QPixmap>
 #include <QPoint>
 #include <QString>
-#include <QWidget>
 
 namespace velumo {
 
 // A page selector: white when idle; hover and selected looks come from a 2-frame strip whose
 // 10-pixel frames are a 4-pixel left cap, a 2-pixel middle stretched over the width and a
 // 4-pixel right cap. The caption is drawn centred over it.
-class TSelectBtn : public QWidget {
+class TSelectBtn : public TImageControl {
     Q_OBJECT
     Q_PROPERTY(QPixmap BkPic READ bkPic WRITE setBkPic)
     Q_PROPERTY(bool Checked READ checked WRITE setChecked)
-    Q_PROPERTY(bool Enter READ enter)
     Q_PROPERTY(QString Caption READ caption WRITE setCaption)
-    Q_PROPERTY(int State READ state)
 
 public:
     explicit TSelectBtn(QWidget* parent = nullptr);
@@ -30,9 +29,7 @@ public:
     QString caption() const { return m_caption; }
     void setCaption(const QString& caption);
 
-    bool enter() const { return m_enter; }
-    // 1 normal, 2 hover, 3 selected.
-    int state() const { return m_state; }
+    // State: 1 normal, 2 hover, 3 selected.
 
 signals:
     // A left-button release over the selector; raised before OnMouseUp and the state rule.
@@ -41,22 +38,18 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
-    void pointerEntered();
-    void pointerLeft();
+    void pointerEntered() override;
+    void pointerLeft() override;
 
+private:
     QPixmap m_bkPic;
     QString m_caption;
     bool m_checked = false;
-    bool m_enter = false;
     bool m_held = false;
-    int m_state = 1;
 };
 
 } // namespace velumo

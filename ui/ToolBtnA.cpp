@@ -8,7 +8,7 @@
 namespace velumo {
 
 TToolButtonA::TToolButtonA(QWidget* parent)
-    : QWidget(parent)
+    : TImageControl(parent)
 {
 }
 
@@ -32,23 +32,6 @@ void TToolButtonA::setChecked(bool checked)
     update();
 }
 
-void TToolButtonA::setHint(const QString& hint)
-{
-    m_hint = hint;
-    updateToolTip();
-}
-
-void TToolButtonA::setShowHint(bool show)
-{
-    m_showHint = show;
-    updateToolTip();
-}
-
-void TToolButtonA::updateToolTip()
-{
-    setToolTip(m_showHint ? m_hint : QString());
-}
-
 void TToolButtonA::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -62,9 +45,6 @@ void TToolButtonA::paintEvent(QPaintEvent*)
 
 void TToolButtonA::pointerEntered()
 {
-    if (m_enter)
-        return;
-    m_enter = true;
     if (!m_checked) {
         m_state = m_pressed ? 3 : 2;
         update();
@@ -73,23 +53,10 @@ void TToolButtonA::pointerEntered()
 
 void TToolButtonA::pointerLeft()
 {
-    if (!m_enter)
-        return;
-    m_enter = false;
     if (!m_checked) {
         m_state = 1;
         update();
     }
-}
-
-void TToolButtonA::enterEvent(QEnterEvent*)
-{
-    pointerEntered();
-}
-
-void TToolButtonA::leaveEvent(QEvent*)
-{
-    pointerLeft();
 }
 
 void TToolButtonA::mousePressEvent(QMouseEvent* event)
@@ -101,20 +68,15 @@ void TToolButtonA::mousePressEvent(QMouseEvent* event)
     update();
 }
 
-// While a button is held the widget keeps the mouse, and the toolkit reports leaving only
-// after the release; the pointer is followed here so Enter is right when the release comes.
 void TToolButtonA::mouseMoveEvent(QMouseEvent* event)
 {
-    if (rect().contains(event->position().toPoint()))
-        pointerEntered();
-    else
-        pointerLeft();
+    followPointer(event->position().toPoint());
 }
 
 void TToolButtonA::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!rect().contains(event->position().toPoint()))
-        pointerLeft();
+        markLeft();
     emit OnMouseUp(event->button(), event->position().toPoint());
     m_pressed = false;
     m_state = m_checked ? 3 : (m_enter ? 2 : 1);

@@ -9,7 +9,7 @@
 namespace velumo {
 
 TToolButtonB::TToolButtonB(QWidget* parent)
-    : QWidget(parent)
+    : TImageControl(parent)
     , m_ownMenu(new QMenu(this))
 {
     m_menu = m_ownMenu;
@@ -45,23 +45,6 @@ void TToolButtonB::setDropdownMenu(QMenu* menu)
     m_menu = menu ? menu : m_ownMenu;
 }
 
-void TToolButtonB::setHint(const QString& hint)
-{
-    m_hint = hint;
-    updateToolTip();
-}
-
-void TToolButtonB::setShowHint(bool show)
-{
-    m_showHint = show;
-    updateToolTip();
-}
-
-void TToolButtonB::updateToolTip()
-{
-    setToolTip(m_showHint ? m_hint : QString());
-}
-
 void TToolButtonB::paintState(QPainter& painter, int state)
 {
     const int mainWidth = m_bkPic.width() / 3;
@@ -88,30 +71,14 @@ void TToolButtonB::paintEvent(QPaintEvent*)
 
 void TToolButtonB::pointerEntered()
 {
-    if (m_enter)
-        return;
-    m_enter = true;
     m_state = 2;
     update();
 }
 
 void TToolButtonB::pointerLeft()
 {
-    if (!m_enter)
-        return;
-    m_enter = false;
     m_state = 1;
     update();
-}
-
-void TToolButtonB::enterEvent(QEnterEvent*)
-{
-    pointerEntered();
-}
-
-void TToolButtonB::leaveEvent(QEvent*)
-{
-    pointerLeft();
 }
 
 void TToolButtonB::mousePressEvent(QMouseEvent* event)
@@ -146,18 +113,14 @@ void TToolButtonB::mousePressEvent(QMouseEvent* event)
 
 void TToolButtonB::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_buttonHeld)
-        return;
-    if (rect().contains(event->position().toPoint()))
-        pointerEntered();
-    else
-        pointerLeft();
+    if (m_buttonHeld)
+        followPointer(event->position().toPoint());
 }
 
 void TToolButtonB::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!rect().contains(event->position().toPoint()))
-        pointerLeft();
+        markLeft();
     m_buttonHeld = false;
     emit OnMouseUp(event->button(), event->position().toPoint());
     m_iconPressed = false;

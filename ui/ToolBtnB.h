@@ -1,25 +1,21 @@
 #pragma once
 
+#include "ui/ImageControl.h"
 #include <QMenu>
+
 #include <QPixmap>
 #include <QPoint>
 #include <QPointer>
-#include <QString>
-#include <QWidget>
 
 namespace velumo {
 
 // A split toolbar button: a main part drawn from a 3-frame strip with an icon, and an arrow part
 // drawn from its own 3-frame strip that pops up a menu. State 4 means the menu is open.
-class TToolButtonB : public QWidget {
+class TToolButtonB : public TImageControl {
     Q_OBJECT
     Q_PROPERTY(QPixmap BkPic READ bkPic WRITE setBkPic)
     Q_PROPERTY(QPixmap DropdownPic READ dropdownPic WRITE setDropdownPic)
     Q_PROPERTY(QPixmap IconPic READ iconPic WRITE setIconPic)
-    Q_PROPERTY(bool Enter READ enter)
-    Q_PROPERTY(QString Hint READ hint WRITE setHint)
-    Q_PROPERTY(bool ShowHint READ showHint WRITE setShowHint)
-    Q_PROPERTY(int State READ state)
 
 public:
     explicit TToolButtonB(QWidget* parent = nullptr);
@@ -41,16 +37,9 @@ public:
     // Width of the main part: BkPic width div 3.
     int mainPartWidth() const { return m_bkPic.width() / 3; }
 
-    bool enter() const { return m_enter; }
     bool iconPressed() const { return m_iconPressed; }
     bool paintEnabled() const { return m_paintEnabled; }
-    // 1 normal, 2 hover, 3 main part down, 4 menu open.
-    int state() const { return m_state; }
-
-    QString hint() const { return m_hint; }
-    void setHint(const QString& hint);
-    bool showHint() const { return m_showHint; }
-    void setShowHint(bool show);
+    // State: 1 normal, 2 hover, 3 main part down, 4 menu open.
 
 signals:
     // Raised before the button's own rules run; for the arrow part OnMouseDown comes before the
@@ -60,16 +49,14 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
+    void pointerEntered() override;
+    void pointerLeft() override;
+
 private:
-    void pointerEntered();
-    void pointerLeft();
-    void updateToolTip();
     void paintState(class QPainter& painter, int state);
 
     QPixmap m_bkPic;
@@ -77,13 +64,9 @@ private:
     QPixmap m_iconPic;
     QMenu* m_ownMenu = nullptr;
     QPointer<QMenu> m_menu;
-    QString m_hint;
-    bool m_showHint = false;
-    bool m_enter = false;
     bool m_iconPressed = false;
     bool m_paintEnabled = true;
     bool m_buttonHeld = false;
-    int m_state = 1;
     // The look on screen when painting was switched off; repaints while the menu is open show it.
     int m_frozenState = 1;
 };
