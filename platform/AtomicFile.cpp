@@ -15,7 +15,14 @@ Status writeFileAtomically(const QString& path, const QByteArray& bytes)
     const std::filesystem::path target(QFile::encodeName(path).toStdString());
     struct stat old { };
     const bool replacing = ::stat(target.c_str(), &old) == 0;
-    VELUMO_TRY_ASSIGN(AtomicFile file, AtomicFile::create(target));
+    Result<AtomicFile> created = AtomicFile::create(target);
+    if (!created.ok()) {
+        // A missing folder is a failed write to the caller, like any other.
+        Error error = created.takeError();
+        error.kind = ErrorKind::Io;
+        return error;
+    }
+    AtomicFile file = std::move(created).value();
     // A replaced settings or list file keeps the mode its owner gave it.
     if (replacing)
         VELUMO_TRY(file.stream().setPermissions(old.st_mode & 07777));
