@@ -55,6 +55,8 @@ void ButtonInstance::setState(PlayContext& context, State state)
 
 void ButtonInstance::advance(PlayContext& context)
 {
+    if (!context.spend())
+        return;
     for (const auto& [depth, child] : m_children) {
         if (child->bornTick() != context.tick)
             child->advance(context);
@@ -65,6 +67,8 @@ void ButtonInstance::build(PlayContext& context, DisplayList& list, std::uint8_t
 {
     list.clear();
     for (const ButtonRecord& record : m_button->records()) {
+        if (!context.spend())
+            break;
         if (!(record.states & stateFlag))
             continue;
         auto object = instantiate(context, record.characterId, dictionaryVersion(), m_nesting + 1, 0);

@@ -14,7 +14,7 @@ std::unique_ptr<DisplayObject> instantiate(
 {
     const Movie& movie = context.movie;
     const CharacterDef* def = movie.dictionary().character(id, version);
-    if (!def)
+    if (!def || !context.spend())
         return nullptr;
     if (!context.instanceBudget.reserve(1))
         return nullptr;

@@ -20,6 +20,13 @@ struct Limits {
     int maxFrames = 65535; // per timeline; the header's own count field cannot say more
     std::size_t maxDisplayObjects = 200000; // instances alive in one player (sprites placing sprites grow fast)
     std::size_t maxDecodedPixels = 256u << 20; // decoded bitmaps kept; the least recently drawn go first
+    // Work in one step of the player (a tick, a mouse event): instances made, button records
+    // and timeline commands gone through, timelines advanced. Instances that replace each other
+    // at one depth free their budget at once, so only this bounds a sprite or button that makes
+    // itself twice at each level. Past it the step ends early and the movie shows what it has.
+    std::size_t maxWorkPerStep = 1u << 20;
+    // The same for a whole jump, which runs every frame between here and its target.
+    std::size_t maxWorkPerJump = 1u << 25;
 };
 
 // Memory that can be given back and made again on demand (decoded pixels of a bitmap whose

@@ -24,6 +24,16 @@ struct PlayContext {
     VideoDecoder* video = nullptr;
     std::uint64_t tick = 0;
     bool changed = false; // set when anything that is drawn changed
+    std::size_t workLeft = Limits{}.maxWorkPerStep; // see Limits::maxWorkPerStep
+
+    // Takes one unit of this step's work; false (nothing taken) once it is spent.
+    bool spend()
+    {
+        if (workLeft == 0)
+            return false;
+        --workLeft;
+        return true;
+    }
 };
 
 } // namespace velumo::engine

@@ -4,6 +4,7 @@
 #include "engine/core/DrawableInstance.h"
 #include "engine/core/PlayContext.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace velumo::engine {
@@ -112,7 +113,8 @@ Player::~Player()
 
 PlayContext Player::context()
 {
-    return PlayContext{*m_movie, m_instances, m_variables, m_scripts, m_audio, m_video, m_tick, false};
+    return PlayContext{*m_movie, m_instances, m_variables, m_scripts, m_audio, m_video, m_tick, false,
+        m_movie->limits().maxWorkPerStep};
 }
 
 void Player::reset()
@@ -128,16 +130,21 @@ void Player::reset()
     ++m_pictureVersion;
 }
 
-void Player::runOne()
+void Player::runOne(std::size_t* jumpWorkLeft)
 {
     if (m_root->playing() && m_root->currentFrame() + 1 >= m_root->frameCount() && m_root->frameCount() > 1)
         m_pristine = false; // this tick loops back to the start
     ++m_tick;
     PlayContext play = context();
+    if (jumpWorkLeft)
+        play.workLeft = std::min(play.workLeft, *jumpWorkLeft);
+    const std::size_t workBefore = play.workLeft;
     m_root->advance(play);
     updateButtons(play);
     if (play.changed)
         ++m_pictureVersion;
+    if (jumpWorkLeft)
+        *jumpWorkLeft -= workBefore - play.workLeft;
     keepKeyedState();
 }
 
@@ -200,8 +207,14 @@ void Player::gotoFrame(int frame)
             reset();
         }
     }
-    while (currentFrame() < frame)
-        runOne();
+    // A jump that runs out of work stops short: the movie shows the frame it got to.
+    std::size_t workLeft = m_movie->limits().maxWorkPerJump;
+    while (currentFrame() < frame && workLeft > 0) {
+        const int before = currentFrame();
+        runOne(&workLeft);
+        if (currentFrame() == before)
+            break;
+    }
     PlayContext play = context();
     updateButtons(play);
     ++m_pictureVersion;

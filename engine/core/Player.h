@@ -84,7 +84,8 @@ public:
 private:
     PlayContext context();
     void reset();
-    void runOne();
+    // One frame of the whole movie; inside a jump, its work also counts against the jump's.
+    void runOne(std::size_t* jumpWorkLeft = nullptr);
     void keepKeyedState();
     bool updateButtons(PlayContext& context);
     ButtonInstance* buttonAt(QPointF stageTwips) const;

@@ -58,6 +58,8 @@ void SpriteInstance::start(PlayContext& context)
 
 void SpriteInstance::advance(PlayContext& context)
 {
+    if (!context.spend())
+        return;
     if (m_playing && frameCount() > 1) {
         const int next = m_currentFrame + 1;
         if (next >= frameCount())
@@ -93,6 +95,8 @@ void SpriteInstance::applyFrame(PlayContext& context, int frame)
 {
     const Frame& data = m_timeline->frames[std::size_t(frame)];
     for (const DisplayCommand& command : data.commands) {
+        if (!context.spend())
+            break;
         if (const auto* placement = std::get_if<Placement>(&command)) {
             place(context, *placement, frame);
         } else {
@@ -164,8 +168,10 @@ void SpriteInstance::rewindTo(PlayContext& context, int frame)
     // Replay the commands up to the target as plain values, then keep the instances that
     // match and remake the rest, so a looping movie does not restart what stays on stage.
     std::map<int, PlannedInstance> plan;
-    for (int f = 0; f <= frame; ++f) {
+    for (int f = 0; f <= frame && context.workLeft > 0; ++f) {
         for (const DisplayCommand& command : m_timeline->frames[std::size_t(f)].commands) {
+            if (!context.spend())
+                break;
             if (const auto* remove = std::get_if<RemoveObject>(&command)) {
                 plan.erase(remove->depth);
                 continue;

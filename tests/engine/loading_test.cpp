@@ -189,6 +189,72 @@ TEST(Limits, SpriteThatPlacesItselfStopsAtTheNestingLimit)
     EXPECT_LE(player.instanceCount(), 300u);
 }
 
+// A character that makes itself twice at one depth on each level: the first copy is replaced
+// (and its instances freed) by the second, so the instance budget never fills while the work
+// doubles with every level down to the nesting limit.
+sw::ByteVector selfDoublingMovie(bool button, int rootFrames = 1)
+{
+    sw::SwfWriter swf(8, sw::Rect::pixels(40, 40), 12);
+    defineBox(swf, 1, {255, 0, 0}, 0, 0, 20, 20);
+    defineBox(swf, 2, {0, 0, 255}, 20, 20, 20, 20);
+    if (button) {
+        swf.defineButton2(
+            5, {{.characterId = 1, .depth = 2}, {.characterId = 5, .depth = 1}, {.characterId = 5, .depth = 1}});
+    } else {
+        sw::SpriteWriter sprite;
+        sprite.placeObject2({.depth = 2, .characterId = 1});
+        sprite.placeObject(5, 1, {});
+        sprite.placeObject(5, 1, {});
+        sprite.showFrame();
+        swf.defineSprite(5, sprite);
+    }
+    swf.placeObject2({.depth = 3, .characterId = 2});
+    for (int frame = 0; frame < rootFrames; ++frame) {
+        swf.placeObject(5, 1, {}); // a new tree every frame
+        swf.showFrame();
+    }
+    return swf.finish();
+}
+
+TEST(Limits, CharactersThatMakeThemselvesTwiceAtEachLevelEndTheStep)
+{
+    for (bool button : {true, false}) {
+        SCOPED_TRACE(button ? "button" : "sprite");
+        engine::Limits limits; // the nesting limit as it is: 2^64 instances without a bound
+        limits.maxWorkPerStep = 20000;
+        auto movie = engine::Movie::load(Bytes(selfDoublingMovie(button)), limits);
+        ASSERT_TRUE(movie.ok());
+        Player player(*movie);
+        EXPECT_EQ(pixel(player, 10, 10), 0xff0000u); // what was made is drawn
+        EXPECT_EQ(pixel(player, 30, 30), 0x0000ffu);
+        player.tick();
+        player.mouseMove(QPointF(200, 200));
+        player.mouseDown();
+        player.mouseUp();
+        player.gotoFrame(0);
+        EXPECT_EQ(pixel(player, 10, 10), 0xff0000u);
+        EXPECT_EQ(pixel(player, 30, 30), 0x0000ffu);
+        EXPECT_LE(player.instanceCount(), limits.maxDisplayObjects);
+    }
+}
+
+TEST(Limits, JumpThatRunsOutOfWorkStopsShortAndPlaysOn)
+{
+    engine::Limits limits;
+    limits.maxWorkPerStep = 2000;
+    limits.maxWorkPerJump = 40000;
+    auto movie = engine::Movie::load(Bytes(selfDoublingMovie(false, 2000)), limits);
+    ASSERT_TRUE(movie.ok());
+    Player player(*movie);
+    player.gotoFrame(1999);
+    const int reached = player.currentFrame();
+    EXPECT_GT(reached, 0);
+    EXPECT_LT(reached, 1999);
+    EXPECT_EQ(pixel(player, 30, 30), 0x0000ffu);
+    player.tick();
+    EXPECT_EQ(player.currentFrame(), reached + 1);
+}
+
 TEST(Limits, TimelineDataBeyondTheBudgetEndsTheMovieThere)
 {
     // Three bytes a frame in the file grow into much more once parsed: the budget stops it.

@@ -24,6 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.maxTotalMemory = 64u << 20;
     limits.maxDisplayObjects = 4000;
     limits.maxBitmapSide = 1024;
+    limits.maxWorkPerStep = 20000;
+    limits.maxWorkPerJump = 200000;
     auto movie = Movie::load(velumo::Bytes(data, size), limits);
     if (!movie)
         return 0;
