@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <queue>
+#include <vector>
 
 namespace velumo::engine {
 
@@ -21,12 +23,83 @@ QPointF toLocal(const DisplayObject& object, QPointF parentPoint)
     return invertible ? inverse.map(parentPoint) : QPointF(1e12, 1e12);
 }
 
+bool listHit(const DisplayList& list, QPointF point, int depthLeft);
+
+// Whether `point` (in the parent's coordinates) falls inside what `mask` clips to, as the
+// renderer builds it: a sprite or button masks with its shown children, masks among them left
+// out.
+bool maskHit(const DisplayObject& mask, QPointF parentPoint, int depthLeft)
+{
+    if (depthLeft <= 0)
+        return false;
+    const QPointF local = toLocal(mask, parentPoint);
+    switch (mask.kind()) {
+    case DisplayKind::Drawable: {
+        auto& drawable = static_cast<const DrawableInstance&>(mask);
+        DrawParams params;
+        params.ratio = mask.properties().ratio;
+        params.text = drawable.text();
+        return drawable.drawable()->hitTest(local, params);
+    }
+    case DisplayKind::Bitmap: {
+        auto& bitmap = static_cast<const BitmapInstance&>(mask);
+        return QRectF(0, 0, bitmap.bitmap()->width() * TwipsPerPixel, bitmap.bitmap()->height() * TwipsPerPixel)
+            .contains(local);
+    }
+    case DisplayKind::Sprite:
+    case DisplayKind::Button: {
+        const DisplayList& children = mask.kind() == DisplayKind::Sprite
+            ? static_cast<const SpriteInstance&>(mask).children()
+            : static_cast<const ButtonInstance&>(mask).children();
+        for (const auto& [depth, child] : children) {
+            if (child->properties().clipDepth == 0 && maskHit(*child, local, depthLeft - 1))
+                return true;
+        }
+        return false;
+    }
+    case DisplayKind::Empty:
+        break;
+    }
+    return false;
+}
+
+// For each entry of `list` in depth order, whether a mask below it (clip depth) leaves `point`
+// out; masks themselves count as left out, as they are never drawn. Empty when the list has no
+// mask, the common case.
+std::vector<bool> maskedOut(const DisplayList& list, QPointF point, int depthLeft)
+{
+    std::vector<bool> out;
+    const bool anyMask = std::any_of(
+        list.begin(), list.end(), [](const auto& entry) { return entry.second->properties().clipDepth > 0; });
+    if (!anyMask)
+        return out;
+    out.reserve(list.size());
+    // The last depths covered by the masks that miss the point, nearest end on top.
+    std::priority_queue<int, std::vector<int>, std::greater<>> missing;
+    for (const auto& [depth, child] : list) {
+        while (!missing.empty() && missing.top() < depth)
+            missing.pop();
+        if (child->properties().clipDepth > 0) {
+            if (!maskHit(*child, point, depthLeft))
+                missing.push(child->properties().clipDepth);
+            out.push_back(true);
+            continue;
+        }
+        out.push_back(!missing.empty());
+    }
+    return out;
+}
+
 // Whether `point` (in the list's coordinates) touches any drawn part of the list.
 bool listHit(const DisplayList& list, QPointF point, int depthLeft)
 {
     if (depthLeft <= 0)
         return false;
+    const std::vector<bool> masked = maskedOut(list, point, depthLeft - 1);
+    std::size_t index = 0;
     for (const auto& [depth, child] : list) {
+        if ((!masked.empty() && masked[index++]) || !child->properties().visible)
+            continue;
         const QPointF local = toLocal(*child, point);
         switch (child->kind()) {
         case DisplayKind::Drawable: {
@@ -60,14 +133,18 @@ bool listHit(const DisplayList& list, QPointF point, int depthLeft)
     return false;
 }
 
-// The topmost button under `point` in `list`, searching sprites too.
+// The topmost button under `point` in `list`, searching sprites too. A mask hides what it
+// covers from the mouse outside its shape, as it does from the eye.
 ButtonInstance* findButton(const DisplayList& list, QPointF point, int depthLeft)
 {
     if (depthLeft <= 0)
         return nullptr;
+    const std::vector<bool> masked = maskedOut(list, point, depthLeft - 1);
+    std::size_t index = list.size();
     for (auto it = list.objects().rbegin(); it != list.objects().rend(); ++it) {
+        --index;
         DisplayObject* child = it->second.get();
-        if (!child->properties().visible || child->properties().clipDepth > 0)
+        if ((!masked.empty() && masked[index]) || !child->properties().visible || child->properties().clipDepth > 0)
             continue;
         const QPointF local = toLocal(*child, point);
         if (child->kind() == DisplayKind::Button) {

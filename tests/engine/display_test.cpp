@@ -160,6 +160,35 @@ TEST(Display, ButtonInsideAButtonIsRebuiltWithItsOuterButton)
     EXPECT_EQ(pixel(player, 20, 20), 0xff0000u);
 }
 
+TEST(Display, MaskHidesWhatItCoversFromTheMouseToo)
+{
+    // A button filling the stage under a mask of the centre: only the visible part reacts,
+    // whether the button is masked itself or sits in a masked sprite.
+    for (bool inSprite : {false, true}) {
+        SCOPED_TRACE(inSprite ? "in a sprite" : "on the root");
+        sw::SwfWriter swf(8, sw::Rect::pixels(40, 40), 12);
+        defineBox(swf, 1, Blue, 10, 10, 20, 20); // the mask
+        defineBox(swf, 2, Red, 0, 0, 40, 40);
+        swf.defineButton2(10, {{.characterId = 2, .depth = 1}});
+        sw::SpriteWriter sprite;
+        sprite.placeObject2({.depth = 1, .characterId = 10});
+        sprite.showFrame();
+        swf.defineSprite(11, sprite);
+        swf.placeObject2({.depth = 1, .characterId = 1, .clipDepth = 3});
+        swf.placeObject2({.depth = 2, .characterId = std::uint16_t(inSprite ? 11 : 10)});
+        swf.showFrame();
+        Player player(loadMovie(swf));
+        player.mouseMove(QPointF(5 * 20, 5 * 20)); // outside the mask: nothing shows there
+        EXPECT_FALSE(player.overButton());
+        EXPECT_EQ(pixel(player, 5, 5), 0xffffffu);
+        player.mouseMove(QPointF(35 * 20, 20 * 20));
+        EXPECT_FALSE(player.overButton());
+        player.mouseMove(QPointF(15 * 20, 25 * 20)); // inside
+        EXPECT_TRUE(player.overButton());
+        EXPECT_EQ(pixel(player, 15, 25), 0xff0000u);
+    }
+}
+
 TEST(Display, OldButtonWithColourTransformTag)
 {
     sw::SwfWriter swf(8, sw::Rect::pixels(20, 20), 12);
