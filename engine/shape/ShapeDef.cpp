@@ -16,6 +16,7 @@ ShapeDef::ShapeDef(TwipsRect bounds, TwipsRect edgeBounds, ShapeData data, bool 
                 path.setFillRule(Qt::WindingFill);
         }
     }
+    m_geometry.cutFills();
 }
 
 bool ShapeDef::chargeTo(MemoryBudget& budget)
@@ -24,6 +25,8 @@ bool ShapeDef::chargeTo(MemoryBudget& budget)
     for (const LayerPaths& layer : m_geometry.layers) {
         for (const QPainterPath& path : layer.fills)
             bytes += std::size_t(path.elementCount()) * sizeof(QPainterPath::Element);
+        for (const FillPieces& pieces : layer.fillPieces)
+            bytes += pieces.elementCount() * sizeof(QPainterPath::Element);
         for (const QPainterPath& path : layer.lines)
             bytes += std::size_t(path.elementCount()) * sizeof(QPainterPath::Element);
     }

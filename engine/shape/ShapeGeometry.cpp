@@ -148,6 +148,16 @@ ShapeGeometry ShapeGeometry::build(const std::vector<StyleLayer>& styles, const 
     return geometry;
 }
 
+void ShapeGeometry::cutFills()
+{
+    for (LayerPaths& layer : layers) {
+        layer.fillPieces.clear();
+        layer.fillPieces.reserve(layer.fills.size());
+        for (const QPainterPath& path : layer.fills)
+            layer.fillPieces.push_back(FillPieces::build(path));
+    }
+}
+
 QPainterPath ShapeGeometry::buildOutline(const std::vector<ShapeEdge>& edges)
 {
     std::vector<DirectedEdge> directed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/shape/FillPieces.h"
 #include "engine/shape/ShapeData.h"
 
 #include <QPainterPath>
@@ -13,6 +14,8 @@ namespace velumo::engine {
 struct LayerPaths {
     std::vector<QPainterPath> fills;
     std::vector<QPainterPath> lines;
+    // The fills cut into pieces where that pays (empty otherwise, or none at all).
+    std::vector<FillPieces> fillPieces;
 };
 
 // A shape turned into paths once, as Flash draws it: the edges of each fill style, taken from
@@ -20,6 +23,9 @@ struct LayerPaths {
 // the even-odd rule. Lines keep the order of their edges.
 struct ShapeGeometry {
     std::vector<LayerPaths> layers;
+
+    // Cuts the large fills into pieces; call once the fill rule is final.
+    void cutFills();
 
     static ShapeGeometry build(const std::vector<StyleLayer>& styles, const std::vector<ShapeEdge>& edges);
     // Builds one filled path from every edge that has any fill on either side (glyph outlines).

@@ -351,8 +351,15 @@ void ShapePainter::paint(RenderContext& context, const DrawParams& params, const
         for (std::size_t i = 0; i < paths.fills.size() && i < style.fills.size(); ++i) {
             if (paths.fills[i].isEmpty())
                 continue;
-            const QPainterPath path = VisiblePath::forFill(painter, paths.fills[i]);
             const FillStyle& fill = style.fills[i];
+            if (fill.type == FillStyle::Type::Solid && i < paths.fillPieces.size() && !paths.fillPieces[i].isEmpty()
+                && !VisiblePath::isHuge(painter, paths.fills[i].controlPointRect())) {
+                // Filled piece by piece where the path was cut, the same pixels faster.
+                if (auto brush = colorBrush(fill, params.colorTransform);
+                    brush && paths.fillPieces[i].fill(painter, *brush))
+                    continue;
+            }
+            const QPainterPath path = VisiblePath::forFill(painter, paths.fills[i]);
             if (fill.isBitmap()) {
                 paintBitmapFill(painter, context, path, fill, params.colorTransform, bitmaps);
             } else if (fill.isGradient()) {
