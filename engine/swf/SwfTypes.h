@@ -60,12 +60,23 @@ struct ColorTransform {
             channel(c.r, multR, addR), channel(c.g, multG, addG), channel(c.b, multB, addB), channel(c.a, multA, addA)};
     }
 
-    // this applied after `inner`.
+    // this applied after `inner`. Deep trees of large factors are held to a range where every
+    // channel is already saturated, so neither this nor apply() can overflow.
     ColorTransform operator*(const ColorTransform& inner) const
     {
-        return ColorTransform{multR * inner.multR / 256, multG * inner.multG / 256, multB * inner.multB / 256,
-            multA * inner.multA / 256, addR + inner.addR * multR / 256, addG + inner.addG * multG / 256,
-            addB + inner.addB * multB / 256, addA + inner.addA * multA / 256};
+        const auto mult = [](std::int64_t outer, std::int64_t in) { return held(outer * in / 256); };
+        const auto add = [](std::int64_t outerAdd, std::int64_t innerAdd, std::int64_t outerMult) {
+            return held(outerAdd + innerAdd * outerMult / 256);
+        };
+        return ColorTransform{mult(multR, inner.multR), mult(multG, inner.multG), mult(multB, inner.multB),
+            mult(multA, inner.multA), add(addR, inner.addR, multR), add(addG, inner.addG, multG),
+            add(addB, inner.addB, multB), add(addA, inner.addA, multA)};
+    }
+
+    static std::int32_t held(std::int64_t value)
+    {
+        constexpr std::int64_t Bound = 1 << 22; // 255 * Bound still fits an int
+        return std::int32_t(std::clamp(value, -Bound, Bound));
     }
 };
 

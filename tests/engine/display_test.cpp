@@ -52,6 +52,20 @@ TEST(Display, ColourTransformsMultiplyDownTheTree)
     EXPECT_EQ(qBlue(c), 255);
 }
 
+TEST(Display, HugeColourFactorsDownADeepTreeSaturate)
+{
+    // Three levels of the largest factors a file can hold multiply past 32 bits.
+    engine::ColorTransform boost{16384, 16384, -16384, 256, 0, 0, 0, 0};
+    const engine::ColorTransform deep = boost * boost * boost;
+    const engine::Rgba c = deep.apply(engine::Rgba{10, 0, 10, 255});
+    EXPECT_EQ(c.r, 255);
+    EXPECT_EQ(c.g, 0);
+    EXPECT_EQ(c.b, 0); // the sign of the product: -^3 is negative
+    EXPECT_EQ(c.a, 255);
+    const engine::ColorTransform shift{0, 256, 256, 256, 200, 0, 0, 0};
+    EXPECT_EQ((shift * deep).apply(engine::Rgba{0, 0, 0, 255}).r, 200); // outer adds still apply
+}
+
 TEST(Display, AlphaTransformBlendsWithTheBackground)
 {
     sw::SwfWriter swf(8, sw::Rect::pixels(20, 20), 12);
