@@ -1,6 +1,7 @@
 #include "engine/core/ButtonInstance.h"
 
 #include "engine/core/InstanceFactory.h"
+#include "engine/core/Movie.h"
 #include "engine/core/PlayContext.h"
 
 namespace velumo::engine {
@@ -66,6 +67,9 @@ void ButtonInstance::advance(PlayContext& context)
 void ButtonInstance::build(PlayContext& context, DisplayList& list, std::uint8_t stateFlag)
 {
     list.clear();
+    // Past the nesting limit a button stays empty, in every state.
+    if (m_nesting > context.movie.limits().maxSpriteNesting)
+        return;
     for (const ButtonRecord& record : m_button->records()) {
         if (!context.spend())
             break;

@@ -58,7 +58,9 @@ void SpriteInstance::start(PlayContext& context)
 
 void SpriteInstance::advance(PlayContext& context)
 {
-    if (!context.spend())
+    // Past the nesting limit an instance stays empty for good: running its frames would make
+    // the next level, one more on every frame.
+    if (m_nesting > context.movie.limits().maxSpriteNesting || !context.spend())
         return;
     if (m_playing && frameCount() > 1) {
         const int next = m_currentFrame + 1;
@@ -81,7 +83,7 @@ void SpriteInstance::advanceChildren(PlayContext& context)
 void SpriteInstance::gotoFrame(PlayContext& context, int frame)
 {
     frame = std::clamp(frame, 0, frameCount() - 1);
-    if (frame == m_currentFrame || m_timeline->frames.empty())
+    if (frame == m_currentFrame || m_timeline->frames.empty() || m_nesting > context.movie.limits().maxSpriteNesting)
         return;
     if (frame > m_currentFrame) {
         for (int f = m_currentFrame + 1; f <= frame; ++f)

@@ -189,6 +189,40 @@ TEST(Limits, SpriteThatPlacesItselfStopsAtTheNestingLimit)
     EXPECT_LE(player.instanceCount(), 300u);
 }
 
+TEST(Limits, NestingLimitHoldsWhileTheMoviePlays)
+{
+    // A two-frame sprite that places itself: the instance at the limit stays empty, and must
+    // not grow a level more on each frame it plays.
+    sw::SwfWriter swf(8, sw::Rect::pixels(20, 20), 12);
+    sw::SpriteWriter sprite;
+    sprite.placeObject2({.depth = 1, .characterId = 5});
+    sprite.showFrame();
+    sprite.showFrame();
+    swf.defineSprite(5, sprite);
+    swf.placeObject2({.depth = 1, .characterId = 5});
+    swf.showFrame();
+    engine::Limits limits;
+    limits.maxSpriteNesting = 8;
+    auto movie = engine::Movie::load(Bytes(swf.finish()), limits);
+    ASSERT_TRUE(movie.ok());
+    Player player(*movie);
+    const auto deepest = [&] {
+        int levels = 0;
+        for (const engine::DisplayList* list = &player.root().children(); !list->empty(); ++levels) {
+            auto* child = dynamic_cast<const engine::SpriteInstance*>(list->at(1));
+            if (!child)
+                break;
+            list = &child->children();
+        }
+        return levels;
+    };
+    const int atStart = deepest();
+    EXPECT_LE(atStart, limits.maxSpriteNesting + 1);
+    for (int i = 0; i < 30; ++i)
+        player.tick();
+    EXPECT_EQ(deepest(), atStart);
+}
+
 // A character that makes itself twice at one depth on each level: the first copy is replaced
 // (and its instances freed) by the second, so the instance budget never fills while the work
 // doubles with every level down to the nesting limit.
