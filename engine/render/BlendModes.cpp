@@ -4,13 +4,14 @@
 
 namespace velumo::engine {
 
-void blendByHand(QImage& target, const QImage& layer, BlendMode mode)
+void blendByHand(QImage& target, const QImage& layer, QPoint origin, BlendMode mode)
 {
-    for (int y = 0; y < target.height() && y < layer.height(); ++y) {
+    const QRect area = QRect(origin, layer.size()).intersected(target.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
         auto* dst = reinterpret_cast<QRgb*>(target.scanLine(y));
-        const auto* src = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
-        for (int x = 0; x < target.width() && x < layer.width(); ++x) {
-            const QRgb s = src[x];
+        const auto* src = reinterpret_cast<const QRgb*>(layer.constScanLine(y - origin.y()));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb s = src[x - origin.x()];
             const int sa = qAlpha(s);
             if (sa == 0)
                 continue;
@@ -25,6 +26,11 @@ void blendByHand(QImage& target, const QImage& layer, BlendMode mode)
             dst[x] = qRgba(channel(qRed(d), qRed(s)), channel(qGreen(d), qGreen(s)), channel(qBlue(d), qBlue(s)), da);
         }
     }
+}
+
+void blendByHand(QImage& target, const QImage& layer, BlendMode mode)
+{
+    blendByHand(target, layer, QPoint(0, 0), mode);
 }
 
 QRect coveredRect(const QImage& layer)

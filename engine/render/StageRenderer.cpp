@@ -6,6 +6,7 @@
 #include "engine/render/BlendModes.h"
 #include "engine/render/FilterRenderer.h"
 #include "engine/render/Viewport.h"
+#include "engine/shape/MorphShapeDef.h"
 
 #include <QPainter>
 
@@ -111,6 +112,9 @@ private:
             return {};
         switch (object.kind()) {
         case DisplayKind::Drawable:
+            // A morph shape moves between its start and end bounds.
+            if (const auto* morph = dynamic_cast<const MorphShapeDef*>(object.def()))
+                return morph->boundsAt(object.properties().ratio);
             return object.def()->bounds();
         case DisplayKind::Bitmap: {
             const auto& bitmap = static_cast<const BitmapInstance&>(object);
@@ -136,6 +140,26 @@ private:
         return {};
     }
 
+    // The device pixels a layer for `object` needs: its bounds, grown for strokes and glyphs
+    // that reach a little past them, within the device and the current clip. Filters spread
+    // their pixels by amounts only the filter code knows, so a filtered instance keeps the
+    // whole device.
+    QRect layerArea(const DisplayObject& object, const QTransform& transform, int depthLeft) const
+    {
+        QPaintDevice* device = m_painter.device();
+        const QRect deviceRect(0, 0, device->width(), device->height());
+        QRect area = deviceRect;
+        if (m_painter.hasClipping())
+            area &= m_painter.worldTransform().mapRect(m_painter.clipBoundingRect()).toAlignedRect();
+        if (!object.properties().filters.empty())
+            return area;
+        const QRectF local = localBounds(object, depthLeft);
+        if (local.isEmpty())
+            return area;
+        constexpr int Margin = 16;
+        return area & transform.mapRect(local).toAlignedRect().adjusted(-Margin, -Margin, Margin, Margin);
+    }
+
     // Draws the instance into a layer of its own, then composites the layer by its blend mode.
     void drawBlended(const DisplayObject& object, const QTransform& transform, const ColorTransform& cx, int depthLeft)
     {
@@ -147,8 +171,11 @@ private:
         QPaintDevice* device = m_painter.device();
         if (!device || device->width() <= 0 || device->height() <= 0)
             return;
+        const QRect area = layerArea(object, transform, depthLeft);
+        if (area.isEmpty())
+            return;
         --*m_layersLeft;
-        QImage layer(device->width(), device->height(), QImage::Format_ARGB32_Premultiplied);
+        QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
         if (layer.isNull())
             return;
         layer.fill(Qt::transparent);
@@ -157,7 +184,8 @@ private:
             layerPainter.setRenderHints(m_painter.renderHints());
             Walker inner(layerPainter, m_quality, m_dictionary, m_stageScale, true);
             inner.m_layersLeft = m_layersLeft;
-            inner.drawObject(object, transform, cx, depthLeft);
+            // Whole pixels keep the instance on the same pixel grid as on the device.
+            inner.drawObject(object, transform * QTransform::fromTranslate(-area.left(), -area.top()), cx, depthLeft);
         }
         if (!object.properties().filters.empty())
             applyFilters(layer, object.properties().filters, m_stageScale);
@@ -166,13 +194,13 @@ private:
         if (auto composition = compositionFor(mode)) {
             // Alpha and erase change the layer below only where the instance is.
             if (mode == BlendMode::Alpha || mode == BlendMode::Erase)
-                m_painter.setClipRect(coveredRect(layer), Qt::IntersectClip);
+                m_painter.setClipRect(coveredRect(layer).translated(area.topLeft()), Qt::IntersectClip);
             m_painter.setCompositionMode(*composition);
-            m_painter.drawImage(QPointF(0, 0), layer);
+            m_painter.drawImage(area.topLeft(), layer);
         } else if (device->devType() == QInternal::Image) {
-            blendByHand(*static_cast<QImage*>(device), layer, mode);
+            blendByHand(*static_cast<QImage*>(device), layer, area.topLeft(), mode);
         } else {
-            m_painter.drawImage(QPointF(0, 0), layer);
+            m_painter.drawImage(area.topLeft(), layer);
         }
         m_painter.restore();
     }
