@@ -86,7 +86,7 @@ void SpriteInstance::gotoFrame(PlayContext& context, int frame)
     if (frame == m_currentFrame || m_timeline->frames.empty() || m_nesting > context.movie.limits().maxSpriteNesting)
         return;
     if (frame > m_currentFrame) {
-        for (int f = m_currentFrame + 1; f <= frame; ++f)
+        for (int f = m_currentFrame + 1; f <= frame && context.spend(); ++f)
             applyFrame(context, f);
     } else {
         rewindTo(context, frame);
@@ -170,7 +170,7 @@ void SpriteInstance::rewindTo(PlayContext& context, int frame)
     // Replay the commands up to the target as plain values, then keep the instances that
     // match and remake the rest, so a looping movie does not restart what stays on stage.
     std::map<int, PlannedInstance> plan;
-    for (int f = 0; f <= frame && context.workLeft > 0; ++f) {
+    for (int f = 0; f <= frame && context.spend(); ++f) {
         for (const DisplayCommand& command : m_timeline->frames[std::size_t(f)].commands) {
             if (!context.spend())
                 break;
