@@ -4,6 +4,7 @@
 
 #include "engine/text/DeviceFont.h"
 #include "engine/text/FontData.h"
+#include "engine/text/GlyphPainter.h"
 #include "engine/text/HtmlText.h"
 #include "engine/text/TextLayout.h"
 
@@ -50,20 +51,26 @@ public:
         : m_field(field)
     {
     }
+    // The player places glyphs on whole twips: a scaled advance is cut to a whole twip.
     double advance(char16_t ch, const TextFormat& format) const override
     {
         const FontData& font = m_field.fontFor(format);
         const int index = font.glyphFor(ch);
         if (index < 0)
             return 0; // the player skips characters the font lacks
-        const FontGlyph& glyph = font.glyphs[std::size_t(index)];
-        const double units = font.hasLayout ? glyph.advance : glyph.path.boundingRect().right() + font.emSize / 16;
-        return units * format.size / font.emSize;
+        return std::floor(units(font, index) * format.size / font.emSize);
     }
+    // The pair's adjustment joins the advance before it is cut to twips.
     double kerning(char16_t left, char16_t right, const TextFormat& format) const override
     {
         const FontData& font = m_field.fontFor(format);
-        return font.kerningBetween(left, right) * format.size / font.emSize;
+        const int index = font.glyphFor(left);
+        const double adjustment = font.kerningBetween(left, right);
+        if (index < 0 || adjustment == 0)
+            return 0;
+        const double advance = units(font, index);
+        return std::floor((advance + adjustment) * format.size / font.emSize)
+            - std::floor(advance * format.size / font.emSize);
     }
     double ascent(const TextFormat& format) const override
     {
@@ -77,6 +84,11 @@ public:
     }
 
 private:
+    static double units(const FontData& font, int index)
+    {
+        const FontGlyph& glyph = font.glyphs[std::size_t(index)];
+        return font.hasLayout ? glyph.advance : glyph.path.boundingRect().right() + font.emSize / 16;
+    }
     const EditTextDef& m_field;
 };
 
@@ -212,8 +224,9 @@ void EditTextDef::draw(RenderContext& context, const DrawParams& params) const
                     const double thickness = std::max(run.format.size / 20, 1.0);
                     path.addRect(QRectF(run.x.front(), line.baseline + thickness, right - run.x.front(), thickness));
                 }
-                painter.fillPath(
-                    VisiblePath::forFill(painter, path), params.colorTransform.apply(run.format.color).toQColor());
+                GlyphPainter::fill(painter, path,
+                    params.colorTransform.apply(GlyphPainter::fieldColor(run.format.color)).toQColor(),
+                    context.quality);
             }
         }
     } else {

@@ -1,6 +1,7 @@
 #include "engine/text/StaticTextDef.h"
 
 #include "engine/shape/VisiblePath.h"
+#include "engine/text/GlyphPainter.h"
 
 #include <QPainter>
 
@@ -28,7 +29,7 @@ void StaticTextDef::draw(RenderContext& context, const DrawParams& params) const
     if (context.quality == Quality::Low)
         VisiblePath::nudgeForAliasing(painter);
     for (const Run& run : m_runs)
-        painter.fillPath(VisiblePath::forFill(painter, run.path), params.colorTransform.apply(run.color).toQColor());
+        GlyphPainter::fill(painter, run.path, params.colorTransform.apply(run.color).toQColor(), context.quality);
     painter.restore();
 }
 

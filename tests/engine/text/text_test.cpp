@@ -1,5 +1,6 @@
 #include "engine/text/EditTextDef.h"
 #include "engine/text/FontDef.h"
+#include "engine/text/GlyphPainter.h"
 #include "engine/text/HtmlText.h"
 #include "engine/text/StaticTextDef.h"
 #include "engine/text/SwfString.h"
@@ -53,13 +54,14 @@ ByteList font2Body(std::uint16_t code, std::uint16_t id = 2, const std::string& 
 }
 
 // DefineText (11) or DefineText2 (33) with "AA" at (x, y), 1024 twips high.
-ByteList textBody(std::uint16_t code, std::uint16_t fontId = 2, std::int16_t x = 200, std::int16_t y = 1200)
+ByteList textBody(std::uint16_t code, std::uint16_t fontId = 2, std::int16_t x = 200, std::int16_t y = 1200,
+    std::uint16_t height = 1024)
 {
     BodyWriter w;
     w.u16(3).rect(0, 4000, 0, 2000).matrix().u8(8).u8(16);
     w.u8(0x8F).u16(fontId);
     code == 33 ? w.rgba(Red) : w.rgb(Red);
-    w.s16(x).s16(y).u16(1024).u8(2);
+    w.s16(x).s16(y).u16(height).u8(2);
     BitPacker bits;
     bits.ub(8, 0);
     bits.sb(16, 1000);
@@ -78,6 +80,8 @@ struct EditTextFields {
     std::string variable = "field";
     std::string text;
     std::uint16_t height = 400;
+    Rgba color = Red;
+    std::uint16_t leftMargin = 0;
 };
 
 ByteList editTextBody(const EditTextFields& f)
@@ -90,8 +94,8 @@ ByteList editTextBody(const EditTextFields& f)
     w.u8(first).u8(second);
     if (f.fontId)
         w.u16(f.fontId).u16(f.height);
-    w.rgba(Red).u16(100);
-    w.u8(0).u16(0).u16(0).u16(0).s16(0); // layout
+    w.rgba(f.color).u16(100);
+    w.u8(0).u16(f.leftMargin).u16(0).u16(0).s16(0); // layout
     w.string(f.variable);
     if (!f.text.empty())
         w.string(f.text);
@@ -320,6 +324,162 @@ TEST(EditText, DeviceFontShowsChinese)
     DrawParams params;
     params.text = &none;
     EXPECT_EQ(inkPixels(renderDrawable(*field, 200, 100, params)), 0);
+}
+
+// DefineFont2 with one glyph 'A': a box over units 0..300 of a 1024-unit em, from 800 above the
+// baseline to it, advancing `advance` units, with an A-A kerning pair when `kerning` is not 0.
+ByteList spacedFontBody(std::uint16_t id, std::int16_t advance, std::int16_t kerning)
+{
+    RecordWriter records;
+    records.fillBits = 1;
+    records.lineBits = 0;
+    records.rect(0, -800, 300, 800, 0, 1);
+    const ByteList glyph = records.finish();
+    BodyWriter w;
+    w.u16(id).u8(0x80 | 0x04).u8(0).u8(6);
+    for (char c : std::string("Spaced"))
+        w.u8(std::uint8_t(c));
+    w.u16(1).u16(4).u16(std::uint16_t(4 + glyph.size())).bytes(glyph);
+    w.u16('A');
+    w.u16(900).u16(200).s16(0).s16(advance).rect(0, 0, 0, 0);
+    if (kerning != 0)
+        w.u16(1).u16('A').u16('A').s16(kerning);
+    else
+        w.u16(0);
+    return w.data();
+}
+
+// A scaled advance (and the kerning joined to it) is cut to whole twips, so fractions do not
+// add up along a line. Each case's margin puts pixel `inked` just inside the tenth glyph's left
+// edge and pixel `inked - 1` outside it; exact sums would land a fraction of a pixel elsewhere.
+TEST(EditText, EmbeddedAdvancesAreCutToWholeTwips)
+{
+    struct Case {
+        std::int16_t advance, kerning;
+        std::uint16_t leftMargin;
+        int inked;
+    };
+    // 1021 units at 400 twips: 398.83 cut to 398; the tenth glyph starts at 40 + 4 + 9 * 398 =
+    // 3626 twips (181.3 px; 181.67 px uncut). With -80 units of kerning: 367.58 cut to 367 (not
+    // 398 + the kerning cut apart, 366): 40 + 11 + 9 * 367 = 3354 twips, 167.7 px (167.25 px apart).
+    for (const Case c : {Case{1021, 0, 4, 181}, Case{1021, -80, 11, 168}}) {
+        ParseEnv env;
+        defineFont(env, 48, spacedFontBody(6, c.advance, c.kerning));
+        EditTextFields fields;
+        fields.fontId = 6;
+        fields.useOutlines = true;
+        fields.html = true;
+        fields.multiline = false;
+        fields.wordWrap = false;
+        fields.leftMargin = c.leftMargin;
+        fields.text = "<p><font kerning=\"1\">AAAAAAAAAA</font></p>";
+        auto edit = parseDefineEditText(makeTag(37, editTextBody(fields)), env.context());
+        ASSERT_TRUE(edit.ok());
+        const auto* field = dynamic_cast<const EditTextDef*>(edit->def.get());
+        ASSERT_TRUE(field);
+        const QImage image = renderDrawable(*field, 200, 100, {}, Quality::Low);
+        EXPECT_TRUE(near(image.pixel(c.inked, 12), Red, 0)) << c.advance << " " << c.kerning;
+        EXPECT_TRUE(near(image.pixel(c.inked - 1, 12), White, 0)) << c.advance << " " << c.kerning;
+    }
+}
+
+// Field text is tinted through an 8.8 fixed-point multiplier: 153 shows as 152, 204 as 203.
+TEST(EditText, EmbeddedTextColourGoesThroughTheFixedPointMultiplier)
+{
+    ParseEnv env;
+    defineFont(env, 48, spacedFontBody(6, 1024, 0));
+    EditTextFields fields;
+    fields.fontId = 6;
+    fields.useOutlines = true;
+    fields.text = "A";
+    fields.color = Rgba{255, 153, 204, 255};
+    auto edit = parseDefineEditText(makeTag(37, editTextBody(fields)), env.context());
+    ASSERT_TRUE(edit.ok());
+    const auto* field = dynamic_cast<const EditTextDef*>(edit->def.get());
+    ASSERT_TRUE(field);
+    for (const Quality quality : {Quality::Low, Quality::High}) {
+        const QImage image = renderDrawable(*field, 200, 100, {}, quality);
+        EXPECT_TRUE(near(image.pixel(5, 12), Rgba{255, 152, 203, 255}, 0)) << int(quality);
+    }
+    EXPECT_EQ(GlyphPainter::fieldColor(Rgba{0, 128, 255, 255}), (Rgba{0, 127, 255, 255}));
+}
+
+// At Low quality a pixel is filled exactly when its centre is inside the curve. A round glyph of
+// eight quadratics, at several sizes and offsets, matches the exact inside test at every pixel
+// whose centre is farther than a twip from the outline; Qt draws such short curves as a few
+// lines that stray up to an eighth of a pixel from them.
+TEST(StaticText, AliasedCurvesFillThePixelsWhoseCentresAreInside)
+{
+    // The outline in glyph units: a ring of quadratics (control, end) around (512, -512).
+    struct Quad {
+        QPointF control, end;
+    };
+    std::vector<Quad> quads;
+    const double pi = std::acos(-1.0);
+    const QPointF centre(512, -512);
+    for (int i = 0; i < 8; ++i) {
+        const double a1 = pi / 4 * (i + 1), mid = a1 - pi / 8;
+        const double outer = 500 / std::cos(pi / 8);
+        quads.push_back(Quad{centre + QPointF(std::round(outer * std::cos(mid)), std::round(outer * std::sin(mid))),
+            centre + QPointF(std::round(500 * std::cos(a1)), std::round(500 * std::sin(a1)))});
+    }
+    RecordWriter records;
+    records.fillBits = 1;
+    records.lineBits = 0;
+    records.change(-1, 1, -1).moveTo(int(quads.back().end.x()), int(quads.back().end.y()));
+    for (const Quad& q : quads)
+        records.curveTo(int(q.control.x()), int(q.control.y()), int(q.end.x()), int(q.end.y()));
+    const ByteList glyph = records.finish();
+    BodyWriter font;
+    font.u16(2).u8(0x04).u8(0).u8(1).u8('O').u16(1).u16(4).u16(std::uint16_t(4 + glyph.size()));
+    font.bytes(glyph).u16('A');
+
+    // The true outline, cut into pieces far shorter than any pixel.
+    QPolygonF outline;
+    QPointF from = quads.back().end;
+    for (const Quad& q : quads) {
+        for (int k = 1; k <= 400; ++k) {
+            const double t = k / 400.0, u = 1 - t;
+            outline << u * u * from + 2 * u * t * q.control + t * t * q.end;
+        }
+        from = q.end;
+    }
+    int checked = 0, wrong = 0;
+    for (const std::uint16_t height : {1000, 400, 330, 240, 170}) {
+        for (const std::int16_t x0 : {200, 207, 213}) {
+            ParseEnv env;
+            defineFont(env, 48, font.data());
+            auto text = parseDefineText(makeTag(11, textBody(11, 2, x0, 1200, height)), env.context());
+            ASSERT_TRUE(text.ok()) << text.error().describe();
+            const auto* def = dynamic_cast<const StaticTextDef*>(text->def.get());
+            ASSERT_TRUE(def);
+            const QImage image = renderDrawable(*def, 200, 100, {}, Quality::Low);
+            const double scale = height / 1024.0;
+            const QPolygonF placed = QTransform(scale, 0, 0, scale, x0, 1200).map(outline);
+            const QRectF box = placed.boundingRect().adjusted(-2, -2, 2, 2);
+            // The second glyph starts 1000 twips to the right of the first.
+            for (int py = 0; py < 100; ++py) {
+                for (int px = 0; px < 60; ++px) {
+                    const QPointF pixel(20 * (px + 0.5), 20 * (py + 0.5));
+                    if (box.contains(pixel)) {
+                        double nearest = 1e9;
+                        for (const QPointF& p : placed)
+                            nearest = std::min(nearest, std::hypot(p.x() - pixel.x(), p.y() - pixel.y()));
+                        if (nearest < 1)
+                            continue; // within a twip of the outline
+                    }
+                    const bool inside = box.contains(pixel) && placed.containsPoint(pixel, Qt::OddEvenFill);
+                    ++checked;
+                    if (!near(image.pixel(px, py), inside ? Red : White, 0)) {
+                        ++wrong;
+                        ADD_FAILURE() << "height " << height << " at " << x0 << ": pixel " << px << ", " << py;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 5000);
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(EditText, HtmlColourShows)
