@@ -1,6 +1,7 @@
 #include "engine/shape/ShapePainter.h"
 
 #include "engine/shape/GradientRaster.h"
+#include "engine/shape/SampledFill.h"
 #include "engine/shape/VisiblePath.h"
 
 #include <QLinearGradient>
@@ -344,6 +345,8 @@ void ShapePainter::paint(RenderContext& context, const DrawParams& params, const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, context.quality != Quality::Low);
     painter.setPen(Qt::NoPen);
+    // Fills are antialiased on the reference player's sampling grid.
+    const int sampling = context.quality == Quality::High ? 4 : context.quality == Quality::Medium ? 2 : 1;
     const std::size_t layerCount = std::min(styles.size(), geometry.layers.size());
     for (std::size_t layer = 0; layer < layerCount; ++layer) {
         const StyleLayer& style = styles[layer];
@@ -352,6 +355,11 @@ void ShapePainter::paint(RenderContext& context, const DrawParams& params, const
             if (paths.fills[i].isEmpty())
                 continue;
             const FillStyle& fill = style.fills[i];
+            if (sampling > 1 && fill.type == FillStyle::Type::Solid && SampledFill::canFill(painter)) {
+                SampledFill::fill(painter, VisiblePath::forFill(painter, paths.fills[i]),
+                    params.colorTransform.apply(fill.color).toQColor(), sampling);
+                continue;
+            }
             if (fill.type == FillStyle::Type::Solid && i < paths.fillPieces.size() && !paths.fillPieces[i].isEmpty()
                 && !VisiblePath::isHuge(painter, paths.fills[i].controlPointRect())) {
                 // Filled piece by piece where the path was cut, the same pixels faster.

@@ -415,6 +415,38 @@ TEST(ShapeDrawing, LowQualityIsAliased)
     EXPECT_GT(blended(renderDrawable(*shape, 100, 100, {}, Quality::Medium)), 10);
 }
 
+// Edge pixels are covered by the share of a 4 x 4 (High) or 2 x 2 (Medium) grid of points
+// inside the fill, rounded down: an edge 0.05 px into a pixel misses every point, one 0.3 px in
+// covers a column of them.
+TEST(ShapeDrawing, EdgeCoverageCountsGridPoints)
+{
+    struct Case {
+        Quality quality;
+        int rightEdge; // twips; the pixel checked is column 10 (200..220 twips)
+        int gray;
+    };
+    const Case cases[] = {
+        {Quality::High, 201, 255}, // 0.05 px: no point
+        {Quality::High, 206, 191}, // 0.3 px: 4 of 16 points, 255 * 12 / 16
+        {Quality::High, 211, 127}, // 0.55 px: 8 of 16
+        {Quality::High, 219, 0}, // 0.95 px: all 16
+        {Quality::Medium, 206, 127}, // 2 of 4 points
+        {Quality::Medium, 204, 255}, // 0.2 px: none of the 2 x 2
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rightEdge);
+        ParseEnv env;
+        RecordWriter records;
+        records.rect(0, 0, c.rightEdge, 400, 0, 1);
+        auto shape = parseShape(
+            3, shapeBody(3, styleArrays({solidFill(Rgba{0, 0, 0, 255}, true)}, {}), records.finish()), env);
+        ASSERT_TRUE(shape);
+        const QImage image = renderDrawable(*shape, 40, 40, {}, c.quality);
+        EXPECT_EQ(qRed(image.pixel(10, 5)), c.gray);
+        EXPECT_EQ(qRed(image.pixel(9, 5)), 0);
+    }
+}
+
 // An aliased one-pixel line on a pixel boundary covers the pixels above and left of it: their
 // centres lie on the top and left side of the line's width, which counts as inside.
 TEST(ShapeDrawing, AliasedLineOnPixelBoundaryTakesPixelsAboveAndLeft)

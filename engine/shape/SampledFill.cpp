@@ -1,0 +1,242 @@
+#include "engine/shape/SampledFill.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace velumo::engine {
+
+namespace {
+
+// x * a / 255 rounded, as the source-over blend of the raster engine computes it.
+inline std::uint32_t byteMul(std::uint32_t x, std::uint32_t a)
+{
+    const std::uint32_t t = x * a + 0x80;
+    return (t + (t >> 8)) >> 8;
+}
+
+inline QRgb sourceOver(QRgb source, QRgb target)
+{
+    const std::uint32_t alpha = qAlpha(source);
+    if (alpha == 255)
+        return source;
+    const std::uint32_t inverse = 255 - alpha;
+    return qRgba(int(qRed(source) + byteMul(qRed(target), inverse)),
+        int(qGreen(source) + byteMul(qGreen(target), inverse)), int(qBlue(source) + byteMul(qBlue(target), inverse)),
+        int(alpha + byteMul(qAlpha(target), inverse)));
+}
+
+// `covered` of `samples` points: the covered share of `painted` and the rest of `target`.
+inline QRgb mix(QRgb painted, QRgb target, int covered, int samples, int shift)
+{
+    const int rest = samples - covered;
+    return qRgba((qRed(painted) * covered + qRed(target) * rest) >> shift,
+        (qGreen(painted) * covered + qGreen(target) * rest) >> shift,
+        (qBlue(painted) * covered + qBlue(target) * rest) >> shift,
+        (qAlpha(painted) * covered + qAlpha(target) * rest) >> shift);
+}
+
+QImage* targetImage(const QPainter& painter)
+{
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    return image->format() == QImage::Format_ARGB32_Premultiplied ? image : nullptr;
+}
+
+// A run of one colour: a few stores, then copies of what is already written, which the C
+// library does with wide stores.
+void fillRun(QRgb* pixels, int count, QRgb color)
+{
+    int filled = std::min(count, 16);
+    for (int i = 0; i < filled; ++i)
+        pixels[i] = color;
+    while (filled < count) {
+        const int chunk = std::min(filled, count - filled);
+        std::memcpy(pixels + filled, pixels, std::size_t(chunk) * sizeof(QRgb));
+        filled += chunk;
+    }
+}
+
+struct Edge {
+    double x0, y0, y1, slope; // y0 < y1, x at y0, dx per dy
+    int direction;
+};
+
+// Counts, for each pixel, the grid points inside the path: the path is flattened on a grid
+// `factor` times finer, where the sample points are the centres of whole cells, and each row of
+// points is scanned for the spans the fill rule puts inside. Whole pixels inside a span are
+// counted as runs, so the cost stays near that of an ordinary fill.
+template <typename ColorAt>
+void sampleAndBlend(QPainter& painter, const QPainterPath& path, int factor, const QRgb* uniform, ColorAt colorAt)
+{
+    QImage* target = targetImage(painter);
+    if (!target || path.isEmpty())
+        return;
+    const QTransform world = painter.worldTransform();
+    const QRect area = world.mapRect(path.controlPointRect()).toAlignedRect().adjusted(-1, -1, 1, 1)
+        & QRect(QPoint(0, 0), target->size());
+    if (area.isEmpty())
+        return;
+    std::vector<Edge> edges;
+    for (const QPolygonF& polygon : path.toSubpathPolygons(world * QTransform::fromScale(factor, factor))) {
+        const qsizetype count = polygon.size();
+        for (qsizetype i = 0; i < count; ++i) {
+            const QPointF p = polygon[i], q = polygon[(i + 1) % count];
+            if (p.y() == q.y())
+                continue;
+            const bool down = p.y() < q.y();
+            const QPointF top = down ? p : q, bottom = down ? q : p;
+            edges.push_back(
+                {top.x(), top.y(), bottom.y(), (bottom.x() - top.x()) / (bottom.y() - top.y()), down ? 1 : -1});
+        }
+    }
+    if (edges.empty())
+        return;
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+    const bool evenOdd = path.fillRule() == Qt::OddEvenFill;
+    const int samples = factor * factor;
+    const int shift = factor == 4 ? 4 : factor == 2 ? 2 : 0;
+    const int width = area.width();
+    const int sampleWidth = width * factor;
+    const double sampleLeft = double(area.left()) * factor;
+    std::vector<int> fullRows(std::size_t(width) + 1, 0); // difference array of whole-pixel spans
+    std::vector<int> partial(std::size_t(width) + 1, 0);
+    std::vector<const Edge*> active;
+    std::vector<std::pair<double, int>> crossings;
+    std::vector<int> events; // pixels of a row where the count changes
+    std::size_t nextEdge = 0;
+
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        events.clear();
+        for (int row = 0; row < factor; ++row) {
+            const double sampleY = double(y) * factor + row + 0.5;
+            while (nextEdge < edges.size() && edges[nextEdge].y0 <= sampleY)
+                active.push_back(&edges[nextEdge++]);
+            crossings.clear();
+            std::size_t kept = 0;
+            for (const Edge* edge : active) {
+                if (edge->y1 <= sampleY)
+                    continue; // finished above this row
+                active[kept++] = edge;
+                crossings.emplace_back(edge->x0 + (sampleY - edge->y0) * edge->slope, edge->direction);
+            }
+            active.resize(kept);
+            if (crossings.size() < 2)
+                continue;
+            std::sort(crossings.begin(), crossings.end());
+            int winding = 0;
+            double spanStart = 0;
+            for (const auto& [x, direction] : crossings) {
+                const bool wasInside = evenOdd ? (winding & 1) : winding != 0;
+                winding += direction;
+                const bool inside = evenOdd ? (winding & 1) : winding != 0;
+                if (inside == wasInside)
+                    continue;
+                if (inside) {
+                    spanStart = x;
+                    continue;
+                }
+                // Points i with i + 0.5 in [spanStart, x).
+                const int a = std::clamp(int(std::ceil(spanStart - sampleLeft - 0.5)), 0, sampleWidth);
+                const int b = std::clamp(int(std::ceil(x - sampleLeft - 0.5)), 0, sampleWidth);
+                if (a >= b)
+                    continue;
+                const int pa = a / factor, pb = b / factor;
+                events.push_back(pa);
+                if (pa == pb) {
+                    partial[pa] += b - a;
+                    continue;
+                }
+                partial[pa] += (pa + 1) * factor - a;
+                if (pb > pa + 1) {
+                    ++fullRows[pa + 1];
+                    --fullRows[pb];
+                    events.push_back(pa + 1);
+                }
+                partial[pb] += b - pb * factor;
+                events.push_back(pb);
+            }
+        }
+        if (events.empty())
+            continue;
+        std::sort(events.begin(), events.end());
+        events.erase(std::unique(events.begin(), events.end()), events.end());
+        // Written through the painter's own buffer: scanLine() could detach a shared image.
+        auto* line = const_cast<QRgb*>(reinterpret_cast<const QRgb*>(target->constScanLine(y))) + area.left();
+        // Between two events every pixel has the same count: the rows of points spanning it whole.
+        auto blendRun = [&](int from, int to, int covered) {
+            if (covered <= 0 || from >= to)
+                return;
+            if (uniform) {
+                if (covered >= samples && qAlpha(*uniform) == 255) {
+                    fillRun(line + from, to - from, *uniform);
+                    return;
+                }
+                for (int x = from; x < to; ++x) {
+                    const QRgb over = sourceOver(*uniform, line[x]);
+                    line[x] = covered >= samples ? over : mix(over, line[x], covered, samples, shift);
+                }
+                return;
+            }
+            for (int x = from; x < to; ++x) {
+                const QRgb* painted = colorAt(area.left() + x, y);
+                if (!painted)
+                    continue;
+                const QRgb over = sourceOver(*painted, line[x]);
+                line[x] = covered >= samples ? over : mix(over, line[x], covered, samples, shift);
+            }
+        };
+        int rows = 0;
+        for (std::size_t k = 0; k < events.size(); ++k) {
+            const int x = events[k];
+            rows += fullRows[std::size_t(x)];
+            const int covered = rows * factor + partial[std::size_t(x)];
+            fullRows[std::size_t(x)] = 0;
+            partial[std::size_t(x)] = 0;
+            if (x >= width)
+                break;
+            blendRun(x, x + 1, covered);
+            const int next = k + 1 < events.size() ? std::min(events[k + 1], width) : width;
+            blendRun(x + 1, next, rows * factor);
+        }
+        for (int x : events) {
+            fullRows[std::size_t(x)] = 0;
+            partial[std::size_t(x)] = 0;
+        }
+    }
+}
+
+} // namespace
+
+bool SampledFill::canFill(const QPainter& painter)
+{
+    return targetImage(painter) && !painter.hasClipping() && painter.opacity() >= 1.0
+        && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
+void SampledFill::fill(QPainter& painter, const QPainterPath& path, QColor color, int factor)
+{
+    const QRgb premultiplied = qPremultiply(color.rgba());
+    if (qAlpha(premultiplied) == 0)
+        return;
+    sampleAndBlend(painter, path, factor, &premultiplied, [](int, int) -> const QRgb* { return nullptr; });
+}
+
+void SampledFill::fill(QPainter& painter, const QPainterPath& path, const QImage& colors, QPoint origin, int factor)
+{
+    const QRect bounds(origin, colors.size());
+    sampleAndBlend(painter, path, factor, nullptr, [&](int x, int y) -> const QRgb* {
+        if (!bounds.contains(x, y))
+            return nullptr;
+        return reinterpret_cast<const QRgb*>(colors.constScanLine(y - origin.y())) + (x - origin.x());
+    });
+}
+
+} // namespace velumo::engine
