@@ -10,62 +10,96 @@ namespace velumo::engine {
 
 namespace {
 
-// One channel plane of a region, as floats 0..1.
+// Beyond this a box only costs more (a scaled-up stage can ask for a lot).
+constexpr int MaxBox = 1024;
+// An effect moved further than this is off any layer anyway.
+constexpr double MaxOffset = 16384;
+
+// One 8-bit channel of a region.
 struct Plane {
     int width = 0, height = 0;
-    std::vector<float> v;
-    float& at(int x, int y) { return v[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
-    float at(int x, int y) const { return v[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+    std::vector<std::uint8_t> v;
+    Plane() = default;
+    Plane(int w, int h, std::uint8_t fill = 0)
+        : width(w)
+        , height(h)
+        , v(std::size_t(w) * std::size_t(h), fill)
+    {
+    }
+    std::uint8_t& at(int x, int y) { return v[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+    std::uint8_t at(int x, int y) const { return v[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
 };
 
-// A box along one direction, run `passes` times: repeated boxes approach a Gaussian, which is
-// how the reference player blurs. The box is centred on the pixel and reaches half the blur
-// size (rounded down) to either side, so a blur of 30 or of 31 both span 31 pixels.
-void boxBlur(Plane& plane, double size, int passes, bool horizontal)
+// The box width for a blur size in device pixels: the size itself, in whole pixels.
+int boxWidth(double size)
 {
-    const int window = 2 * int(std::max(0.0, size) / 2) + 1;
-    if (window <= 1 || passes <= 0)
-        return;
-    const int before = window / 2; // as many after
-    const int length = horizontal ? plane.width : plane.height;
-    const int lines = horizontal ? plane.height : plane.width;
-    std::vector<float> line(static_cast<std::size_t>(length));
-    for (int pass = 0; pass < passes; ++pass) {
-        for (int l = 0; l < lines; ++l) {
-            auto get = [&](int i) { return horizontal ? plane.at(i, l) : plane.at(l, i); };
-            for (int i = 0; i < length; ++i)
-                line[std::size_t(i)] = get(i);
-            double sum = 0;
-            // Window [i - before, i - before + window - 1], zero outside.
-            for (int k = -before; k < window - before; ++k)
-                if (k >= 0 && k < length)
-                    sum += line[std::size_t(k)];
-            for (int i = 0; i < length; ++i) {
-                const float value = float(sum / window);
-                if (horizontal)
-                    plane.at(i, l) = value;
-                else
-                    plane.at(l, i) = value;
-                const int leaving = i - before;
-                const int entering = i - before + window;
-                if (leaving >= 0 && leaving < length)
-                    sum -= line[std::size_t(leaving)];
-                if (entering >= 0 && entering < length)
-                    sum += line[std::size_t(entering)];
-            }
+    if (!(size > 0))
+        return 1;
+    return std::max(1, int(std::lround(std::min(size, double(MaxBox)))));
+}
+
+// One pass of a box `window` pixels wide along a line of `length` values read with `stride`;
+// `outside` is the value beyond the line's ends. An odd box is centred on the pixel; an even one
+// takes one more pixel, the two ends at half weight, so it stays centred and no side wins.
+// Results are truncated to 8 bits, as the next pass reads them.
+void boxLine(std::uint8_t* data, int length, std::ptrdiff_t stride, int window, std::uint8_t outside,
+    std::vector<std::uint8_t>& copy)
+{
+    copy.resize(std::size_t(length));
+    for (int i = 0; i < length; ++i)
+        copy[std::size_t(i)] = data[i * stride];
+    auto get = [&](int i) -> int { return i < 0 || i >= length ? outside : copy[std::size_t(i)]; };
+    const int reach = window / 2;
+    // Twice the weighted sum, so both kinds of box stay in integers.
+    int sum = 0;
+    if (window % 2 == 1) {
+        for (int k = -reach; k <= reach; ++k)
+            sum += 2 * get(k);
+        for (int i = 0; i < length; ++i) {
+            data[i * stride] = std::uint8_t(sum / (2 * window));
+            sum += 2 * (get(i + reach + 1) - get(i - reach));
+        }
+    } else {
+        for (int k = -reach; k <= reach; ++k)
+            sum += (k == -reach || k == reach) ? get(k) : 2 * get(k);
+        for (int i = 0; i < length; ++i) {
+            data[i * stride] = std::uint8_t(sum / (2 * window));
+            sum += get(i + reach) + get(i + reach + 1) - get(i - reach) - get(i - reach + 1);
         }
     }
 }
 
-void blur(Plane& plane, double blurX, double blurY, int passes)
+void blurPlane(Plane& plane, int windowX, int windowY, int passes, std::uint8_t outside)
 {
-    boxBlur(plane, blurX, passes, true);
-    boxBlur(plane, blurY, passes, false);
+    std::vector<std::uint8_t> copy;
+    for (int p = 0; p < passes && windowX > 1; ++p)
+        for (int y = 0; y < plane.height; ++y)
+            boxLine(&plane.at(0, y), plane.width, 1, windowX, outside, copy);
+    for (int p = 0; p < passes && windowY > 1; ++p)
+        for (int x = 0; x < plane.width; ++x)
+            boxLine(&plane.at(x, 0), plane.height, plane.width, windowY, outside, copy);
 }
 
-Plane alphaPlane(const QImage& layer, QRect region, QPoint shift = {})
+struct Blur {
+    int windowX = 1, windowY = 1, passes = 1;
+    int reachX() const { return passes * (windowX / 2 + 1); }
+    int reachY() const { return passes * (windowY / 2 + 1); }
+};
+
+Blur blurOf(const Filter& f, double scale)
 {
-    Plane plane{region.width(), region.height(), std::vector<float>(std::size_t(region.width()) * region.height())};
+    return {boxWidth(f.blurX * scale), boxWidth(f.blurY * scale), std::max(1, f.passes)};
+}
+
+void blur(Plane& plane, const Blur& b, std::uint8_t outside = 0)
+{
+    blurPlane(plane, b.windowX, b.windowY, b.passes, outside);
+}
+
+// The layer's alpha over `region`, moved by `shift`; optionally inverted.
+Plane alphaPlane(const QImage& layer, QRect region, QPoint shift, bool inverted)
+{
+    Plane plane(region.width(), region.height(), inverted ? 255 : 0);
     for (int y = 0; y < region.height(); ++y) {
         const int sy = region.top() + y - shift.y();
         if (sy < 0 || sy >= layer.height())
@@ -73,8 +107,10 @@ Plane alphaPlane(const QImage& layer, QRect region, QPoint shift = {})
         const auto* line = reinterpret_cast<const QRgb*>(layer.constScanLine(sy));
         for (int x = 0; x < region.width(); ++x) {
             const int sx = region.left() + x - shift.x();
-            if (sx >= 0 && sx < layer.width())
-                plane.at(x, y) = qAlpha(line[sx]) / 255.0f;
+            if (sx >= 0 && sx < layer.width()) {
+                const int a = qAlpha(line[sx]);
+                plane.at(x, y) = std::uint8_t(inverted ? 255 - a : a);
+            }
         }
     }
     return plane;
@@ -82,102 +118,185 @@ Plane alphaPlane(const QImage& layer, QRect region, QPoint shift = {})
 
 void blurFilter(QImage& layer, QRect region, const Filter& f, double scale)
 {
+    if (f.passes <= 0)
+        return;
     Plane planes[4];
     for (Plane& p : planes)
-        p = Plane{region.width(), region.height(), std::vector<float>(std::size_t(region.width()) * region.height())};
+        p = Plane(region.width(), region.height());
     for (int y = 0; y < region.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(layer.constScanLine(region.top() + y)) + region.left();
         for (int x = 0; x < region.width(); ++x) {
-            planes[0].at(x, y) = qAlpha(line[x]);
-            planes[1].at(x, y) = qRed(line[x]);
-            planes[2].at(x, y) = qGreen(line[x]);
-            planes[3].at(x, y) = qBlue(line[x]);
+            planes[0].at(x, y) = std::uint8_t(qAlpha(line[x]));
+            planes[1].at(x, y) = std::uint8_t(qRed(line[x]));
+            planes[2].at(x, y) = std::uint8_t(qGreen(line[x]));
+            planes[3].at(x, y) = std::uint8_t(qBlue(line[x]));
         }
     }
+    const Blur b = blurOf(f, scale);
     for (Plane& p : planes)
-        blur(p, f.blurX * scale, f.blurY * scale, f.passes);
+        blur(p, b);
     for (int y = 0; y < region.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(layer.scanLine(region.top() + y)) + region.left();
         for (int x = 0; x < region.width(); ++x) {
-            auto c = [&](int i) { return std::clamp(int(std::lround(planes[i].at(x, y))), 0, 255); };
-            const int a = c(0);
-            line[x] = qRgba(std::min(c(1), a), std::min(c(2), a), std::min(c(3), a), a);
+            const int a = planes[0].at(x, y);
+            line[x] = qRgba(std::min<int>(planes[1].at(x, y), a), std::min<int>(planes[2].at(x, y), a),
+                std::min<int>(planes[3].at(x, y), a), a);
         }
     }
 }
 
-// Glows and drop shadows: the instance's blurred silhouette in one colour, outside (behind)
-// or inside the instance.
+int mul255(int a, int b)
+{
+    return (a * b + 127) / 255;
+}
+
+// Device pixels an effect moves by: whole pixels, as the layer is in whole pixels.
+QPoint offsetOf(const Filter& f, double scale)
+{
+    const double distance = std::clamp(f.distance * scale, -MaxOffset, MaxOffset);
+    if (!std::isfinite(distance) || !std::isfinite(f.angle))
+        return {};
+    return QPoint(int(std::lround(std::cos(f.angle) * distance)), int(std::lround(std::sin(f.angle) * distance)));
+}
+
+// A premultiplied colour.
+struct Effect {
+    int r = 0, g = 0, b = 0, a = 0;
+    Effect scaled(int by) const { return {mul255(r, by), mul255(g, by), mul255(b, by), mul255(a, by)}; }
+};
+
+Effect effectOf(Rgba c, int alpha)
+{
+    const int a = mul255(alpha, c.a);
+    return {mul255(c.r, a), mul255(c.g, a), mul255(c.b, a), a};
+}
+
+enum class Side { Inner, Outer, Full };
+
+Side sideOf(const Filter& f)
+{
+    if (f.onTop)
+        return Side::Full;
+    return f.inner ? Side::Inner : Side::Outer;
+}
+
+// Puts a glow's, shadow's or bevel's colour where it belongs: an inner one inside the instance
+// and atop it, an outer one behind it, a full one over it; a knockout shows only the effect
+// (outside the instance for an outer one), and without the source the instance is hidden.
+QRgb compose(QRgb src, Effect e, const Filter& f)
+{
+    const int srcA = qAlpha(src);
+    const Side side = sideOf(f);
+    if (side == Side::Inner)
+        e = e.scaled(srcA);
+    else if (side == Side::Outer && f.knockout)
+        e = e.scaled(255 - srcA);
+    Effect out = e;
+    if (!f.knockout && f.compositeSource) {
+        if (side == Side::Outer) {
+            // The instance over its effect.
+            const Effect under = e.scaled(255 - srcA);
+            out = {qRed(src) + under.r, qGreen(src) + under.g, qBlue(src) + under.b, srcA + under.a};
+        } else {
+            const int keep = 255 - e.a;
+            out = {e.r + mul255(qRed(src), keep), e.g + mul255(qGreen(src), keep), e.b + mul255(qBlue(src), keep),
+                side == Side::Inner ? srcA : e.a + mul255(srcA, keep)};
+        }
+    }
+    const int a = std::clamp(out.a, 0, 255);
+    return qRgba(std::clamp(out.r, 0, a), std::clamp(out.g, 0, a), std::clamp(out.b, 0, a), a);
+}
+
+// A blurred mask times the strength (8.8 fixed point), clamped to 255.
+int strengthened(int value, int strength)
+{
+    return std::min(255, (value * strength) >> 8);
+}
+
+int strengthOf(const Filter& f)
+{
+    return int(std::lround(std::clamp(f.strength, 0.0, 255.0) * 256));
+}
+
+// The 256 colours of a gradient glow's or bevel's ramp, premultiplied.
+std::array<Effect, 256> rampOf(const Filter& f)
+{
+    std::array<Effect, 256> ramp{};
+    const std::size_t n = std::min(f.gradientColors.size(), f.gradientRatios.size());
+    if (n == 0)
+        return ramp;
+    for (int i = 0; i < 256; ++i) {
+        std::size_t upper = 0;
+        while (upper < n && f.gradientRatios[upper] < i)
+            ++upper;
+        Rgba c;
+        if (upper == 0) {
+            c = f.gradientColors.front();
+        } else if (upper == n) {
+            c = f.gradientColors[n - 1];
+        } else {
+            const Rgba& c0 = f.gradientColors[upper - 1];
+            const Rgba& c1 = f.gradientColors[upper];
+            const int r0 = f.gradientRatios[upper - 1], r1 = f.gradientRatios[upper];
+            const double t = r1 > r0 ? double(i - r0) / (r1 - r0) : 1.0;
+            auto mix = [t](int a, int b) { return std::uint8_t(std::lround(a + (b - a) * t)); };
+            c = Rgba{mix(c0.r, c1.r), mix(c0.g, c1.g), mix(c0.b, c1.b), mix(c0.a, c1.a)};
+        }
+        ramp[std::size_t(i)] = effectOf(c, 255);
+    }
+    return ramp;
+}
+
+// Glows, drop shadows and gradient glows: the instance's blurred silhouette (for an inner one,
+// that of its outside) in one colour or indexed into a ramp.
 void glowFilter(QImage& layer, QRect region, const Filter& f, double scale)
 {
-    QPoint shift;
-    if (f.type == Filter::Type::DropShadow)
-        shift = QPoint(int(std::lround(std::cos(f.angle) * f.distance * scale)),
-            int(std::lround(std::sin(f.angle) * f.distance * scale)));
-    Plane mask = alphaPlane(layer, region, shift);
-    if (f.inner) {
-        for (float& v : mask.v)
-            v = 1.0f - v;
-    }
-    blur(mask, f.blurX * scale, f.blurY * scale, std::max(1, f.passes));
-    const double colorAlpha = f.color.a / 255.0;
+    const QPoint shift = f.type == Filter::Type::Glow ? QPoint() : offsetOf(f, scale);
+    const bool inner = sideOf(f) == Side::Inner;
+    Plane mask = alphaPlane(layer, region, shift, inner);
+    blur(mask, blurOf(f, scale), inner ? 255 : 0);
+    const int strength = strengthOf(f);
+    const bool gradient = f.type == Filter::Type::GradientGlow;
+    const std::array<Effect, 256> ramp = gradient ? rampOf(f) : std::array<Effect, 256>{};
     for (int y = 0; y < region.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(layer.scanLine(region.top() + y)) + region.left();
         for (int x = 0; x < region.width(); ++x) {
-            const QRgb src = line[x];
-            const double srcA = qAlpha(src) / 255.0;
-            double glowA = std::clamp(mask.at(x, y) * f.strength, 0.0, 1.0) * colorAlpha;
-            // An outer glow shows outside the instance, an inner one inside it.
-            glowA *= f.inner ? srcA : (1.0 - srcA);
-            const double gr = f.color.r * glowA, gg = f.color.g * glowA, gb = f.color.b * glowA;
-            double r, g, b, a;
-            if (f.knockout || !f.compositeSource) {
-                r = gr;
-                g = gg;
-                b = gb;
-                a = glowA * 255;
-            } else if (f.inner) {
-                r = gr + qRed(src) * (1 - glowA);
-                g = gg + qGreen(src) * (1 - glowA);
-                b = gb + qBlue(src) * (1 - glowA);
-                a = qAlpha(src);
-            } else {
-                r = qRed(src) + gr;
-                g = qGreen(src) + gg;
-                b = qBlue(src) + gb;
-                a = qAlpha(src) + glowA * 255;
-            }
-            auto c = [](double v) { return std::clamp(int(std::lround(v)), 0, 255); };
-            const int ai = c(a);
-            line[x] = qRgba(std::min(c(r), ai), std::min(c(g), ai), std::min(c(b), ai), ai);
+            const int value = strengthened(mask.at(x, y), strength);
+            const Effect e = gradient ? ramp[std::size_t(value)] : effectOf(f.color, value);
+            line[x] = compose(line[x], e, f);
         }
     }
 }
 
-// A bevel: light from one side and shade from the other, where the blurred silhouette rises
-// and falls along the light's direction, inside the instance.
+// Bevels and gradient bevels: light on the side facing the light's direction and shade on the
+// other, where the blurred silhouette moved towards the light differs from it moved away.
 void bevelFilter(QImage& layer, QRect region, const Filter& f, double scale)
 {
-    const QPoint shift(int(std::lround(std::cos(f.angle) * f.distance * scale)),
-        int(std::lround(std::sin(f.angle) * f.distance * scale)));
-    Plane towards = alphaPlane(layer, region, shift);
-    Plane away = alphaPlane(layer, region, -shift);
-    blur(towards, f.blurX * scale, f.blurY * scale, std::max(1, f.passes));
-    blur(away, f.blurX * scale, f.blurY * scale, std::max(1, f.passes));
+    const QPoint shift = offsetOf(f, scale);
+    Plane towards = alphaPlane(layer, region, shift, false);
+    Plane away = alphaPlane(layer, region, -shift, false);
+    const Blur b = blurOf(f, scale);
+    blur(towards, b);
+    blur(away, b);
+    const int strength = strengthOf(f);
+    const bool gradient = f.type == Filter::Type::GradientBevel;
+    const std::array<Effect, 256> ramp = gradient ? rampOf(f) : std::array<Effect, 256>{};
     for (int y = 0; y < region.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(layer.scanLine(region.top() + y)) + region.left();
         for (int x = 0; x < region.width(); ++x) {
-            const QRgb src = line[x];
-            const double srcA = qAlpha(src) / 255.0;
-            const double difference = (away.at(x, y) - towards.at(x, y)) * f.strength;
-            const double light = std::clamp(difference, 0.0, 1.0) * srcA * f.highlight.a / 255.0;
-            const double shade = std::clamp(-difference, 0.0, 1.0) * srcA * f.color.a / 255.0;
-            const double keep = f.knockout ? 0.0 : 1.0 - light - shade;
-            auto c = [](double v) { return std::clamp(int(std::lround(v)), 0, 255); };
-            const int a = f.knockout ? c((light + shade) * 255) : qAlpha(src);
-            line[x] = qRgba(std::min(a, c(qRed(src) * keep + f.highlight.r * light + f.color.r * shade)),
-                std::min(a, c(qGreen(src) * keep + f.highlight.g * light + f.color.g * shade)),
-                std::min(a, c(qBlue(src) * keep + f.highlight.b * light + f.color.b * shade)), a);
+            const int difference = away.at(x, y) - towards.at(x, y);
+            const int amount = strengthened(std::abs(difference), strength);
+            Effect e;
+            if (gradient) {
+                // The ramp runs from the highlight (0) through the middle (128) to the shade (255).
+                const int index = difference >= 0 ? (256 - amount) / 2 : (256 + amount) / 2;
+                e = ramp[std::size_t(std::clamp(index, 0, 255))];
+            } else if (difference > 0) {
+                e = effectOf(f.highlight, amount);
+            } else if (difference < 0) {
+                e = effectOf(f.color, amount);
+            }
+            line[x] = compose(line[x], e, f);
         }
     }
 }
@@ -202,42 +321,87 @@ void colorMatrixFilter(QImage& layer, QRect region, const Filter& f)
     }
 }
 
+// A convolution over the instance's box, on straight (not premultiplied) colours. Beyond the box
+// the edge pixels repeat, or with clamping off the filter's colour stands there.
+void convolutionFilter(QImage& layer, QRect box, const Filter& f)
+{
+    if (f.matrixX <= 0 || f.matrixY <= 0 || f.convolution.size() != std::size_t(f.matrixX) * std::size_t(f.matrixY))
+        return;
+    const QImage source = layer.copy(box).convertToFormat(QImage::Format_ARGB32);
+    const QRgb fill = qRgba(f.color.r, f.color.g, f.color.b, f.color.a);
+    const float divisor = f.divisor == 0 ? 1.0f : f.divisor;
+    const int halfX = f.matrixX / 2, halfY = f.matrixY / 2;
+    auto sample = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= source.width() || y >= source.height()) {
+            if (!f.clamp)
+                return fill;
+            x = std::clamp(x, 0, source.width() - 1);
+            y = std::clamp(y, 0, source.height() - 1);
+        }
+        return reinterpret_cast<const QRgb*>(source.constScanLine(y))[x];
+    };
+    for (int y = 0; y < source.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(layer.scanLine(box.top() + y)) + box.left();
+        for (int x = 0; x < source.width(); ++x) {
+            float sum[4] = {};
+            for (int j = 0; j < f.matrixY; ++j) {
+                for (int i = 0; i < f.matrixX; ++i) {
+                    const float k = f.convolution[std::size_t(j) * std::size_t(f.matrixX) + std::size_t(i)];
+                    if (k == 0)
+                        continue;
+                    const QRgb p = sample(x + i - halfX, y + j - halfY);
+                    sum[0] += k * float(qRed(p));
+                    sum[1] += k * float(qGreen(p));
+                    sum[2] += k * float(qBlue(p));
+                    sum[3] += k * float(qAlpha(p));
+                }
+            }
+            auto channel = [&](int c) {
+                const float v = sum[c] / divisor + f.bias;
+                return std::isfinite(v) ? std::clamp(int(std::lround(v)), 0, 255) : 0;
+            };
+            const int a = f.preserveAlpha ? qAlpha(sample(x, y)) : channel(3);
+            line[x] = qPremultiply(qRgba(channel(0), channel(1), channel(2), a));
+        }
+    }
+}
+
 } // namespace
 
 void applyFilters(QImage& layer, const std::vector<Filter>& filters, double scale)
 {
-    // Beyond a few passes a box blur looks the same; the cap keeps hostile files cheap.
-    constexpr int MaxPasses = 4;
+    // Flash runs at most 15 passes; the cap keeps hostile files cheap.
+    constexpr int MaxPasses = 15;
     for (Filter f : filters) {
         f.passes = std::min(f.passes, MaxPasses);
         const QRect covered = coveredRect(layer);
         if (covered.isEmpty())
             return;
-        // Room for the blur and the shadow's offset, within the layer.
-        const int margin
-            = int(std::ceil((std::max(f.blurX, f.blurY) * std::max(1, f.passes) + f.distance) * scale)) + 2;
-        const QRect region = f.type == Filter::Type::ColorMatrix
-            ? covered
-            : covered.adjusted(-margin, -margin, margin, margin).intersected(layer.rect());
+        const Blur b = blurOf(f, scale);
+        const QPoint offset = offsetOf(f, scale);
+        const int distance = std::max(std::abs(offset.x()), std::abs(offset.y())) + 1;
+        const QRect region = covered
+                                 .adjusted(-b.reachX() - distance, -b.reachY() - distance, b.reachX() + distance,
+                                     b.reachY() + distance)
+                                 .intersected(layer.rect());
         switch (f.type) {
         case Filter::Type::Blur:
             blurFilter(layer, region, f, scale);
             break;
         case Filter::Type::Glow:
         case Filter::Type::DropShadow:
+        case Filter::Type::GradientGlow:
             glowFilter(layer, region, f, scale);
             break;
-        case Filter::Type::ColorMatrix:
-            colorMatrixFilter(layer, region, f);
-            break;
         case Filter::Type::Bevel:
-            // FIXME: outer and full bevels are drawn as inner ones.
+        case Filter::Type::GradientBevel:
             bevelFilter(layer, region, f, scale);
             break;
-        case Filter::Type::GradientGlow:
-        case Filter::Type::GradientBevel:
+        case Filter::Type::ColorMatrix:
+            colorMatrixFilter(layer, covered, f);
+            break;
         case Filter::Type::Convolution:
-            // FIXME: gradient glows, gradient bevels and convolutions draw the instance unfiltered.
+            convolutionFilter(layer, covered, f);
             break;
         }
     }

@@ -31,6 +31,8 @@ Status readFlags(ByteReader& r, Filter& f, bool fourBitPasses)
     f.inner = flags & 0x80;
     f.knockout = flags & 0x40;
     f.compositeSource = flags & 0x20;
+    // Only bevels use this bit; for the others it is the top bit of a five-bit pass count.
+    f.onTop = fourBitPasses && (flags & 0x10);
     f.passes = fourBitPasses ? (flags & 0x0f) : (flags & 0x1f);
     return {};
 }
@@ -87,14 +89,37 @@ Result<std::vector<Filter>> parseFilterList(Bytes data, std::int64_t offset)
         case 7: { // GRADIENTBEVELFILTER
             f.type = id == 4 ? Filter::Type::GradientGlow : Filter::Type::GradientBevel;
             VELUMO_TRY_ASSIGN(const std::uint8_t colors, r.u8());
-            VELUMO_TRY(r.skip(std::size_t(colors) * 5 + 19));
+            for (int c = 0; c < colors; ++c) {
+                VELUMO_TRY_ASSIGN(const Rgba color, readRgba(r));
+                f.gradientColors.push_back(color);
+            }
+            for (int c = 0; c < colors; ++c) {
+                VELUMO_TRY_ASSIGN(const std::uint8_t ratio, r.u8());
+                f.gradientRatios.push_back(ratio);
+            }
+            VELUMO_TRY(readBlurs(r, f));
+            VELUMO_TRY_ASSIGN(f.angle, fixed16(r));
+            VELUMO_TRY_ASSIGN(f.distance, fixed16(r));
+            VELUMO_TRY_ASSIGN(f.strength, fixed8(r));
+            VELUMO_TRY(readFlags(r, f, true));
             break;
         }
         case 5: { // CONVOLUTIONFILTER
             f.type = Filter::Type::Convolution;
             VELUMO_TRY_ASSIGN(const std::uint8_t mx, r.u8());
             VELUMO_TRY_ASSIGN(const std::uint8_t my, r.u8());
-            VELUMO_TRY(r.skip(8 + std::size_t(mx) * my * 4 + 5));
+            f.matrixX = mx;
+            f.matrixY = my;
+            VELUMO_TRY_ASSIGN(f.divisor, r.f32());
+            VELUMO_TRY_ASSIGN(f.bias, r.f32());
+            f.convolution.resize(std::size_t(mx) * my);
+            for (float& value : f.convolution) {
+                VELUMO_TRY_ASSIGN(value, r.f32());
+            }
+            VELUMO_TRY_ASSIGN(f.color, readRgba(r));
+            VELUMO_TRY_ASSIGN(const std::uint8_t flags, r.u8());
+            f.clamp = flags & 0x02;
+            f.preserveAlpha = flags & 0x01;
             break;
         }
         case 6: { // COLORMATRIXFILTER

@@ -1,0 +1,326 @@
+#include "engine/render/FilterRenderer.h"
+#include "engine/swf/Filters.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+using velumo::engine::applyFilters;
+using velumo::engine::Filter;
+using velumo::engine::parseFilterList;
+using velumo::engine::Rgba;
+
+namespace {
+
+// A transparent layer with an opaque box (premultiplied).
+QImage layerWithBox(QRect box, QRgb color = qRgba(255, 255, 255, 255), QSize size = QSize(80, 60))
+{
+    QImage layer(size, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            layer.setPixel(x, y, color);
+    return layer;
+}
+
+int alphaAt(const QImage& image, int x, int y)
+{
+    return qAlpha(image.pixel(x, y));
+}
+
+Filter blurFilter(double size, int passes = 1)
+{
+    Filter f;
+    f.type = Filter::Type::Blur;
+    f.blurX = f.blurY = size;
+    f.passes = passes;
+    return f;
+}
+
+Filter glow(bool inner, bool knockout, bool compositeSource)
+{
+    Filter f;
+    f.type = Filter::Type::Glow;
+    f.color = Rgba{255, 0, 0, 255};
+    f.blurX = f.blurY = 5;
+    f.inner = inner;
+    f.knockout = knockout;
+    f.compositeSource = compositeSource;
+    return f;
+}
+
+TEST(FilterBlur, OddBoxIsAsWideAsTheSizeAndTruncates)
+{
+    // A box from column 40 on, tall enough that rows in the middle see a straight edge.
+    QImage layer = layerWithBox(QRect(40, 0, 40, 60));
+    applyFilters(layer, {blurFilter(5)}, 1.0);
+    // Five pixels wide: each step adds a fifth, truncated, symmetric about the edge.
+    const int expected[] = {0, 51, 102, 153, 204, 255};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(alphaAt(layer, 37 + i, 30), expected[i]) << "column " << 37 + i;
+}
+
+TEST(FilterBlur, EvenBoxHasHalfWeightEndsAndStaysCentred)
+{
+    QImage layer = layerWithBox(QRect(40, 0, 40, 60));
+    applyFilters(layer, {blurFilter(4)}, 1.0);
+    // Taps at -2..2 weighted 1/2, 1, 1, 1, 1/2 over 4: the edge sits between columns 39 and 40.
+    const int expected[] = {0, 31, 95, 159, 223, 255};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(alphaAt(layer, 37 + i, 30), expected[i]) << "column " << 37 + i;
+    EXPECT_EQ(alphaAt(layer, 38, 30) + alphaAt(layer, 41, 30), 254); // 31 + 223
+}
+
+TEST(FilterBlur, PassesWidenTheReachAndSizesFollowTheStageScale)
+{
+    QImage once = layerWithBox(QRect(40, 0, 40, 60));
+    QImage twice = once;
+    QImage scaled = once;
+    applyFilters(once, {blurFilter(5, 1)}, 1.0);
+    applyFilters(twice, {blurFilter(5, 2)}, 1.0);
+    applyFilters(scaled, {blurFilter(5, 1)}, 2.0); // a ten-pixel box
+    EXPECT_EQ(alphaAt(once, 37, 30), 0);
+    EXPECT_GT(alphaAt(twice, 37, 30), 0); // a second pass reaches two more pixels
+    EXPECT_EQ(alphaAt(twice, 35, 30), 0);
+    EXPECT_GT(alphaAt(scaled, 36, 30), 0);
+    EXPECT_EQ(alphaAt(scaled, 34, 30), 0);
+}
+
+TEST(FilterGlow, FlagsDecideWhereTheGlowAndTheInstanceShow)
+{
+    struct Case {
+        const char* name;
+        bool inner, knockout, composite;
+        int insideAlpha; // in the middle of the box
+        QRgb insideColor;
+        int outsideAlpha; // one pixel left of the box
+    };
+    // The box is white, the glow red; one pixel outside a five-pixel glow has 2/5 of it.
+    const Case cases[] = {
+        {"outer", false, false, true, 255, qRgba(255, 255, 255, 255), 102},
+        {"outer knockout", false, true, true, 0, 0, 102},
+        {"outer hidden", false, false, false, 255, qRgba(255, 0, 0, 255), 102},
+        {"inner", true, false, true, 255, qRgba(255, 255, 255, 255), 0},
+        {"inner knockout", true, true, true, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        QImage layer = layerWithBox(QRect(20, 10, 40, 40));
+        applyFilters(layer, {glow(c.inner, c.knockout, c.composite)}, 1.0);
+        EXPECT_EQ(layer.pixel(40, 30), c.insideColor) << c.name;
+        EXPECT_EQ(alphaAt(layer, 40, 30), c.insideAlpha) << c.name;
+        EXPECT_EQ(alphaAt(layer, 19, 30), c.outsideAlpha) << c.name;
+    }
+    // An inner glow reddens the box's rim and leaves its middle.
+    QImage layer = layerWithBox(QRect(20, 10, 40, 40));
+    applyFilters(layer, {glow(true, false, true)}, 1.0);
+    const QRgb rim = layer.pixel(20, 30);
+    EXPECT_EQ(qRed(rim), 255);
+    EXPECT_LT(qGreen(rim), 255);
+    EXPECT_EQ(qGreen(layer.pixel(40, 30)), 255);
+}
+
+TEST(FilterGlow, StrengthScalesAndClampsTheBlurredAlpha)
+{
+    Filter f = glow(false, true, true);
+    f.strength = 3;
+    QImage layer = layerWithBox(QRect(20, 10, 40, 40));
+    applyFilters(layer, {f}, 1.0);
+    EXPECT_EQ(alphaAt(layer, 17, 30), 0);
+    EXPECT_EQ(alphaAt(layer, 18, 30), 153); // 3 x 51
+    EXPECT_EQ(alphaAt(layer, 19, 30), 255); // 3 x 102, clamped
+}
+
+TEST(FilterShadow, MovesByTheDistanceAlongTheAngle)
+{
+    Filter f;
+    f.type = Filter::Type::DropShadow;
+    f.color = Rgba{0, 0, 0, 255};
+    f.blurX = f.blurY = 1;
+    f.distance = 4;
+    f.angle = 0; // to the right
+    QImage layer = layerWithBox(QRect(20, 10, 20, 20));
+    applyFilters(layer, {f}, 1.0);
+    EXPECT_EQ(layer.pixel(43, 20), qRgba(0, 0, 0, 255)); // the shadow, right of the box
+    EXPECT_EQ(alphaAt(layer, 44, 20), 0);
+    EXPECT_EQ(alphaAt(layer, 18, 20), 0); // nothing on the left
+    EXPECT_EQ(layer.pixel(30, 20), qRgba(255, 255, 255, 255)); // the box over its shadow
+}
+
+TEST(FilterBevel, InnerOuterAndFullDrawOnTheirSides)
+{
+    struct Case {
+        const char* name;
+        bool inner, onTop;
+        bool lightInside, lightOutside;
+    };
+    const Case cases[] = {
+        {"inner", true, false, true, false},
+        {"outer", false, false, false, true},
+        {"full", false, true, true, true},
+    };
+    for (const Case& c : cases) {
+        Filter f;
+        f.type = Filter::Type::Bevel;
+        f.highlight = Rgba{255, 0, 0, 255};
+        f.color = Rgba{0, 0, 255, 255}; // the shade
+        f.blurX = f.blurY = 3;
+        f.distance = 2;
+        f.angle = 0; // light from the left: the left rim lit, the right one shaded
+        f.inner = c.inner;
+        f.onTop = c.onTop;
+        f.knockout = true; // the bevel alone
+        QImage layer = layerWithBox(QRect(20, 10, 40, 40));
+        applyFilters(layer, {f}, 1.0);
+        const QRgb inside = layer.pixel(21, 30), outside = layer.pixel(18, 30);
+        EXPECT_EQ(qAlpha(inside) > 0 && qRed(inside) > qBlue(inside), c.lightInside) << c.name;
+        EXPECT_EQ(qAlpha(outside) > 0, c.lightOutside) << c.name;
+        const QRgb shadedInside = layer.pixel(58, 30);
+        EXPECT_EQ(qAlpha(shadedInside) > 0 && qBlue(shadedInside) > qRed(shadedInside), c.lightInside) << c.name;
+        EXPECT_EQ(alphaAt(layer, 40, 30), 0) << c.name; // flat in the middle
+    }
+}
+
+TEST(FilterGradient, GlowIndexesTheRampByTheBlurredAlpha)
+{
+    Filter f;
+    f.type = Filter::Type::GradientGlow;
+    f.gradientColors = {Rgba{0, 0, 0, 0}, Rgba{0, 255, 0, 255}, Rgba{0, 0, 255, 255}};
+    f.gradientRatios = {0, 128, 255};
+    f.blurX = f.blurY = 5;
+    f.knockout = false;
+    f.compositeSource = false;
+    QImage layer = layerWithBox(QRect(20, 10, 40, 40));
+    applyFilters(layer, {f}, 1.0);
+    EXPECT_EQ(layer.pixel(40, 30), qRgba(0, 0, 255, 255)); // full alpha: the last stop
+    EXPECT_EQ(alphaAt(layer, 5, 30), 0); // no alpha: the first stop
+    const QRgb edge = layer.pixel(20, 30); // 153 of 255: between the green and the blue stop
+    EXPECT_GT(qGreen(edge), 0);
+    EXPECT_GT(qBlue(edge), 0);
+}
+
+TEST(FilterGradient, BevelRunsFromHighlightToShade)
+{
+    Filter f;
+    f.type = Filter::Type::GradientBevel;
+    f.gradientColors = {Rgba{255, 0, 0, 255}, Rgba{0, 0, 0, 0}, Rgba{0, 0, 255, 255}};
+    f.gradientRatios = {0, 128, 255};
+    f.blurX = f.blurY = 3;
+    f.distance = 2;
+    f.angle = 0;
+    f.inner = true;
+    f.knockout = true;
+    f.strength = 4;
+    QImage layer = layerWithBox(QRect(20, 10, 40, 40));
+    applyFilters(layer, {f}, 1.0);
+    EXPECT_EQ(layer.pixel(21, 30), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(layer.pixel(58, 30), qRgba(0, 0, 255, 255));
+    EXPECT_EQ(alphaAt(layer, 40, 30), 0);
+}
+
+TEST(FilterConvolution, MatrixDivisorBiasAndAlpha)
+{
+    Filter f;
+    f.type = Filter::Type::Convolution;
+    f.matrixX = f.matrixY = 3;
+    // The pixel's left neighbour, halved, plus 10.
+    f.convolution = {0, 0, 0, 1, 0, 0, 0, 0, 0};
+    f.divisor = 2;
+    f.bias = 10;
+    f.preserveAlpha = true;
+    QImage layer = layerWithBox(QRect(20, 10, 20, 20), qRgba(200, 100, 0, 255));
+    applyFilters(layer, {f}, 1.0);
+    EXPECT_EQ(layer.pixel(30, 20), qRgba(110, 60, 10, 255));
+    // The leftmost column repeats the edge (clamping is on), so it is filtered the same.
+    EXPECT_EQ(layer.pixel(20, 20), qRgba(110, 60, 10, 255));
+
+    f.clamp = false;
+    f.color = Rgba{0, 0, 0, 255};
+    f.preserveAlpha = false;
+    f.bias = 0;
+    f.divisor = 1;
+    QImage edged = layerWithBox(QRect(20, 10, 20, 20), qRgba(200, 100, 0, 255));
+    applyFilters(edged, {f}, 1.0);
+    EXPECT_EQ(edged.pixel(20, 20), qRgba(0, 0, 0, 255)); // the filter's colour came in from outside
+    EXPECT_EQ(edged.pixel(30, 20), qRgba(200, 100, 0, 255));
+}
+
+TEST(FilterColorMatrix, WorksOnStraightColours)
+{
+    Filter f;
+    f.type = Filter::Type::ColorMatrix;
+    f.matrix = {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0}; // red and blue swapped
+    // Half-transparent orange, premultiplied.
+    QImage layer = layerWithBox(QRect(20, 10, 20, 20), qPremultiply(qRgba(255, 128, 0, 128)));
+    applyFilters(layer, {f}, 1.0);
+    const QRgb straight = qUnpremultiply(layer.pixel(30, 20));
+    EXPECT_EQ(qAlpha(straight), 128);
+    EXPECT_EQ(qRed(straight), 0);
+    EXPECT_NEAR(qBlue(straight), 255, 2);
+    EXPECT_NEAR(qGreen(straight), 128, 2);
+}
+
+void appendU32(std::vector<std::uint8_t>& out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(std::uint8_t(v >> (8 * i)));
+}
+
+void appendFloat(std::vector<std::uint8_t>& out, float v)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    appendU32(out, bits);
+}
+
+TEST(FilterList, ReadsGradientAndConvolutionFilters)
+{
+    std::vector<std::uint8_t> data = {2};
+    // GRADIENTGLOWFILTER: two stops, blur 4 x 2, angle 0, distance 3, strength 1.5, outer on top, 2 passes.
+    data.insert(data.end(), {4, 2, 10, 20, 30, 0, 40, 50, 60, 255, 0, 255});
+    appendU32(data, 4 << 16);
+    appendU32(data, 2 << 16);
+    appendU32(data, 0);
+    appendU32(data, 3 << 16);
+    data.insert(data.end(), {0x80, 0x01, 0x20 | 0x10 | 2});
+    // CONVOLUTIONFILTER 2 x 1, divisor 2, bias 1, matrix {1, -1}, colour, clamp off, alpha kept.
+    data.insert(data.end(), {5, 2, 1});
+    appendFloat(data, 2);
+    appendFloat(data, 1);
+    appendFloat(data, 1);
+    appendFloat(data, -1);
+    data.insert(data.end(), {1, 2, 3, 4, 0x01});
+
+    const auto filters = parseFilterList(data, 0);
+    ASSERT_TRUE(filters.ok()) << filters.error().message;
+    ASSERT_EQ(filters.value().size(), 2u);
+    const Filter& g = filters.value()[0];
+    EXPECT_EQ(g.type, Filter::Type::GradientGlow);
+    ASSERT_EQ(g.gradientColors.size(), 2u);
+    EXPECT_EQ(g.gradientColors[1], (Rgba{40, 50, 60, 255}));
+    EXPECT_EQ(g.gradientRatios, (std::vector<std::uint8_t>{0, 255}));
+    EXPECT_DOUBLE_EQ(g.blurX, 4);
+    EXPECT_DOUBLE_EQ(g.distance, 3);
+    EXPECT_DOUBLE_EQ(g.strength, 1.5);
+    EXPECT_TRUE(g.onTop);
+    EXPECT_TRUE(g.compositeSource);
+    EXPECT_EQ(g.passes, 2);
+    const Filter& c = filters.value()[1];
+    EXPECT_EQ(c.type, Filter::Type::Convolution);
+    EXPECT_EQ(c.matrixX, 2);
+    EXPECT_EQ(c.convolution, (std::vector<float>{1, -1}));
+    EXPECT_FLOAT_EQ(c.divisor, 2);
+    EXPECT_EQ(c.color, (Rgba{1, 2, 3, 4}));
+    EXPECT_FALSE(c.clamp);
+    EXPECT_TRUE(c.preserveAlpha);
+
+    // Cut anywhere inside, the list is refused rather than read past its end.
+    for (std::size_t cut = 1; cut < data.size(); ++cut) {
+        const std::vector<std::uint8_t> shorter(data.begin(), data.begin() + std::ptrdiff_t(cut));
+        EXPECT_FALSE(parseFilterList(shorter, 0).ok()) << "cut at " << cut;
+    }
+}
+
+} // namespace
