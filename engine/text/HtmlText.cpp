@@ -1,6 +1,7 @@
 #include "engine/text/HtmlText.h"
 
-#include <QRegularExpression>
+#include <utility>
+#include <vector>
 
 namespace velumo::engine {
 
@@ -32,18 +33,76 @@ QString decodeEntity(const QString& name)
     return {};
 }
 
-QString attribute(const QString& tag, const QString& name)
-{
-    const QRegularExpression pattern(QStringLiteral("\\b%1\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))").arg(name),
-        QRegularExpression::CaseInsensitiveOption);
-    const auto match = pattern.match(tag);
-    if (!match.hasMatch())
-        return {};
-    for (int i = 1; i <= 3; ++i) {
-        if (match.capturedLength(i) > 0)
-            return match.captured(i);
+// A tag's attributes, read once per tag: names lower-cased, values unquoted. Text is parsed on
+// every draw, so this avoids building a pattern per attribute.
+class TagAttributes {
+public:
+    // `tag` is the text between '<' and '>'; the first word is the element name.
+    explicit TagAttributes(const QString& tag)
+    {
+        const qsizetype n = tag.size();
+        qsizetype i = 0;
+        auto skipSpace = [&] {
+            while (i < n && tag[i].isSpace())
+                ++i;
+        };
+        while (i < n && !tag[i].isSpace() && tag[i] != u'/')
+            ++i;
+        while (i < n) {
+            skipSpace();
+            const qsizetype nameStart = i;
+            while (i < n && !tag[i].isSpace() && tag[i] != u'=' && tag[i] != u'/')
+                ++i;
+            if (i == nameStart) {
+                ++i; // a stray '/' or '='
+                continue;
+            }
+            const QString name = tag.mid(nameStart, i - nameStart).toLower();
+            skipSpace();
+            if (i >= n || tag[i] != u'=') {
+                m_values.emplace_back(name, QString());
+                continue;
+            }
+            ++i;
+            skipSpace();
+            QString value;
+            if (i < n && (tag[i] == u'"' || tag[i] == u'\'')) {
+                const QChar quote = tag[i];
+                const qsizetype end = tag.indexOf(quote, i + 1);
+                const qsizetype stop = end < 0 ? n : end;
+                value = tag.mid(i + 1, stop - i - 1);
+                i = stop + 1;
+            } else {
+                const qsizetype start = i;
+                while (i < n && !tag[i].isSpace())
+                    ++i;
+                value = tag.mid(start, i - start);
+            }
+            m_values.emplace_back(name, value);
+        }
     }
-    return {};
+
+    QString value(QStringView name) const
+    {
+        for (const auto& [key, value] : m_values) {
+            if (key == name)
+                return value;
+        }
+        return {};
+    }
+
+private:
+    std::vector<std::pair<QString, QString>> m_values;
+};
+
+// The element name: the tag's first word, lower-cased, without a closing slash.
+QString elementName(const QString& tag)
+{
+    const qsizetype start = tag.startsWith(u'/') ? 1 : 0;
+    qsizetype end = start;
+    while (end < tag.size() && !tag[end].isSpace() && tag[end] != u'/')
+        ++end;
+    return tag.mid(start, end - start).toLower();
 }
 
 std::optional<TextAlign> parseAlign(const QString& value)
@@ -130,8 +189,7 @@ std::vector<TextParagraph> HtmlText::parse(const QString& html, const TextFormat
             const QString tag = html.mid(i + 1, close - i - 1).trimmed();
             i = close + 1;
             const bool closing = tag.startsWith(u'/');
-            const QString name
-                = (closing ? tag.mid(1) : tag).section(QRegularExpression(QStringLiteral("[\\s/]")), 0, 0).toLower();
+            const QString name = elementName(tag);
             flush();
             if (name == u"br" || name == u"sbr") {
                 builder.breakParagraph(paragraphAlign);
@@ -143,7 +201,7 @@ std::vector<TextParagraph> HtmlText::parse(const QString& html, const TextFormat
                 } else {
                     if (inParagraph && !builder.currentEmpty())
                         builder.breakParagraph(align);
-                    paragraphAlign = parseAlign(attribute(tag, QStringLiteral("align"))).value_or(align);
+                    paragraphAlign = parseAlign(TagAttributes(tag).value(u"align")).value_or(align);
                     builder.setAlign(paragraphAlign);
                     inParagraph = true;
                 }
@@ -167,7 +225,8 @@ std::vector<TextParagraph> HtmlText::parse(const QString& html, const TextFormat
                     else if (name == u"u")
                         format.underline = true;
                     else if (name == u"font") {
-                        const QString color = attribute(tag, QStringLiteral("color"));
+                        const TagAttributes attributes(tag);
+                        const QString color = attributes.value(u"color");
                         if (color.startsWith(u'#') && color.size() == 7) {
                             bool ok = false;
                             const uint rgb = color.mid(1).toUInt(&ok, 16);
@@ -175,7 +234,7 @@ std::vector<TextParagraph> HtmlText::parse(const QString& html, const TextFormat
                                 format.color
                                     = Rgba{std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb), 255};
                         }
-                        const QString size = attribute(tag, QStringLiteral("size"));
+                        const QString size = attributes.value(u"size");
                         bool ok = false;
                         const double points = size.toDouble(&ok);
                         if (ok) {
@@ -185,10 +244,10 @@ std::vector<TextParagraph> HtmlText::parse(const QString& html, const TextFormat
                                 : points;
                             format.size = std::clamp(pixels, 1.0, 1000.0) * TwipsPerPixel;
                         }
-                        const QString kerning = attribute(tag, QStringLiteral("kerning"));
+                        const QString kerning = attributes.value(u"kerning");
                         if (!kerning.isEmpty())
                             format.kerning = kerning == u"1" || kerning.compare(u"true", Qt::CaseInsensitive) == 0;
-                        const QString face = attribute(tag, QStringLiteral("face"));
+                        const QString face = attributes.value(u"face");
                         if (!face.isEmpty())
                             format.face = face;
                     }

@@ -559,6 +559,38 @@ TEST(HtmlText, ParagraphsFormatsAndEntities)
     EXPECT_EQ(plain[2].align, TextAlign::Right);
 }
 
+// Attributes come quoted either way or bare, in any case, spaced around '='; a name that only
+// appears inside another attribute's value is not an attribute.
+TEST(HtmlText, AttributeForms)
+{
+    struct Case {
+        const char* html;
+        Rgba color;
+        double size;
+        QString face;
+    };
+    const Rgba green{0, 255, 0, 255};
+    const Case cases[] = {
+        {"<font color=\"#00ff00\" size=\"20\">x</font>", green, 400, {}},
+        {"<FONT COLOR='#00FF00' SIZE='20'>x</FONT>", green, 400, {}},
+        {"<font color = #00ff00 size=20>x</font>", green, 400, {}},
+        {"<font face=\"size=9 color=#0000ff\">x</font>", Red, 240, QStringLiteral("size=9 color=#0000ff")},
+        {"<font face='Arial Bold'/>x", Red, 240, QStringLiteral("Arial Bold")},
+        {"<font size=\"+5\" face>x</font>", Red, 340, {}},
+    };
+    for (const Case& c : cases) {
+        TextFormat base;
+        base.color = Red;
+        const auto paragraphs = HtmlText::parse(QString::fromUtf8(c.html), base, TextAlign::Left);
+        ASSERT_EQ(paragraphs.size(), 1u) << c.html;
+        ASSERT_EQ(paragraphs[0].spans.size(), 1u) << c.html;
+        const TextFormat& format = paragraphs[0].spans[0].format;
+        EXPECT_EQ(format.color, c.color) << c.html;
+        EXPECT_EQ(format.size, c.size) << c.html;
+        EXPECT_EQ(format.face, c.face) << c.html;
+    }
+}
+
 namespace {
 
 // Every character is 100 twips wide, ascent 80, descent 20.
