@@ -140,19 +140,36 @@ private:
         return {};
     }
 
+    // Whether the instance or anything inside it has filters.
+    static bool hasFilters(const DisplayObject& object, int depthLeft)
+    {
+        if (!object.properties().filters.empty())
+            return true;
+        if (depthLeft <= 0 || (object.kind() != DisplayKind::Sprite && object.kind() != DisplayKind::Button))
+            return false;
+        const DisplayList& children = object.kind() == DisplayKind::Sprite
+            ? static_cast<const SpriteInstance&>(object).children()
+            : static_cast<const ButtonInstance&>(object).children();
+        for (const auto& entry : children)
+            if (hasFilters(*entry.second, depthLeft - 1))
+                return true;
+        return false;
+    }
+
     // The device pixels a layer for `object` needs: its bounds, grown for strokes and glyphs
     // that reach a little past them, within the device and the current clip. Filters spread
-    // their pixels by amounts only the filter code knows, so a filtered instance keeps the
+    // pixels by amounts only the filter code knows, and parts cut off by a mask still cast
+    // their blur or shadow into it, so an instance with filters on it or inside it keeps the
     // whole device.
     QRect layerArea(const DisplayObject& object, const QTransform& transform, int depthLeft) const
     {
         QPaintDevice* device = m_painter.device();
         const QRect deviceRect(0, 0, device->width(), device->height());
+        if (hasFilters(object, depthLeft))
+            return deviceRect;
         QRect area = deviceRect;
         if (m_painter.hasClipping())
             area &= m_painter.worldTransform().mapRect(m_painter.clipBoundingRect()).toAlignedRect();
-        if (!object.properties().filters.empty())
-            return area;
         const QRectF local = localBounds(object, depthLeft);
         if (local.isEmpty())
             return area;

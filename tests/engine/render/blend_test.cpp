@@ -137,5 +137,32 @@ TEST(BlendLayer, StaysInsideAMask)
     EXPECT_EQ(pixel(player, 45, 10), 0x646464u);
 }
 
+TEST(BlendLayer, KeepsTheShadowOfAFilteredChild)
+{
+    // A layered sprite whose box casts a hard shadow 40 px to its right, far beyond the
+    // sprite's own bounds.
+    const sw::ByteVector dropShadow = {1, 0, // one filter: drop shadow
+        0, 0, 0, 255, // black
+        0, 0, 1, 0, 0, 0, 1, 0, // blur 1 x 1
+        0, 0, 0, 0, // angle 0
+        0, 0, 40, 0, // distance 40
+        0, 1, // strength 1
+        0x21}; // composite the source, one pass
+    sw::SwfWriter swf(8, sw::Rect::pixels(80, 20), 12);
+    defineBox(swf, 1, Grey, 0, 0, 80, 20);
+    defineBox(swf, 2, Red, 0, 0, 10, 20);
+    sw::SpriteWriter sprite;
+    sprite.placeObject3({.depth = 1, .characterId = 2, .filters = dropShadow});
+    sprite.showFrame();
+    swf.defineSprite(3, sprite);
+    swf.placeObject2({.depth = 1, .characterId = 1});
+    swf.placeObject3({.depth = 2, .characterId = 3, .blendMode = 2}); // layer
+    swf.showFrame();
+    Player player(loadMovie(swf));
+    EXPECT_EQ(pixel(player, 5, 10), 0xff0000u);
+    EXPECT_EQ(pixel(player, 45, 10), 0x000000u) << std::hex << pixel(player, 45, 10);
+    EXPECT_EQ(pixel(player, 65, 10), 0x646464u);
+}
+
 } // namespace
 } // namespace velumo::test
