@@ -73,8 +73,9 @@ struct Edge {
 // `factor` times finer, where the sample points are the centres of whole cells, and each row of
 // points is scanned for the spans the fill rule puts inside. Whole pixels inside a span are
 // counted as runs, so the cost stays near that of an ordinary fill.
-template <typename ColorAt>
-void sampleAndBlend(QPainter& painter, const QPainterPath& path, int factor, const QRgb* uniform, ColorAt colorAt)
+// `uniform` is the one colour to paint, or null for the per-pixel `colors` from `origin`.
+void sampleAndBlend(
+    QPainter& painter, const QPainterPath& path, int factor, const QRgb* uniform, const QImage* colors, QPoint origin)
 {
     QImage* target = targetImage(painter);
     if (!target || path.isEmpty())
@@ -185,13 +186,21 @@ void sampleAndBlend(QPainter& painter, const QPainterPath& path, int factor, con
                 }
                 return;
             }
-            for (int x = from; x < to; ++x) {
-                const QRgb* painted = colorAt(area.left() + x, y);
-                if (!painted)
-                    continue;
-                const QRgb over = sourceOver(*painted, line[x]);
-                line[x] = covered >= samples ? over : mix(over, line[x], covered, samples, shift);
+            // Per-pixel colours: only where the colour picture reaches.
+            const int row = y - origin.y();
+            if (row < 0 || row >= colors->height())
+                return;
+            const int left = area.left() - origin.x(); // colour column of line[0]
+            from = std::max(from, -left);
+            to = std::min(to, colors->width() - left);
+            const auto* source = reinterpret_cast<const QRgb*>(colors->constScanLine(row)) + left;
+            if (covered >= samples) {
+                for (int x = from; x < to; ++x)
+                    line[x] = qAlpha(source[x]) == 255 ? source[x] : sourceOver(source[x], line[x]);
+                return;
             }
+            for (int x = from; x < to; ++x)
+                line[x] = mix(sourceOver(source[x], line[x]), line[x], covered, samples, shift);
         };
         int rows = 0;
         for (std::size_t k = 0; k < events.size(); ++k) {
@@ -226,17 +235,14 @@ void SampledFill::fill(QPainter& painter, const QPainterPath& path, QColor color
     const QRgb premultiplied = qPremultiply(color.rgba());
     if (qAlpha(premultiplied) == 0)
         return;
-    sampleAndBlend(painter, path, factor, &premultiplied, [](int, int) -> const QRgb* { return nullptr; });
+    sampleAndBlend(painter, path, factor, &premultiplied, nullptr, {});
 }
 
 void SampledFill::fill(QPainter& painter, const QPainterPath& path, const QImage& colors, QPoint origin, int factor)
 {
-    const QRect bounds(origin, colors.size());
-    sampleAndBlend(painter, path, factor, nullptr, [&](int x, int y) -> const QRgb* {
-        if (!bounds.contains(x, y))
-            return nullptr;
-        return reinterpret_cast<const QRgb*>(colors.constScanLine(y - origin.y())) + (x - origin.x());
-    });
+    if (colors.isNull() || colors.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    sampleAndBlend(painter, path, factor, nullptr, &colors, origin);
 }
 
 } // namespace velumo::engine

@@ -150,7 +150,7 @@ void paintBitmapFill(QPainter& painter, const RenderContext& context, const QPai
 // pixel gets exactly the ramp colour at its centre. `devicePath` is in device pixels; `world`
 // maps own coordinates there.
 void fillGradientDevicePath(QPainter& painter, const QPainterPath& devicePath, const FillStyle& style,
-    const ColorTransform& transform, const QTransform& world)
+    const ColorTransform& transform, const QTransform& world, int gridSize = 1)
 {
     QRect area = devicePath.controlPointRect().toAlignedRect();
     if (const QPaintDevice* device = painter.device())
@@ -165,19 +165,23 @@ void fillGradientDevicePath(QPainter& painter, const QPainterPath& devicePath, c
     const QImage image = GradientRaster::render(style, transform, style.matrix.toQTransform() * world, area, sampling);
     if (image.isNull())
         return;
-    QBrush brush(image);
-    brush.setTransform(QTransform::fromTranslate(area.left(), area.top()));
     painter.save();
     painter.resetTransform();
-    painter.fillPath(devicePath, brush);
+    if (gridSize > 1 && SampledFill::canFill(painter)) {
+        SampledFill::fill(painter, devicePath, image, area.topLeft(), gridSize);
+    } else {
+        QBrush brush(image);
+        brush.setTransform(QTransform::fromTranslate(area.left(), area.top()));
+        painter.fillPath(devicePath, brush);
+    }
     painter.restore();
 }
 
 void paintGradientFill(
-    QPainter& painter, const QPainterPath& path, const FillStyle& style, const ColorTransform& transform)
+    QPainter& painter, const QPainterPath& path, const FillStyle& style, const ColorTransform& transform, int sampling)
 {
     const QTransform world = painter.worldTransform();
-    fillGradientDevicePath(painter, world.map(path), style, transform, world);
+    fillGradientDevicePath(painter, world.map(path), style, transform, world, sampling);
 }
 
 // The player's aliased line covers the pixels whose centres lie in the line's width, a centre
@@ -371,7 +375,7 @@ void ShapePainter::paint(RenderContext& context, const DrawParams& params, const
             if (fill.isBitmap()) {
                 paintBitmapFill(painter, context, path, fill, params.colorTransform, bitmaps);
             } else if (fill.isGradient()) {
-                paintGradientFill(painter, path, fill, params.colorTransform);
+                paintGradientFill(painter, path, fill, params.colorTransform, sampling);
             } else if (auto brush = colorBrush(fill, params.colorTransform)) {
                 painter.fillPath(path, *brush);
             }

@@ -424,6 +424,7 @@ TEST(ShapeDrawing, EdgeCoverageCountsGridPoints)
         Quality quality;
         int rightEdge; // twips; the pixel checked is column 10 (200..220 twips)
         int gray;
+        bool gradient = false; // the same black from a gradient's ramp
     };
     const Case cases[] = {
         {Quality::High, 201, 255}, // 0.05 px: no point
@@ -432,14 +433,18 @@ TEST(ShapeDrawing, EdgeCoverageCountsGridPoints)
         {Quality::High, 219, 0}, // 0.95 px: all 16
         {Quality::Medium, 206, 127}, // 2 of 4 points
         {Quality::Medium, 204, 255}, // 0.2 px: none of the 2 x 2
+        {Quality::High, 201, 255, true},
+        {Quality::High, 206, 191, true},
     };
+    const Rgba Black{0, 0, 0, 255};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.rightEdge);
+        SCOPED_TRACE(testing::Message() << c.rightEdge << (c.gradient ? " gradient" : ""));
         ParseEnv env;
         RecordWriter records;
         records.rect(0, 0, c.rightEdge, 400, 0, 1);
-        auto shape = parseShape(
-            3, shapeBody(3, styleArrays({solidFill(Rgba{0, 0, 0, 255}, true)}, {}), records.finish()), env);
+        const ByteList fill
+            = c.gradient ? gradientFill(0x10, 0.05, 100, 100, {{0, Black}, {255, Black}}) : solidFill(Black, true);
+        auto shape = parseShape(3, shapeBody(3, styleArrays({fill}, {}), records.finish()), env);
         ASSERT_TRUE(shape);
         const QImage image = renderDrawable(*shape, 40, 40, {}, c.quality);
         EXPECT_EQ(qRed(image.pixel(10, 5)), c.gray);
