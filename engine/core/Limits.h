@@ -24,7 +24,7 @@ struct Limits {
     // and timeline commands gone through, timelines advanced. Instances that replace each other
     // at one depth free their budget at once, so only this bounds a sprite or button that makes
     // itself twice at each level. Past it the step ends early and the movie shows what it has.
-    std::size_t maxWorkPerStep = 1u << 20;
+    std::size_t maxWorkPerStep = 1u << 19;
     // The same for a whole jump, which runs every frame between here and its target.
     std::size_t maxWorkPerJump = 1u << 25;
 };
