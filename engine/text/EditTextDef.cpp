@@ -236,7 +236,10 @@ void EditTextDef::draw(RenderContext& context, const DrawParams& params) const
         const double deviceScale = std::max(std::hypot(world.m11(), world.m12()), std::hypot(world.m21(), world.m22()));
         for (const TextLayout::Line& line : laid.lines) {
             for (const TextLayout::Run& run : line.runs) {
-                const QFont font = DeviceFont::font(run.format);
+                QFont font = DeviceFont::font(run.format);
+                // The glyph cache antialiases whatever the render hints say unless the font forbids it.
+                if (context.quality == Quality::Low)
+                    font.setStyleStrategy(QFont::NoAntialias);
                 const QColor color = params.colorTransform.apply(run.format.color).toQColor();
                 const QPointF origin(run.x.front(), line.baseline);
                 // Large text goes through outlines: the glyph cache would rasterise (and

@@ -482,6 +482,30 @@ TEST(StaticText, AliasedCurvesFillThePixelsWhoseCentresAreInside)
     EXPECT_EQ(wrong, 0);
 }
 
+// Low quality draws device text aliased too: every pixel is the text colour or the background.
+TEST(EditText, DeviceTextIsAliasedAtLowQuality)
+{
+    ParseEnv env;
+    EditTextFields fields;
+    fields.text = "KIWI wave";
+    fields.height = 580;
+    auto edit = parseDefineEditText(makeTag(37, editTextBody(fields)), env.context());
+    ASSERT_TRUE(edit.ok());
+    const auto* field = dynamic_cast<const EditTextDef*>(edit->def.get());
+    ASSERT_TRUE(field);
+    const QImage image = renderDrawable(*field, 200, 100, {}, Quality::Low);
+    int red = 0, other = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            red += near(p, Red, 0) ? 1 : 0;
+            other += near(p, Red, 0) || near(p, White, 0) ? 0 : 1;
+        }
+    }
+    EXPECT_GT(red, 50);
+    EXPECT_EQ(other, 0);
+}
+
 TEST(EditText, HtmlColourShows)
 {
     ParseEnv env;
