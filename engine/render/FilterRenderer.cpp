@@ -1,7 +1,5 @@
 #include "engine/render/FilterRenderer.h"
 
-#include "engine/render/BlendModes.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -38,46 +36,118 @@ int boxWidth(double size)
     return std::max(1, int(std::lround(std::min(size, double(MaxBox)))));
 }
 
-// One pass of a box `window` pixels wide along a line of `length` values read with `stride`;
-// `outside` is the value beyond the line's ends. An odd box is centred on the pixel; an even one
-// takes one more pixel, the two ends at half weight, so it stays centred and no side wins.
-// Results are truncated to 8 bits, as the next pass reads them.
-void boxLine(std::uint8_t* data, int length, std::ptrdiff_t stride, int window, std::uint8_t outside,
-    std::vector<std::uint8_t>& copy)
+// Divides by a fixed divisor through a multiply, exactly for the sums a box can reach.
+class Divider {
+public:
+    explicit Divider(std::uint32_t divisor)
+        : m_multiplier((std::uint64_t(1) << 40) / divisor + 1)
+    {
+    }
+    std::uint8_t operator()(std::uint32_t value) const { return std::uint8_t((value * m_multiplier) >> 40); }
+
+private:
+    std::uint64_t m_multiplier;
+};
+
+// One pass of a box `window` pixels wide. An odd box is centred on the pixel; an even one takes
+// one more pixel, the two ends at half weight, so it stays centred and no side wins. Sums are
+// kept doubled so both stay in integers. Results are truncated to 8 bits, as the next pass
+// reads them; `outside` is the value beyond the plane's edges.
+struct Box {
+    int window, reach;
+    bool even;
+    Divider divide;
+    explicit Box(int w)
+        : window(w)
+        , reach(w / 2)
+        , even(w % 2 == 0)
+        , divide(std::uint32_t(2 * w))
+    {
+    }
+    // The weight (doubled) of the tap `k` pixels from the centre.
+    int weight(int k) const { return even && (k == -reach || k == reach) ? 1 : 2; }
+};
+
+void boxRows(Plane& plane, const Box& box, std::uint8_t outside, std::vector<std::uint8_t>& padded)
 {
-    copy.resize(std::size_t(length));
-    for (int i = 0; i < length; ++i)
-        copy[std::size_t(i)] = data[i * stride];
-    auto get = [&](int i) -> int { return i < 0 || i >= length ? outside : copy[std::size_t(i)]; };
-    const int reach = window / 2;
-    // Twice the weighted sum, so both kinds of box stay in integers.
-    int sum = 0;
-    if (window % 2 == 1) {
-        for (int k = -reach; k <= reach; ++k)
-            sum += 2 * get(k);
-        for (int i = 0; i < length; ++i) {
-            data[i * stride] = std::uint8_t(sum / (2 * window));
-            sum += 2 * (get(i + reach + 1) - get(i - reach));
+    const int width = plane.width;
+    // padded[j] holds the value at j - reach - 1.
+    padded.assign(std::size_t(width) + 2 * std::size_t(box.reach) + 2, outside);
+    const int base = box.reach + 1;
+    for (int y = 0; y < plane.height; ++y) {
+        std::uint8_t* row = &plane.at(0, y);
+        std::copy(row, row + width, padded.begin() + base);
+        const std::uint8_t* v = padded.data() + base;
+        std::uint32_t sum = 0;
+        for (int k = -box.reach; k <= box.reach; ++k)
+            sum += std::uint32_t(box.weight(k) * v[k]);
+        const int r = box.reach;
+        if (box.even) {
+            for (int i = 0; i < width; ++i) {
+                row[i] = box.divide(sum);
+                sum = sum + v[i + r] + v[i + r + 1] - v[i - r] - v[i - r + 1];
+            }
+        } else {
+            for (int i = 0; i < width; ++i) {
+                row[i] = box.divide(sum);
+                sum = sum + 2u * v[i + r + 1] - 2u * v[i - r];
+            }
         }
-    } else {
-        for (int k = -reach; k <= reach; ++k)
-            sum += (k == -reach || k == reach) ? get(k) : 2 * get(k);
-        for (int i = 0; i < length; ++i) {
-            data[i * stride] = std::uint8_t(sum / (2 * window));
-            sum += get(i + reach) + get(i + reach + 1) - get(i - reach) - get(i - reach + 1);
+    }
+}
+
+// The same down the columns, a row at a time, so memory is read in order.
+void boxColumns(Plane& plane, const Box& box, std::uint8_t outside, std::vector<std::uint8_t>& source,
+    std::vector<std::uint32_t>& sums)
+{
+    const int width = plane.width, height = plane.height;
+    source = plane.v;
+    sums.assign(std::size_t(width), 0);
+    // Adds (or takes away) `factor` times row `y` to the running sums.
+    auto add = [&](int y, int factor) {
+        if (y < 0 || y >= height) {
+            const std::uint32_t value = std::uint32_t(factor * outside);
+            for (std::uint32_t& sum : sums)
+                sum += value;
+            return;
+        }
+        const std::uint8_t* row = source.data() + std::size_t(y) * std::size_t(width);
+        for (int x = 0; x < width; ++x)
+            sums[std::size_t(x)] += std::uint32_t(factor * row[x]);
+    };
+    for (int k = -box.reach; k <= box.reach; ++k)
+        add(k, box.weight(k));
+    const int r = box.reach;
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* out = &plane.at(0, y);
+        for (int x = 0; x < width; ++x)
+            out[x] = box.divide(sums[std::size_t(x)]);
+        if (box.even) {
+            add(y + r, 1);
+            add(y + r + 1, 1);
+            add(y - r, -1);
+            add(y - r + 1, -1);
+        } else {
+            add(y + r + 1, 2);
+            add(y - r, -2);
         }
     }
 }
 
 void blurPlane(Plane& plane, int windowX, int windowY, int passes, std::uint8_t outside)
 {
-    std::vector<std::uint8_t> copy;
-    for (int p = 0; p < passes && windowX > 1; ++p)
-        for (int y = 0; y < plane.height; ++y)
-            boxLine(&plane.at(0, y), plane.width, 1, windowX, outside, copy);
-    for (int p = 0; p < passes && windowY > 1; ++p)
-        for (int x = 0; x < plane.width; ++x)
-            boxLine(&plane.at(x, 0), plane.height, plane.width, windowY, outside, copy);
+    std::vector<std::uint8_t> buffer;
+    std::vector<std::uint32_t> sums;
+    if (windowX > 1) {
+        const Box box(windowX);
+        for (int p = 0; p < passes; ++p)
+            boxRows(plane, box, outside, buffer);
+    }
+    if (windowY > 1) {
+        const Box box(windowY);
+        for (int p = 0; p < passes; ++p)
+            boxColumns(plane, box, outside, buffer, sums);
+    }
 }
 
 struct Blur {
@@ -185,6 +255,8 @@ Side sideOf(const Filter& f)
 // (outside the instance for an outer one), and without the source the instance is hidden.
 QRgb compose(QRgb src, Effect e, const Filter& f)
 {
+    if (e.a == 0 && !f.knockout && f.compositeSource)
+        return src;
     const int srcA = qAlpha(src);
     const Side side = sideOf(f);
     if (side == Side::Inner)
@@ -366,6 +438,30 @@ void convolutionFilter(QImage& layer, QRect box, const Filter& f)
     }
 }
 
+// The box around the pixels the layer covers (empty when none), reading each row once.
+QRect coveredBox(const QImage& layer)
+{
+    const int width = layer.width(), height = layer.height();
+    int left = width, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+        int first = 0;
+        while (first < width && qAlpha(line[first]) == 0)
+            ++first;
+        if (first == width)
+            continue;
+        int last = width - 1;
+        while (qAlpha(line[last]) == 0)
+            --last;
+        if (top < 0)
+            top = y;
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 } // namespace
 
 void applyFilters(QImage& layer, const std::vector<Filter>& filters, double scale)
@@ -374,7 +470,7 @@ void applyFilters(QImage& layer, const std::vector<Filter>& filters, double scal
     constexpr int MaxPasses = 15;
     for (Filter f : filters) {
         f.passes = std::min(f.passes, MaxPasses);
-        const QRect covered = coveredRect(layer);
+        const QRect covered = coveredBox(layer);
         if (covered.isEmpty())
             return;
         const Blur b = blurOf(f, scale);
