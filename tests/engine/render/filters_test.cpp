@@ -1,5 +1,7 @@
+#include "engine/core/Player.h"
 #include "engine/render/FilterRenderer.h"
 #include "engine/swf/Filters.h"
+#include "tests/engine/EngineFixture.h"
 
 #include <QImage>
 
@@ -321,6 +323,32 @@ TEST(FilterList, ReadsGradientAndConvolutionFilters)
         const std::vector<std::uint8_t> shorter(data.begin(), data.begin() + std::ptrdiff_t(cut));
         EXPECT_FALSE(parseFilterList(shorter, 0).ok()) << "cut at " << cut;
     }
+}
+
+TEST(FilterList, PlacedFiltersDrawInTheMovie)
+{
+    namespace sw = velumo::swfwriter;
+    sw::SwfWriter swf(8, sw::Rect::pixels(60, 40), 12);
+    velumo::test::defineBox(swf, 1, {0, 0, 255}, 20, 10, 20, 20);
+    // GLOWFILTER: red, blur 5 x 5, strength 1, outer, without its source, one pass; then a
+    // BLURFILTER of 1 (nothing) to show the list is read to its end.
+    std::vector<std::uint8_t> list = {2, 2, 255, 0, 0, 255};
+    appendU32(list, 5 << 16);
+    appendU32(list, 5 << 16);
+    list.insert(list.end(), {0x00, 0x01, 0x01, 1});
+    appendU32(list, 1 << 16);
+    appendU32(list, 1 << 16);
+    list.push_back(1 << 3);
+    swf.placeObject3({.depth = 1, .characterId = 1, .filters = list});
+    swf.showFrame();
+    velumo::engine::Player player(velumo::test::loadMovie(swf));
+    // The blue box is hidden and its glow shows in its place; one pixel out, 2/5 of the glow
+    // over the white stage.
+    EXPECT_EQ(velumo::test::pixel(player, 30, 20), 0xff0000u);
+    const QRgb near = velumo::test::pixel(player, 19, 20);
+    EXPECT_EQ(qRed(near), 255);
+    EXPECT_NEAR(qGreen(near), 255 - 102, 1);
+    EXPECT_EQ(velumo::test::pixel(player, 10, 20), 0xffffffu);
 }
 
 } // namespace
