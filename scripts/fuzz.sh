@@ -23,9 +23,10 @@ for target in "${targets[@]}"; do
   # Findings are written to the work folder; a crash fails the run. A fixed seed makes the
   # inputs the same on every run, so a check-in is judged on what was tried before it, and a
   # slower machine runs a prefix of the same inputs. Longer random runs are for hunting:
-  # VELUMO_FUZZ_SEED=0 picks a new seed each time.
+  # VELUMO_FUZZ_SEED=0 picks a new seed each time. One input that runs for more than
+  # -timeout seconds is a finding too (a hostile movie must never hang the player).
   (cd "$work" && ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 \
-    "$target" -seed="${VELUMO_FUZZ_SEED:-1}" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 "$work" \
+    "$target" -seed="${VELUMO_FUZZ_SEED:-1}" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 "$work" \
     2>"$work/log.txt") || { tail -n 60 "$work/log.txt"; echo "$name FAILED"; exit 1; }
   grep -E 'stat::number_of_executed_units' "$work/log.txt" || true
   rm -rf "$work"
