@@ -156,6 +156,81 @@ const FontData& EditTextDef::fontFor(const TextFormat& format) const
     return sameName ? *sameName : *m_font;
 }
 
+std::vector<TextParagraph> EditTextDef::paragraphs(const QString& text) const
+{
+    TextFormat base;
+    base.color = m_props.color;
+    base.size = m_props.fontHeight;
+    if (m_font) {
+        base.face = m_font->name;
+        // HTML says itself what is bold and italic.
+        base.bold = m_font->bold && !m_props.html;
+        base.italic = m_font->italic && !m_props.html;
+    }
+    const TextAlign align = TextAlign(std::uint8_t(m_props.align));
+    std::vector<TextParagraph> result
+        = m_props.html ? HtmlText::parse(text, base, align) : HtmlText::plain(text, base, align);
+    if (m_props.password) {
+        for (TextParagraph& paragraph : result) {
+            for (TextSpan& span : paragraph.spans)
+                span.text.fill(u'*');
+        }
+    }
+    if (!m_props.multiline && result.size() > 1)
+        result.resize(1); // a single-line field shows its first line only
+    return result;
+}
+
+TextLayout::Options EditTextDef::layoutOptions() const
+{
+    TextLayout::Options options;
+    options.box = m_props.bounds.toQRectF().adjusted(
+        Gutter + m_props.leftMargin, Gutter, -(Gutter + m_props.rightMargin), -Gutter);
+    options.wordWrap = m_props.wordWrap && m_props.multiline;
+    options.indent = m_props.indent;
+    options.leading = m_props.leading;
+    return options;
+}
+
+std::shared_ptr<const std::vector<EditTextDef::GlyphRun>> EditTextDef::glyphRuns(const QString& text) const
+{
+    {
+        const std::lock_guard lock(m_cacheMutex);
+        if (m_cachedRuns && m_cachedText == text)
+            return m_cachedRuns;
+    }
+    auto runs = std::make_shared<std::vector<GlyphRun>>();
+    const EmbeddedMeasure measure(*this);
+    const TextLayout::Result laid = TextLayout::layout(paragraphs(text), measure, layoutOptions());
+    for (const TextLayout::Line& line : laid.lines) {
+        for (const TextLayout::Run& run : line.runs) {
+            const FontData& font = fontFor(run.format);
+            const double scale = run.format.size / font.emSize;
+            QPainterPath path;
+            for (qsizetype i = 0; i < run.text.size(); ++i) {
+                const int index = font.glyphFor(run.text[i].unicode());
+                if (index < 0)
+                    continue;
+                QTransform place;
+                place.translate(run.x[std::size_t(i)], line.baseline);
+                place.scale(scale, scale);
+                path.addPath(place.map(font.glyphs[std::size_t(index)].path));
+            }
+            if (run.format.underline && !run.text.isEmpty()) {
+                // Embedded glyphs carry no underline of their own.
+                const double right = run.x.back() + measure.advance(run.text.back().unicode(), run.format);
+                const double thickness = std::max(run.format.size / 20, 1.0);
+                path.addRect(QRectF(run.x.front(), line.baseline + thickness, right - run.x.front(), thickness));
+            }
+            runs->push_back(GlyphRun{std::move(path), run.format.color});
+        }
+    }
+    const std::lock_guard lock(m_cacheMutex);
+    m_cachedText = text;
+    m_cachedRuns = runs;
+    return runs;
+}
+
 void EditTextDef::draw(RenderContext& context, const DrawParams& params) const
 {
     QPainter& painter = context.painter;
@@ -172,65 +247,15 @@ void EditTextDef::draw(RenderContext& context, const DrawParams& params) const
         painter.setClipRect(bounds, Qt::IntersectClip);
 
     const bool embedded = m_props.useOutlines && m_font && !m_font->glyphs.empty();
-    TextFormat base;
-    base.color = m_props.color;
-    base.size = m_props.fontHeight;
-    if (m_font) {
-        base.face = m_font->name;
-        // HTML says itself what is bold and italic.
-        base.bold = m_font->bold && !m_props.html;
-        base.italic = m_font->italic && !m_props.html;
-    }
-    QString text = params.text ? *params.text : m_props.initialText;
-    const TextAlign align = TextAlign(std::uint8_t(m_props.align));
-    std::vector<TextParagraph> paragraphs
-        = m_props.html ? HtmlText::parse(text, base, align) : HtmlText::plain(text, base, align);
-    if (m_props.password) {
-        for (TextParagraph& paragraph : paragraphs) {
-            for (TextSpan& span : paragraph.spans)
-                span.text.fill(u'*');
-        }
-    }
-    if (!m_props.multiline && paragraphs.size() > 1)
-        paragraphs.resize(1); // a single-line field shows its first line only
-
-    TextLayout::Options options;
-    options.box = bounds.adjusted(Gutter + m_props.leftMargin, Gutter, -(Gutter + m_props.rightMargin), -Gutter);
-    options.wordWrap = m_props.wordWrap && m_props.multiline;
-    options.indent = m_props.indent;
-    options.leading = m_props.leading;
-
+    const QString& text = params.text ? *params.text : m_props.initialText;
     if (embedded) {
-        const TextLayout::Result laid = TextLayout::layout(paragraphs, EmbeddedMeasure(*this), options);
         painter.setPen(Qt::NoPen);
-        for (const TextLayout::Line& line : laid.lines) {
-            for (const TextLayout::Run& run : line.runs) {
-                const FontData& font = fontFor(run.format);
-                const double scale = run.format.size / font.emSize;
-                QPainterPath path;
-                for (qsizetype i = 0; i < run.text.size(); ++i) {
-                    const int index = font.glyphFor(run.text[i].unicode());
-                    if (index < 0)
-                        continue;
-                    QTransform place;
-                    place.translate(run.x[std::size_t(i)], line.baseline);
-                    place.scale(scale, scale);
-                    path.addPath(place.map(font.glyphs[std::size_t(index)].path));
-                }
-                if (run.format.underline && !run.text.isEmpty()) {
-                    // Embedded glyphs carry no underline of their own.
-                    const double right
-                        = run.x.back() + EmbeddedMeasure(*this).advance(run.text.back().unicode(), run.format);
-                    const double thickness = std::max(run.format.size / 20, 1.0);
-                    path.addRect(QRectF(run.x.front(), line.baseline + thickness, right - run.x.front(), thickness));
-                }
-                GlyphPainter::fill(painter, path,
-                    params.colorTransform.apply(GlyphPainter::fieldColor(run.format.color)).toQColor(),
-                    context.quality);
-            }
+        for (const GlyphRun& run : *glyphRuns(text)) {
+            GlyphPainter::fill(painter, run.path,
+                params.colorTransform.apply(GlyphPainter::fieldColor(run.color)).toQColor(), context.quality);
         }
     } else {
-        const TextLayout::Result laid = TextLayout::layout(paragraphs, DeviceMeasure(), options);
+        const TextLayout::Result laid = TextLayout::layout(paragraphs(text), DeviceMeasure(), layoutOptions());
         // The larger axis scale: a squashed field still rasterises glyphs at the stretched size.
         const QTransform world = painter.worldTransform();
         const double deviceScale = std::max(std::hypot(world.m11(), world.m12()), std::hypot(world.m21(), world.m22()));

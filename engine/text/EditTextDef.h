@@ -2,11 +2,14 @@
 
 #include "engine/core/CharacterDef.h"
 #include "engine/text/TextFormat.h"
+#include "engine/text/TextLayout.h"
 
+#include <QPainterPath>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -68,9 +71,23 @@ public:
     const FontData& fontFor(const TextFormat& format) const;
 
 private:
+    // Glyph outlines of one colour, in the field's twips.
+    struct GlyphRun {
+        QPainterPath path;
+        Rgba color;
+    };
+    std::vector<TextParagraph> paragraphs(const QString& text) const;
+    TextLayout::Options layoutOptions() const;
+    // The laid-out glyphs of a text; the last text's are kept, as most frames draw it again.
+    std::shared_ptr<const std::vector<GlyphRun>> glyphRuns(const QString& text) const;
+
     Properties m_props;
     std::shared_ptr<const FontData> m_font;
     std::vector<std::shared_ptr<const FontData>> m_otherFonts;
+    // Definitions are shared between players, which may draw on other threads.
+    mutable std::mutex m_cacheMutex;
+    mutable QString m_cachedText;
+    mutable std::shared_ptr<const std::vector<GlyphRun>> m_cachedRuns;
 };
 
 } // namespace velumo::engine

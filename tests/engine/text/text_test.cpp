@@ -482,6 +482,31 @@ TEST(StaticText, AliasedCurvesFillThePixelsWhoseCentresAreInside)
     EXPECT_EQ(wrong, 0);
 }
 
+// The laid-out glyphs of the last text are kept; a different text must still show itself.
+TEST(EditText, EachDrawShowsTheTextItIsGiven)
+{
+    ParseEnv env;
+    defineFont(env, 48, spacedFontBody(6, 1024, 0));
+    EditTextFields fields;
+    fields.fontId = 6;
+    fields.useOutlines = true;
+    fields.text = "A";
+    auto edit = parseDefineEditText(makeTag(37, editTextBody(fields)), env.context());
+    ASSERT_TRUE(edit.ok());
+    const auto* field = dynamic_cast<const EditTextDef*>(edit->def.get());
+    ASSERT_TRUE(field);
+    const QString one = QStringLiteral("A"), three = QStringLiteral("AAA"), none;
+    // Each 'A' is a box of 117 by 312 twips: about 6 by 16 pixels.
+    for (const QString* text : {&one, &three, &none, &one, &three}) {
+        DrawParams params;
+        params.text = text;
+        const int ink = inkPixels(renderDrawable(*field, 200, 100, params, Quality::Low));
+        EXPECT_NEAR(ink, 6 * 16 * text->size(), 12 * text->size()) << text->toStdString();
+    }
+    const int initial = inkPixels(renderDrawable(*field, 200, 100, {}, Quality::Low));
+    EXPECT_NEAR(initial, 6 * 16, 12);
+}
+
 // Low quality draws device text aliased too: every pixel is the text colour or the background.
 TEST(EditText, DeviceTextIsAliasedAtLowQuality)
 {
