@@ -503,4 +503,23 @@ void applyFilters(QImage& layer, const std::vector<Filter>& filters, double scal
     }
 }
 
+void applyFilters(QImage& layer, const std::vector<Filter>& filters, double scale, const ColorTransform& after)
+{
+    applyFilters(layer, filters, scale);
+    if (after.isIdentity())
+        return;
+    const QRect covered = coveredBox(layer);
+    for (int y = covered.top(); y <= covered.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(layer.scanLine(y));
+        for (int x = covered.left(); x <= covered.right(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            const QRgb straight = qUnpremultiply(line[x]);
+            const Rgba c = after.apply(Rgba{std::uint8_t(qRed(straight)), std::uint8_t(qGreen(straight)),
+                std::uint8_t(qBlue(straight)), std::uint8_t(qAlpha(straight))});
+            line[x] = qPremultiply(qRgba(c.r, c.g, c.b, c.a));
+        }
+    }
+}
+
 } // namespace velumo::engine

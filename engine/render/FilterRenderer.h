@@ -13,4 +13,9 @@ namespace velumo::engine {
 // pixels and do not follow the instance's own scaling.
 void applyFilters(QImage& layer, const std::vector<Filter>& filters, double scale);
 
+// The same, then the colour transform Flash gives the filtered picture as a whole (a glow
+// takes the instance's tint and fades with it). The instance is then drawn into the layer
+// without that transform.
+void applyFilters(QImage& layer, const std::vector<Filter>& filters, double scale, const ColorTransform& after);
+
 } // namespace velumo::engine

@@ -264,6 +264,26 @@ TEST(FilterColorMatrix, WorksOnStraightColours)
     EXPECT_NEAR(qGreen(straight), 128, 2);
 }
 
+TEST(FilterGlow, TheInstancesColourTransformTintsTheGlowToo)
+{
+    Filter f = glow(false, false, true);
+    f.color = Rgba{0, 0, 0, 255}; // a black glow
+    velumo::engine::ColorTransform redder;
+    redder.addR = 255;
+    redder.multA = 128; // and half faded
+    QImage layer = layerWithBox(QRect(20, 10, 40, 40), qRgba(0, 0, 255, 255));
+    applyFilters(layer, {f}, 1.0, redder);
+    const QRgb glowPixel = qUnpremultiply(layer.pixel(19, 30));
+    EXPECT_EQ(qRed(glowPixel), 255);
+    EXPECT_EQ(qGreen(glowPixel), 0);
+    EXPECT_EQ(qAlpha(glowPixel), 102 * 128 / 256);
+    const QRgb inside = qUnpremultiply(layer.pixel(40, 30));
+    EXPECT_EQ(qRed(inside), 255);
+    EXPECT_EQ(qBlue(inside), 255);
+    EXPECT_EQ(qAlpha(inside), 255 * 128 / 256);
+    EXPECT_EQ(alphaAt(layer, 5, 30), 0); // nothing appears where nothing was
+}
+
 void appendU32(std::vector<std::uint8_t>& out, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
