@@ -289,10 +289,24 @@ bool EditTextDef::hitTest(QPointF point, const DrawParams&) const
     return m_props.bounds.toQRectF().contains(point);
 }
 
-QPainterPath EditTextDef::clipPath(const DrawParams&) const
+// A field in embedded glyphs masks with its glyphs (and its background when it has one); a
+// device-font field has no outlines of its own and masks with its rectangle.
+QPainterPath EditTextDef::clipPath(const DrawParams& params) const
 {
+    const QRectF bounds = m_props.bounds.toQRectF();
     QPainterPath path;
-    path.addRect(m_props.bounds.toQRectF());
+    path.setFillRule(Qt::WindingFill);
+    if (!m_props.useOutlines || !m_font || m_font->glyphs.empty() || m_props.border) {
+        path.addRect(bounds);
+        return path;
+    }
+    for (const GlyphRun& run : *glyphRuns(params.text ? *params.text : m_props.initialText))
+        path.addPath(run.path);
+    if (!m_props.autoSize && !bounds.contains(path.controlPointRect())) {
+        QPainterPath box;
+        box.addRect(bounds);
+        path = path.intersected(box);
+    }
     return path;
 }
 

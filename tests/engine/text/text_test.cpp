@@ -507,6 +507,33 @@ TEST(EditText, EachDrawShowsTheTextItIsGiven)
     EXPECT_NEAR(initial, 6 * 16, 12);
 }
 
+// As a mask, a field in embedded glyphs covers its glyphs only; a device-font field, or one
+// with a background, covers its rectangle.
+TEST(EditText, MaskOfAFieldIsItsGlyphs)
+{
+    ParseEnv env;
+    defineFont(env, 48, spacedFontBody(6, 1024, 0));
+    for (const bool outlines : {true, false}) {
+        EditTextFields fields;
+        fields.fontId = 6;
+        fields.useOutlines = outlines;
+        fields.text = "AA";
+        auto edit = parseDefineEditText(makeTag(37, editTextBody(fields)), env.context());
+        ASSERT_TRUE(edit.ok());
+        const auto* field = dynamic_cast<const EditTextDef*>(edit->def.get());
+        ASSERT_TRUE(field);
+        const QString three = QStringLiteral("AAA");
+        DrawParams params;
+        params.text = &three;
+        const QPainterPath mask = field->clipPath(params);
+        // The first box spans x 40..157 twips, the third 840..957; y about 79..391.
+        EXPECT_TRUE(mask.contains(QPointF(100, 300))) << outlines;
+        EXPECT_TRUE(mask.contains(QPointF(900, 300))) << outlines;
+        EXPECT_EQ(mask.contains(QPointF(300, 300)), !outlines); // between glyphs
+        EXPECT_EQ(mask.contains(QPointF(3000, 1500)), !outlines); // empty part of the field
+    }
+}
+
 // Low quality draws device text aliased too: every pixel is the text colour or the background.
 TEST(EditText, DeviceTextIsAliasedAtLowQuality)
 {
