@@ -184,10 +184,10 @@ void appendLeaves(const Node& node, QPainterPath& out)
         appendLeaves(child, out);
 }
 
-void fillNode(QPainter& painter, const QBrush& brush, const Node& node, const double scale[2], Qt::FillRule rule)
+void visitNode(const Node& node, const double scale[2], Qt::FillRule rule, const FillPieces::Visitor& visit)
 {
     if (node.isLeaf()) {
-        painter.fillPath(node.path, brush);
+        visit(node.path);
         return;
     }
     const double axisScale = scale[node.axis];
@@ -197,14 +197,14 @@ void fillNode(QPainter& painter, const QBrush& brush, const Node& node, const do
         while (j + 1 < node.children.size() && node.gaps[j] * axisScale < MinDeviceGap)
             ++j;
         if (i == j) {
-            fillNode(painter, brush, node.children[i], scale, rule);
+            visitNode(node.children[i], scale, rule, visit);
         } else {
             // Too close at this scale to be filled apart.
             QPainterPath joined;
             joined.setFillRule(rule);
             for (std::size_t k = i; k <= j; ++k)
                 appendLeaves(node.children[k], joined);
-            painter.fillPath(joined, brush);
+            visit(joined);
         }
         i = j + 1;
     }
@@ -249,16 +249,18 @@ FillPieces FillPieces::build(const QPainterPath& path)
     return pieces;
 }
 
-bool FillPieces::fill(QPainter& painter, const QBrush& brush) const
+bool FillPieces::visit(const QTransform& transform, const Visitor& visitor) const
 {
-    if (!m_root)
-        return false;
-    const QTransform& transform = painter.worldTransform();
-    if (transform.type() > QTransform::TxScale)
+    if (!m_root || transform.type() > QTransform::TxScale)
         return false;
     const double scale[2] = {std::abs(transform.m11()), std::abs(transform.m22())};
-    fillNode(painter, brush, *m_root, scale, m_rule);
+    visitNode(*m_root, scale, m_rule, visitor);
     return true;
+}
+
+bool FillPieces::fill(QPainter& painter, const QBrush& brush) const
+{
+    return visit(painter.worldTransform(), [&](const QPainterPath& piece) { painter.fillPath(piece, brush); });
 }
 
 } // namespace velumo::engine

@@ -2,6 +2,7 @@
 
 #include <QPainterPath>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,11 @@ public:
     // rotates, shears or has perspective, so the caller fills the whole path instead. Pieces
     // closer together than a device pixel or so are filled as one.
     bool fill(QPainter& painter, const QBrush& brush) const;
+
+    // Hands each piece, or each group of pieces too close to be apart, to `visitor` under
+    // `transform`; false (and nothing handed) under rotation, shear or perspective.
+    using Visitor = std::function<void(const QPainterPath&)>;
+    bool visit(const QTransform& transform, const Visitor& visitor) const;
 
     struct Node;
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace velumo::engine {
@@ -69,23 +70,32 @@ struct Edge {
     int direction;
 };
 
+struct Scratch {
+    std::vector<Edge> edges;
+    std::vector<int> fullRows, partial, events;
+    std::vector<const Edge*> active;
+    std::vector<std::pair<double, int>> crossings;
+};
+
 // Counts, for each pixel, the grid points inside the path: the path is flattened on a grid
 // `factor` times finer, where the sample points are the centres of whole cells, and each row of
 // points is scanned for the spans the fill rule puts inside. Whole pixels inside a span are
 // counted as runs, so the cost stays near that of an ordinary fill.
 // `uniform` is the one colour to paint, or null for the per-pixel `colors` from `origin`.
-void sampleAndBlend(
-    QPainter& painter, const QPainterPath& path, int factor, const QRgb* uniform, const QImage* colors, QPoint origin)
+void sampleAndBlend(QPainter& painter, const QRect& writable, const QPainterPath& path, int factor, const QRgb* uniform,
+    const QImage* colors, QPoint origin)
 {
     QImage* target = targetImage(painter);
     if (!target || path.isEmpty())
         return;
     const QTransform world = painter.worldTransform();
-    const QRect area = world.mapRect(path.controlPointRect()).toAlignedRect().adjusted(-1, -1, 1, 1)
-        & QRect(QPoint(0, 0), target->size());
+    const QRect area = world.mapRect(path.controlPointRect()).toAlignedRect().adjusted(-1, -1, 1, 1) & writable;
     if (area.isEmpty())
         return;
-    std::vector<Edge> edges;
+    // Scratch kept between fills: a frame makes many small ones.
+    thread_local Scratch scratch;
+    std::vector<Edge>& edges = scratch.edges;
+    edges.clear();
     for (const QPolygonF& polygon : path.toSubpathPolygons(world * QTransform::fromScale(factor, factor))) {
         const qsizetype count = polygon.size();
         for (qsizetype i = 0; i < count; ++i) {
@@ -107,11 +117,14 @@ void sampleAndBlend(
     const int width = area.width();
     const int sampleWidth = width * factor;
     const double sampleLeft = double(area.left()) * factor;
-    std::vector<int> fullRows(std::size_t(width) + 1, 0); // difference array of whole-pixel spans
-    std::vector<int> partial(std::size_t(width) + 1, 0);
-    std::vector<const Edge*> active;
-    std::vector<std::pair<double, int>> crossings;
-    std::vector<int> events; // pixels of a row where the count changes
+    std::vector<int>& fullRows = scratch.fullRows; // difference array of whole-pixel spans
+    std::vector<int>& partial = scratch.partial;
+    fullRows.assign(std::size_t(width) + 1, 0);
+    partial.assign(std::size_t(width) + 1, 0);
+    std::vector<const Edge*>& active = scratch.active;
+    active.clear();
+    std::vector<std::pair<double, int>>& crossings = scratch.crossings;
+    std::vector<int>& events = scratch.events; // pixels of a row where the count changes
     std::size_t nextEdge = 0;
 
     for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -224,25 +237,51 @@ void sampleAndBlend(
 
 } // namespace
 
-bool SampledFill::canFill(const QPainter& painter)
+std::optional<QRect> SampledFill::writableArea(const QPainter& painter)
 {
-    return targetImage(painter) && !painter.hasClipping() && painter.opacity() >= 1.0
-        && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    const QImage* target = targetImage(painter);
+    if (!target || painter.opacity() < 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return std::nullopt;
+    const QRect all(QPoint(0, 0), target->size());
+    if (!painter.hasClipping())
+        return all;
+    // A clip on whole device pixels (a stage-sized mask, say) cuts no pixel in part, so the
+    // fill can simply stop at it; any other clip is left to the painter.
+    const QPolygonF outline = painter.worldTransform().map(painter.clipPath()).toFillPolygon();
+    const QRectF bounds = outline.boundingRect();
+    const QRect whole = bounds.toRect();
+    const auto integral = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+    if (!integral(bounds.left()) || !integral(bounds.top()) || !integral(bounds.right()) || !integral(bounds.bottom()))
+        return std::nullopt;
+    for (const QPointF& p : outline) {
+        const bool onSide = std::abs(p.x() - bounds.left()) < 1e-6 || std::abs(p.x() - bounds.right()) < 1e-6;
+        const bool onEnd = std::abs(p.y() - bounds.top()) < 1e-6 || std::abs(p.y() - bounds.bottom()) < 1e-6;
+        if (!onSide || !onEnd)
+            return std::nullopt; // not a rectangle
+    }
+    return whole & all;
 }
 
-void SampledFill::fill(QPainter& painter, const QPainterPath& path, QColor color, int factor)
+bool SampledFill::fill(QPainter& painter, const QPainterPath& path, QColor color, int factor)
 {
+    const auto writable = writableArea(painter);
+    if (!writable)
+        return false;
     const QRgb premultiplied = qPremultiply(color.rgba());
-    if (qAlpha(premultiplied) == 0)
-        return;
-    sampleAndBlend(painter, path, factor, &premultiplied, nullptr, {});
+    if (qAlpha(premultiplied) != 0)
+        sampleAndBlend(painter, *writable, path, factor, &premultiplied, nullptr, {});
+    return true;
 }
 
-void SampledFill::fill(QPainter& painter, const QPainterPath& path, const QImage& colors, QPoint origin, int factor)
+bool SampledFill::fill(QPainter& painter, const QPainterPath& path, const QImage& colors, QPoint origin, int factor)
 {
     if (colors.isNull() || colors.format() != QImage::Format_ARGB32_Premultiplied)
-        return;
-    sampleAndBlend(painter, path, factor, nullptr, &colors, origin);
+        return false;
+    const auto writable = writableArea(painter);
+    if (!writable)
+        return false;
+    sampleAndBlend(painter, *writable, path, factor, nullptr, &colors, origin);
+    return true;
 }
 
 } // namespace velumo::engine

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPainterPath>
 
+#include <optional>
+
 class QPainter;
 
 namespace velumo::engine {
@@ -13,16 +15,18 @@ namespace velumo::engine {
 // rounded down. Qt's analytic coverage differs from it by a few levels on every edge.
 class SampledFill {
 public:
-    // Whether the painter draws straight into a premultiplied image with nothing in between
-    // (no clip, plain source-over, full opacity); otherwise the caller fills as usual.
-    static bool canFill(const QPainter& painter);
+    // The device pixels a sampled fill may write: all of a premultiplied image the painter draws
+    // straight into (plain source-over, full opacity), cut to a clip on whole pixels; none for
+    // anything else, where the painter's own fill has to do.
+    static std::optional<QRect> writableArea(const QPainter& painter);
 
-    // `path` in the painter's own coordinates; `color` unpremultiplied.
-    static void fill(QPainter& painter, const QPainterPath& path, QColor color, int factor);
+    // `path` in the painter's own coordinates; `color` unpremultiplied. False, with nothing
+    // drawn, when the painter's state does not allow sampling.
+    static bool fill(QPainter& painter, const QPainterPath& path, QColor color, int factor);
 
     // Per-pixel colours: `colors` (premultiplied ARGB32) holds the colour of the device pixels
     // from `origin`; pixels outside it are left alone.
-    static void fill(QPainter& painter, const QPainterPath& path, const QImage& colors, QPoint origin, int factor);
+    static bool fill(QPainter& painter, const QPainterPath& path, const QImage& colors, QPoint origin, int factor);
 };
 
 } // namespace velumo::engine

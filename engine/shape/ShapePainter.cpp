@@ -167,9 +167,7 @@ void fillGradientDevicePath(QPainter& painter, const QPainterPath& devicePath, c
         return;
     painter.save();
     painter.resetTransform();
-    if (gridSize > 1 && SampledFill::canFill(painter)) {
-        SampledFill::fill(painter, devicePath, image, area.topLeft(), gridSize);
-    } else {
+    if (gridSize <= 1 || !SampledFill::fill(painter, devicePath, image, area.topLeft(), gridSize)) {
         QBrush brush(image);
         brush.setTransform(QTransform::fromTranslate(area.left(), area.top()));
         painter.fillPath(devicePath, brush);
@@ -359,9 +357,15 @@ void ShapePainter::paint(RenderContext& context, const DrawParams& params, const
             if (paths.fills[i].isEmpty())
                 continue;
             const FillStyle& fill = style.fills[i];
-            if (sampling > 1 && fill.type == FillStyle::Type::Solid && SampledFill::canFill(painter)) {
-                SampledFill::fill(painter, VisiblePath::forFill(painter, paths.fills[i]),
-                    params.colorTransform.apply(fill.color).toQColor(), sampling);
+            if (sampling > 1 && fill.type == FillStyle::Type::Solid && SampledFill::writableArea(painter)) {
+                const QColor color = params.colorTransform.apply(fill.color).toQColor();
+                // Pieces apart by a pixel sample exactly as the whole path, with shorter rows.
+                const bool cut = i < paths.fillPieces.size()
+                    && !VisiblePath::isHuge(painter, paths.fills[i].controlPointRect())
+                    && paths.fillPieces[i].visit(painter.worldTransform(),
+                        [&](const QPainterPath& piece) { SampledFill::fill(painter, piece, color, sampling); });
+                if (!cut)
+                    SampledFill::fill(painter, VisiblePath::forFill(painter, paths.fills[i]), color, sampling);
                 continue;
             }
             if (fill.type == FillStyle::Type::Solid && i < paths.fillPieces.size() && !paths.fillPieces[i].isEmpty()
