@@ -68,32 +68,52 @@ struct Box {
     int weight(int k) const { return even && (k == -reach || k == reach) ? 1 : 2; }
 };
 
-void boxRows(Plane& plane, const Box& box, std::uint8_t outside, std::vector<std::uint8_t>& padded)
+// `Rows` rows at once from `y`: their running sums are independent, so the processor overlaps
+// them instead of waiting on one sum after another.
+template <int Rows>
+void boxRowGroup(Plane& plane, int y, const Box& box, std::vector<std::uint8_t>& padded, std::size_t stride)
 {
-    const int width = plane.width;
-    // padded[j] holds the value at j - reach - 1.
-    padded.assign(std::size_t(width) + 2 * std::size_t(box.reach) + 2, outside);
-    const int base = box.reach + 1;
-    for (int y = 0; y < plane.height; ++y) {
-        std::uint8_t* row = &plane.at(0, y);
-        std::copy(row, row + width, padded.begin() + base);
-        const std::uint8_t* v = padded.data() + base;
-        std::uint32_t sum = 0;
-        for (int k = -box.reach; k <= box.reach; ++k)
-            sum += std::uint32_t(box.weight(k) * v[k]);
-        const int r = box.reach;
-        if (box.even) {
-            for (int i = 0; i < width; ++i) {
-                row[i] = box.divide(sum);
-                sum = sum + v[i + r] + v[i + r + 1] - v[i - r] - v[i - r + 1];
+    const int width = plane.width, r = box.reach, base = box.reach + 1;
+    std::uint8_t* rows[Rows];
+    const std::uint8_t* v[Rows];
+    std::uint32_t sum[Rows];
+    for (int j = 0; j < Rows; ++j) {
+        rows[j] = &plane.at(0, y + j);
+        std::copy(
+            rows[j], rows[j] + width, padded.begin() + std::ptrdiff_t(std::size_t(j) * stride + std::size_t(base)));
+        v[j] = padded.data() + std::size_t(j) * stride + std::size_t(base);
+        sum[j] = 0;
+        for (int k = -r; k <= r; ++k)
+            sum[j] += std::uint32_t(box.weight(k) * v[j][k]);
+    }
+    if (box.even) {
+        for (int i = 0; i < width; ++i) {
+            for (int j = 0; j < Rows; ++j) {
+                rows[j][i] = box.divide(sum[j]);
+                sum[j] = sum[j] + v[j][i + r] + v[j][i + r + 1] - v[j][i - r] - v[j][i - r + 1];
             }
-        } else {
-            for (int i = 0; i < width; ++i) {
-                row[i] = box.divide(sum);
-                sum = sum + 2u * v[i + r + 1] - 2u * v[i - r];
+        }
+    } else {
+        for (int i = 0; i < width; ++i) {
+            for (int j = 0; j < Rows; ++j) {
+                rows[j][i] = box.divide(sum[j]);
+                sum[j] = sum[j] + 2u * v[j][i + r + 1] - 2u * v[j][i - r];
             }
         }
     }
+}
+
+void boxRows(Plane& plane, const Box& box, std::uint8_t outside, std::vector<std::uint8_t>& padded)
+{
+    constexpr int Group = 4;
+    // Each row's copy has the value at j - reach - 1 at index j: room for the box beyond both ends.
+    const std::size_t stride = std::size_t(plane.width) + 2 * std::size_t(box.reach) + 2;
+    padded.assign(stride * Group, outside);
+    int y = 0;
+    for (; y + Group <= plane.height; y += Group)
+        boxRowGroup<Group>(plane, y, box, padded, stride);
+    for (; y < plane.height; ++y)
+        boxRowGroup<1>(plane, y, box, padded, stride);
 }
 
 // The same down the columns, a row at a time, so memory is read in order.
