@@ -65,16 +65,29 @@ void fillRun(QRgb* pixels, int count, QRgb color)
     }
 }
 
+// std::ceil is a library call on plain x86-64; coordinates here are far inside int range
+// (clamped to the device before use).
+inline int ceilToInt(double v)
+{
+    v = std::clamp(v, -1e9, 1e9);
+    const int truncated = int(v);
+    return truncated + (v > truncated ? 1 : 0);
+}
+
 struct Edge {
     double x0, y0, y1, slope; // y0 < y1, x at y0, dx per dy
+    int direction;
+};
+
+struct Crossing {
+    double x, slope, y1;
     int direction;
 };
 
 struct Scratch {
     std::vector<Edge> edges;
     std::vector<int> fullRows, partial, events;
-    std::vector<const Edge*> active;
-    std::vector<std::pair<double, int>> crossings;
+    std::vector<Crossing> crossings; // where the edges in reach cross the current row of points
 };
 
 // Counts, for each pixel, the grid points inside the path: the path is flattened on a grid
@@ -113,6 +126,7 @@ void sampleAndBlend(QPainter& painter, const QRect& writable, const QPainterPath
     std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
     const bool evenOdd = path.fillRule() == Qt::OddEvenFill;
     const int samples = factor * factor;
+    const int factorShift = factor == 4 ? 2 : factor == 2 ? 1 : 0;
     const int shift = factor == 4 ? 4 : factor == 2 ? 2 : 0;
     const int width = area.width();
     const int sampleWidth = width * factor;
@@ -121,9 +135,8 @@ void sampleAndBlend(QPainter& painter, const QRect& writable, const QPainterPath
     std::vector<int>& partial = scratch.partial;
     fullRows.assign(std::size_t(width) + 1, 0);
     partial.assign(std::size_t(width) + 1, 0);
-    std::vector<const Edge*>& active = scratch.active;
-    active.clear();
-    std::vector<std::pair<double, int>>& crossings = scratch.crossings;
+    std::vector<Crossing>& crossings = scratch.crossings;
+    crossings.clear();
     std::vector<int>& events = scratch.events; // pixels of a row where the count changes
     std::size_t nextEdge = 0;
 
@@ -131,23 +144,36 @@ void sampleAndBlend(QPainter& painter, const QRect& writable, const QPainterPath
         events.clear();
         for (int row = 0; row < factor; ++row) {
             const double sampleY = double(y) * factor + row + 0.5;
-            while (nextEdge < edges.size() && edges[nextEdge].y0 <= sampleY)
-                active.push_back(&edges[nextEdge++]);
-            crossings.clear();
+            // The crossings stay in x order from one row of points to the next but for the few
+            // edges that pass each other, so an insertion sort keeps them ordered cheaply.
             std::size_t kept = 0;
-            for (const Edge* edge : active) {
-                if (edge->y1 <= sampleY)
+            for (Crossing& crossing : crossings) {
+                if (crossing.y1 <= sampleY)
                     continue; // finished above this row
-                active[kept++] = edge;
-                crossings.emplace_back(edge->x0 + (sampleY - edge->y0) * edge->slope, edge->direction);
+                crossing.x += crossing.slope; // rows of points lie one unit apart
+                crossings[kept++] = crossing;
             }
-            active.resize(kept);
+            crossings.resize(kept);
+            for (; nextEdge < edges.size() && edges[nextEdge].y0 <= sampleY; ++nextEdge) {
+                const Edge& edge = edges[nextEdge];
+                if (edge.y1 > sampleY)
+                    crossings.push_back(
+                        {edge.x0 + (sampleY - edge.y0) * edge.slope, edge.slope, edge.y1, edge.direction});
+            }
             if (crossings.size() < 2)
                 continue;
-            std::sort(crossings.begin(), crossings.end());
+            for (std::size_t i = 1; i < crossings.size(); ++i) {
+                const Crossing moving = crossings[i];
+                std::size_t j = i;
+                for (; j > 0 && crossings[j - 1].x > moving.x; --j)
+                    crossings[j] = crossings[j - 1];
+                crossings[j] = moving;
+            }
             int winding = 0;
             double spanStart = 0;
-            for (const auto& [x, direction] : crossings) {
+            for (const Crossing& crossing : crossings) {
+                const double x = crossing.x;
+                const int direction = crossing.direction;
                 const bool wasInside = evenOdd ? (winding & 1) : winding != 0;
                 winding += direction;
                 const bool inside = evenOdd ? (winding & 1) : winding != 0;
@@ -158,11 +184,11 @@ void sampleAndBlend(QPainter& painter, const QRect& writable, const QPainterPath
                     continue;
                 }
                 // Points i with i + 0.5 in [spanStart, x).
-                const int a = std::clamp(int(std::ceil(spanStart - sampleLeft - 0.5)), 0, sampleWidth);
-                const int b = std::clamp(int(std::ceil(x - sampleLeft - 0.5)), 0, sampleWidth);
+                const int a = std::clamp(ceilToInt(spanStart - sampleLeft - 0.5), 0, sampleWidth);
+                const int b = std::clamp(ceilToInt(x - sampleLeft - 0.5), 0, sampleWidth);
                 if (a >= b)
                     continue;
-                const int pa = a / factor, pb = b / factor;
+                const int pa = a >> factorShift, pb = b >> factorShift;
                 events.push_back(pa);
                 if (pa == pb) {
                     partial[pa] += b - a;
@@ -265,17 +291,22 @@ std::optional<QRect> SampledFill::writableArea(const QPainter& painter)
 bool SampledFill::fill(QPainter& painter, const QPainterPath& path, QColor color, int factor)
 {
     const auto writable = writableArea(painter);
-    if (!writable)
+    return writable && fill(painter, *writable, path, color, factor);
+}
+
+bool SampledFill::fill(QPainter& painter, const QRect& writable, const QPainterPath& path, QColor color, int factor)
+{
+    if (factor != 2 && factor != 4)
         return false;
     const QRgb premultiplied = qPremultiply(color.rgba());
     if (qAlpha(premultiplied) != 0)
-        sampleAndBlend(painter, *writable, path, factor, &premultiplied, nullptr, {});
+        sampleAndBlend(painter, writable, path, factor, &premultiplied, nullptr, {});
     return true;
 }
 
 bool SampledFill::fill(QPainter& painter, const QPainterPath& path, const QImage& colors, QPoint origin, int factor)
 {
-    if (colors.isNull() || colors.format() != QImage::Format_ARGB32_Premultiplied)
+    if ((factor != 2 && factor != 4) || colors.isNull() || colors.format() != QImage::Format_ARGB32_Premultiplied)
         return false;
     const auto writable = writableArea(painter);
     if (!writable)

@@ -23,6 +23,8 @@ public:
     // `path` in the painter's own coordinates; `color` unpremultiplied. False, with nothing
     // drawn, when the painter's state does not allow sampling.
     static bool fill(QPainter& painter, const QPainterPath& path, QColor color, int factor);
+    // The same within an area writableArea() gave for the painter's current state.
+    static bool fill(QPainter& painter, const QRect& writable, const QPainterPath& path, QColor color, int factor);
 
     // Per-pixel colours: `colors` (premultiplied ARGB32) holds the colour of the device pixels
     // from `origin`; pixels outside it are left alone.

@@ -349,6 +349,8 @@ void ShapePainter::paint(RenderContext& context, const DrawParams& params, const
     painter.setPen(Qt::NoPen);
     // Fills are antialiased on the reference player's sampling grid.
     const int sampling = context.quality == Quality::High ? 4 : context.quality == Quality::Medium ? 2 : 1;
+    // The painter's clip and mode stay as they are for the whole shape.
+    const std::optional<QRect> writable = sampling > 1 ? SampledFill::writableArea(painter) : std::nullopt;
     const std::size_t layerCount = std::min(styles.size(), geometry.layers.size());
     for (std::size_t layer = 0; layer < layerCount; ++layer) {
         const StyleLayer& style = styles[layer];
@@ -357,15 +359,17 @@ void ShapePainter::paint(RenderContext& context, const DrawParams& params, const
             if (paths.fills[i].isEmpty())
                 continue;
             const FillStyle& fill = style.fills[i];
-            if (sampling > 1 && fill.type == FillStyle::Type::Solid && SampledFill::writableArea(painter)) {
+            if (writable && fill.type == FillStyle::Type::Solid) {
                 const QColor color = params.colorTransform.apply(fill.color).toQColor();
                 // Pieces apart by a pixel sample exactly as the whole path, with shorter rows.
                 const bool cut = i < paths.fillPieces.size()
                     && !VisiblePath::isHuge(painter, paths.fills[i].controlPointRect())
-                    && paths.fillPieces[i].visit(painter.worldTransform(),
-                        [&](const QPainterPath& piece) { SampledFill::fill(painter, piece, color, sampling); });
+                    && paths.fillPieces[i].visit(painter.worldTransform(), [&](const QPainterPath& piece) {
+                           SampledFill::fill(painter, *writable, piece, color, sampling);
+                       });
                 if (!cut)
-                    SampledFill::fill(painter, VisiblePath::forFill(painter, paths.fills[i]), color, sampling);
+                    SampledFill::fill(
+                        painter, *writable, VisiblePath::forFill(painter, paths.fills[i]), color, sampling);
                 continue;
             }
             if (fill.type == FillStyle::Type::Solid && i < paths.fillPieces.size() && !paths.fillPieces[i].isEmpty()
