@@ -181,6 +181,7 @@ private:
     void drawBlended(const DisplayObject& object, const QTransform& transform, const ColorTransform& cx, int depthLeft)
     {
         const BlendMode mode = object.properties().blendMode;
+        const bool filtered = !object.properties().filters.empty();
         // Alpha and erase act on the layer of a parent drawn with the layer mode; elsewhere
         // they have nothing to act on and draw nothing.
         if ((mode == BlendMode::Alpha || mode == BlendMode::Erase) && !m_inLayer)
@@ -202,10 +203,13 @@ private:
             Walker inner(layerPainter, m_quality, m_dictionary, m_stageScale, true);
             inner.m_layersLeft = m_layersLeft;
             // Whole pixels keep the instance on the same pixel grid as on the device.
-            inner.drawObject(object, transform * QTransform::fromTranslate(-area.left(), -area.top()), cx, depthLeft);
+            // A filtered instance is tinted and faded after its filters (a black glow of a red
+            // tinted instance is red), so it is drawn plain here.
+            inner.drawObject(object, transform * QTransform::fromTranslate(-area.left(), -area.top()),
+                filtered ? ColorTransform{} : cx, depthLeft);
         }
-        if (!object.properties().filters.empty())
-            applyFilters(layer, object.properties().filters, m_stageScale);
+        if (filtered)
+            applyFilters(layer, object.properties().filters, m_stageScale, cx);
         m_painter.save();
         m_painter.setWorldTransform(QTransform());
         if (auto composition = compositionFor(mode)) {
