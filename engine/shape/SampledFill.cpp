@@ -169,6 +169,17 @@ void sampleAndBlend(QPainter& painter, const QRect& writable, const QPainterPath
                     crossings[j] = crossings[j - 1];
                 crossings[j] = moving;
             }
+            // Upright edges that all go on through the pixel row, with no edge starting in it,
+            // cross every row of points of the pixel at the same places: one row counts for all.
+            int weight = 1;
+            if (row == 0) {
+                const double lastY = double(y) * factor + factor - 0.5;
+                bool same = nextEdge == edges.size() || edges[nextEdge].y0 > lastY;
+                for (std::size_t i = 0; same && i < crossings.size(); ++i)
+                    same = crossings[i].slope == 0 && crossings[i].y1 > lastY;
+                if (same)
+                    weight = factor;
+            }
             int winding = 0;
             double spanStart = 0;
             for (const Crossing& crossing : crossings) {
@@ -191,18 +202,20 @@ void sampleAndBlend(QPainter& painter, const QRect& writable, const QPainterPath
                 const int pa = a >> factorShift, pb = b >> factorShift;
                 events.push_back(pa);
                 if (pa == pb) {
-                    partial[pa] += b - a;
+                    partial[pa] += weight * (b - a);
                     continue;
                 }
-                partial[pa] += (pa + 1) * factor - a;
+                partial[pa] += weight * ((pa + 1) * factor - a);
                 if (pb > pa + 1) {
-                    ++fullRows[pa + 1];
-                    --fullRows[pb];
+                    fullRows[pa + 1] += weight;
+                    fullRows[pb] -= weight;
                     events.push_back(pa + 1);
                 }
-                partial[pb] += b - pb * factor;
+                partial[pb] += weight * (b - pb * factor);
                 events.push_back(pb);
             }
+            if (weight == factor)
+                break; // the other rows of points are the same
         }
         if (events.empty())
             continue;
