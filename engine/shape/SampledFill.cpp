@@ -80,7 +80,8 @@ struct Edge {
 };
 
 struct Crossing {
-    double x, slope, y1;
+    double x; // at the current row of points
+    double x0, y0, slope, y1;
     int direction;
 };
 
@@ -150,15 +151,16 @@ void sampleAndBlend(QPainter& painter, const QRect& writable, const QPainterPath
             for (Crossing& crossing : crossings) {
                 if (crossing.y1 <= sampleY)
                     continue; // finished above this row
-                crossing.x += crossing.slope; // rows of points lie one unit apart
+                // Computed afresh rather than stepped, so a crossing exactly on a point stays there.
+                crossing.x = crossing.x0 + (sampleY - crossing.y0) * crossing.slope;
                 crossings[kept++] = crossing;
             }
             crossings.resize(kept);
             for (; nextEdge < edges.size() && edges[nextEdge].y0 <= sampleY; ++nextEdge) {
                 const Edge& edge = edges[nextEdge];
                 if (edge.y1 > sampleY)
-                    crossings.push_back(
-                        {edge.x0 + (sampleY - edge.y0) * edge.slope, edge.slope, edge.y1, edge.direction});
+                    crossings.push_back({edge.x0 + (sampleY - edge.y0) * edge.slope, edge.x0, edge.y0, edge.slope,
+                        edge.y1, edge.direction});
             }
             if (crossings.size() < 2)
                 continue;
