@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
+#include <string>
 #include <unistd.h>
 #include <utility>
 
@@ -20,7 +21,10 @@ Result<AtomicFile> AtomicFile::create(const std::filesystem::path& target, unsig
         std::snprintf(suffix, sizeof suffix, ".%08x.part", unsigned(random()));
         std::filesystem::path temporary = target;
         // Shortened so that a target name near the length limit still leaves room for the suffix.
-        temporary.replace_filename("." + target.filename().string().substr(0, 200) + suffix);
+        std::string name = ".";
+        name.append(target.filename().string(), 0, 200);
+        name.append(suffix);
+        temporary.replace_filename(name);
         // O_EXCL and O_NOFOLLOW: never write through a name someone else placed there.
         const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
         if (fd >= 0)
