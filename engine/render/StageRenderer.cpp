@@ -53,9 +53,15 @@ public:
             int until;
             QPainterPath path;
         };
+        // Masks in the order they were placed; the first `applied` of them are set on the
+        // painter, each in a save of its own, so a new mask intersects just itself and a mask
+        // that ends undoes only what came after it.
         std::vector<Mask> masks;
-        bool clipDirty = false;
-        bool clipSaved = false;
+        std::size_t applied = 0;
+        auto unwindTo = [&](std::size_t count) {
+            for (; applied > count; --applied)
+                m_painter.restore();
+        };
         for (const auto& entry : list) {
             const int depth = entry.first;
             const DisplayObject* object = entry.second.get();
@@ -64,35 +70,35 @@ public:
             if (properties.cacheAsBitmap)
                 transform.setMatrix(transform.m11(), transform.m12(), transform.m13(), transform.m21(), transform.m22(),
                     transform.m23(), std::round(transform.m31()), std::round(transform.m32()), transform.m33());
-            std::erase_if(masks, [&](const Mask& mask) {
-                if (mask.until >= depth)
-                    return false;
-                clipDirty = true;
-                return true;
-            });
+            const auto ended = std::find_if(masks.begin(), masks.end(), [&](const Mask& m) { return m.until < depth; });
+            if (ended != masks.end()) {
+                unwindTo(std::min(applied, std::size_t(ended - masks.begin())));
+                std::erase_if(masks, [&](const Mask& m) { return m.until < depth; });
+            }
             if (properties.clipDepth > 0) {
                 QPainterPath path;
                 addClip(*object, transform, path, depthLeft - 1);
                 masks.push_back(Mask{properties.clipDepth, path});
-                clipDirty = true;
                 continue;
             }
             if (!properties.visible)
                 continue;
-            if (clipDirty) {
-                if (clipSaved) {
-                    m_painter.restore();
-                    clipSaved = false;
+            // Masks that end out of order make earlier ones be set again; past a number of clips
+            // a frame, what they would hide is not drawn, so a hostile movie stays quick.
+            bool hidden = false;
+            while (applied < masks.size()) {
+                if (*m_clipsLeft <= 0) {
+                    hidden = true;
+                    break;
                 }
-                if (!masks.empty()) {
-                    m_painter.save();
-                    clipSaved = true;
-                    m_painter.setWorldTransform(QTransform());
-                    for (const Mask& mask : masks)
-                        m_painter.setClipPath(mask.path, Qt::IntersectClip);
-                }
-                clipDirty = false;
+                --*m_clipsLeft;
+                m_painter.save();
+                m_painter.setWorldTransform(QTransform());
+                m_painter.setClipPath(masks[applied].path, Qt::IntersectClip);
+                ++applied;
             }
+            if (hidden)
+                continue;
             // Past a number of layers a frame, the rest draws plainly so a hostile movie cannot
             // make one frame take seconds.
             if ((properties.blendMode == BlendMode::Normal && properties.filters.empty()) || *m_layersLeft <= 0)
@@ -100,8 +106,7 @@ public:
             else
                 drawBlended(*object, transform, cx * properties.colorTransform, depthLeft - 1);
         }
-        if (clipSaved)
-            m_painter.restore();
+        unwindTo(0);
     }
 
 private:
@@ -202,6 +207,7 @@ private:
             layerPainter.setRenderHints(m_painter.renderHints());
             Walker inner(layerPainter, m_quality, m_dictionary, m_stageScale, true);
             inner.m_layersLeft = m_layersLeft;
+            inner.m_clipsLeft = m_clipsLeft;
             // Whole pixels keep the instance on the same pixel grid as on the device.
             // A filtered instance is tinted and faded after its filters (a black glow of a red
             // tinted instance is red), so it is drawn plain here.
@@ -322,6 +328,8 @@ private:
     bool m_inLayer = false;
     int m_ownLayersLeft = 64;
     int* m_layersLeft = &m_ownLayersLeft; // shared with the walkers of nested layers
+    int m_ownClipsLeft = 4096;
+    int* m_clipsLeft = &m_ownClipsLeft;
 };
 
 } // namespace

@@ -32,6 +32,27 @@ TEST(Display, ClipDepthMasksTheDepthsAboveIt)
     EXPECT_EQ(pixel(player, 5, 35), 0x00ff00u); // depth 3 is not masked
 }
 
+// Masks whose ranges overlap end in their own order: the first ends while the second still
+// holds, and what lies under both is cut by both.
+TEST(Display, OverlappingMasksEndInTheirOwnOrder)
+{
+    sw::SwfWriter swf(8, sw::Rect::pixels(40, 10), 12);
+    defineBox(swf, 1, Blue, 0, 0, 20, 10); // mask A, over depth 3
+    defineBox(swf, 2, Blue, 10, 0, 30, 10); // mask B, over depths 3 to 6
+    defineBox(swf, 3, Red, 0, 0, 40, 10);
+    defineBox(swf, 4, Green, 25, 0, 15, 10);
+    swf.placeObject2({.depth = 1, .characterId = 1, .clipDepth = 3});
+    swf.placeObject2({.depth = 2, .characterId = 2, .clipDepth = 6});
+    swf.placeObject2({.depth = 3, .characterId = 3});
+    swf.placeObject2({.depth = 5, .characterId = 4});
+    swf.showFrame();
+    Player player(loadMovie(swf));
+    EXPECT_EQ(pixel(player, 5, 5), 0xffffffu); // red outside B
+    EXPECT_EQ(pixel(player, 15, 5), 0xff0000u); // red inside A and B
+    EXPECT_EQ(pixel(player, 22, 5), 0xffffffu); // red outside A
+    EXPECT_EQ(pixel(player, 30, 5), 0x00ff00u); // green: A has ended, B alone cuts it
+}
+
 TEST(Display, ColourTransformsMultiplyDownTheTree)
 {
     sw::SwfWriter swf(8, sw::Rect::pixels(20, 20), 12);
