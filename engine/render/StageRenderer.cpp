@@ -328,7 +328,7 @@ private:
     bool m_inLayer = false;
     int m_ownLayersLeft = 64;
     int* m_layersLeft = &m_ownLayersLeft; // shared with the walkers of nested layers
-    int m_ownClipsLeft = 4096;
+    int m_ownClipsLeft = 1024;
     int* m_clipsLeft = &m_ownClipsLeft;
 };
 
