@@ -79,6 +79,8 @@ public:
     virtual bool hitTest(QPointF point, const DrawParams& params) const = 0;
     // The filled outline in own twips coordinates, for masks (clip depths).
     virtual QPainterPath clipPath(const DrawParams& params) const = 0;
+    // About how much drawing it takes (edges), so that a frame can bound its work.
+    virtual std::size_t drawCost() const { return 1; }
 };
 
 // A decoded bitmap (DefineBits*, DefineBitsLossless*), used by bitmap fills.

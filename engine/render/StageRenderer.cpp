@@ -208,6 +208,7 @@ private:
             Walker inner(layerPainter, m_quality, m_dictionary, m_stageScale, true);
             inner.m_layersLeft = m_layersLeft;
             inner.m_clipsLeft = m_clipsLeft;
+            inner.m_costLeft = m_costLeft;
             // Whole pixels keep the instance on the same pixel grid as on the device.
             // A filtered instance is tinted and faded after its filters (a black glow of a red
             // tinted instance is red), so it is drawn plain here.
@@ -245,6 +246,8 @@ private:
         switch (object.kind()) {
         case DisplayKind::Drawable: {
             const auto& drawable = static_cast<const DrawableInstance&>(object);
+            if (!spend(drawable.drawable()->drawCost()))
+                break;
             m_painter.setWorldTransform(transform);
             const DictionaryView lookup(m_dictionary, object.dictionaryVersion());
             RenderContext context{m_painter, m_quality, lookup};
@@ -287,6 +290,8 @@ private:
         switch (object.kind()) {
         case DisplayKind::Drawable: {
             const auto& drawable = static_cast<const DrawableInstance&>(object);
+            if (!spend(drawable.drawable()->drawCost()))
+                break;
             DrawParams params;
             params.ratio = object.properties().ratio;
             params.text = drawable.text();
@@ -330,6 +335,18 @@ private:
     int* m_layersLeft = &m_ownLayersLeft; // shared with the walkers of nested layers
     int m_ownClipsLeft = 1024;
     int* m_clipsLeft = &m_ownClipsLeft;
+    // Edges drawn in a frame: past them the rest is left out, so a heavy shape placed
+    // thousands of times cannot make one frame take minutes.
+    std::size_t m_ownCostLeft = std::size_t(1) << 24;
+    std::size_t* m_costLeft = &m_ownCostLeft;
+
+    bool spend(std::size_t cost)
+    {
+        if (cost > *m_costLeft)
+            return false;
+        *m_costLeft -= cost;
+        return true;
+    }
 };
 
 } // namespace

@@ -28,6 +28,7 @@ public:
     void draw(RenderContext& context, const DrawParams& params) const override;
     bool hitTest(QPointF point, const DrawParams& params) const override;
     QPainterPath clipPath(const DrawParams& params) const override;
+    std::size_t drawCost() const override { return 1 + m_startEdges.size(); }
 
     // The styles and paths at a ratio; the last few ratios are kept.
     struct Frame {

@@ -17,6 +17,7 @@ ShapeDef::ShapeDef(TwipsRect bounds, TwipsRect edgeBounds, ShapeData data, bool 
         }
     }
     m_geometry.cutFills();
+    m_drawCost += data.edges.size();
 }
 
 bool ShapeDef::chargeTo(MemoryBudget& budget)

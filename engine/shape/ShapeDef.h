@@ -21,6 +21,7 @@ public:
     void draw(RenderContext& context, const DrawParams& params) const override;
     bool hitTest(QPointF point, const DrawParams& params) const override;
     QPainterPath clipPath(const DrawParams& params) const override;
+    std::size_t drawCost() const override { return m_drawCost; }
 
     // Charges the memory the paths take to the movie's budget; false when it is exhausted.
     bool chargeTo(MemoryBudget& budget);
@@ -37,6 +38,7 @@ private:
     BudgetCharge m_charge;
     mutable std::once_flag m_clipOnce;
     mutable QPainterPath m_clip;
+    std::size_t m_drawCost = 1;
 };
 
 } // namespace velumo::engine

@@ -313,6 +313,28 @@ TEST(Limits, TimelineDataBeyondTheBudgetEndsTheMovieThere)
     EXPECT_EQ((*capped)->frameCount(), 500);
 }
 
+// A shape of many edges placed thousands of times: one frame draws only as many edges as its
+// budget allows, and what is cheap still shows.
+TEST(Limits, HeavyShapePlacedThousandsOfTimesIsDrawnWithinTheFrameBudget)
+{
+    sw::SwfWriter swf(8, sw::Rect::pixels(40, 20), 12);
+    sw::ShapeBuilder heavy;
+    const std::uint32_t red = heavy.addFill(sw::FillStyle::solid({255, 0, 0}));
+    heavy.rect(0, 0, 200, 200, red);
+    // 25,000 specks below it: 100,000 edges.
+    for (int i = 0; i < 25000; ++i)
+        heavy.rect((i % 250) * 2, 220 + (i / 250) * 2, 1, 1, red);
+    swf.defineShape(1, heavy);
+    defineBox(swf, 2, {0, 255, 0}, 28, 0, 10, 10);
+    for (std::uint16_t depth = 1; depth <= 3000; ++depth)
+        swf.placeObject2({.depth = depth, .characterId = 1});
+    swf.placeObject2({.depth = 3001, .characterId = 2});
+    swf.showFrame();
+    engine::Player player(loadMovie(swf));
+    EXPECT_EQ(pixel(player, 5, 5), 0xff0000u);
+    EXPECT_EQ(pixel(player, 33, 5), 0x00ff00u);
+}
+
 TEST(Limits, MovieLargerThanTheLimitIsRefused)
 {
     auto writer = boxMovie();
