@@ -1,6 +1,7 @@
 #include "engine/core/Player.h"
 
 #include "engine/core/ButtonInstance.h"
+#include "engine/core/ChildList.h"
 #include "engine/core/DrawableInstance.h"
 #include "engine/core/PlayContext.h"
 
@@ -48,9 +49,7 @@ bool maskHit(const DisplayObject& mask, QPointF parentPoint, int depthLeft)
     }
     case DisplayKind::Sprite:
     case DisplayKind::Button: {
-        const DisplayList& children = mask.kind() == DisplayKind::Sprite
-            ? static_cast<const SpriteInstance&>(mask).children()
-            : static_cast<const ButtonInstance&>(mask).children();
+        const DisplayList& children = *childrenOf(mask);
         for (const auto& [depth, child] : children) {
             if (child->properties().clipDepth == 0 && maskHit(*child, local, depthLeft - 1))
                 return true;

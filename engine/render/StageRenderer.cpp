@@ -1,6 +1,7 @@
 #include "engine/render/StageRenderer.h"
 
 #include "engine/core/ButtonInstance.h"
+#include "engine/core/ChildList.h"
 #include "engine/core/DrawableInstance.h"
 #include "engine/core/Player.h"
 #include "engine/render/BlendModes.h"
@@ -127,9 +128,7 @@ private:
         }
         case DisplayKind::Sprite:
         case DisplayKind::Button: {
-            const DisplayList& children = object.kind() == DisplayKind::Sprite
-                ? static_cast<const SpriteInstance&>(object).children()
-                : static_cast<const ButtonInstance&>(object).children();
+            const DisplayList& children = *childrenOf(object);
             QRectF united;
             for (const auto& entry : children) {
                 const QRectF inner = entry.second->properties().matrix.toQTransform().mapRect(
@@ -150,12 +149,10 @@ private:
     {
         if (!object.properties().filters.empty())
             return true;
-        if (depthLeft <= 0 || (object.kind() != DisplayKind::Sprite && object.kind() != DisplayKind::Button))
+        const DisplayList* children = childrenOf(object);
+        if (depthLeft <= 0 || !children)
             return false;
-        const DisplayList& children = object.kind() == DisplayKind::Sprite
-            ? static_cast<const SpriteInstance&>(object).children()
-            : static_cast<const ButtonInstance&>(object).children();
-        for (const auto& entry : children)
+        for (const auto& entry : *children)
             if (hasFilters(*entry.second, depthLeft - 1))
                 return true;
         return false;
@@ -271,10 +268,8 @@ private:
             break;
         }
         case DisplayKind::Sprite:
-            drawList(static_cast<const SpriteInstance&>(object).children(), transform, cx, depthLeft);
-            break;
         case DisplayKind::Button:
-            drawList(static_cast<const ButtonInstance&>(object).children(), transform, cx, depthLeft);
+            drawList(*childrenOf(object), transform, cx, depthLeft);
             break;
         case DisplayKind::Empty:
             break;
@@ -308,9 +303,7 @@ private:
         }
         case DisplayKind::Sprite:
         case DisplayKind::Button: {
-            const DisplayList& children = object.kind() == DisplayKind::Sprite
-                ? static_cast<const SpriteInstance&>(object).children()
-                : static_cast<const ButtonInstance&>(object).children();
+            const DisplayList& children = *childrenOf(object);
             for (const auto& [depth, child] : children) {
                 if (child->properties().clipDepth > 0)
                     continue;
