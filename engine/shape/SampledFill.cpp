@@ -75,15 +75,90 @@ inline int ceilToInt(double v)
 }
 
 struct Edge {
-    double x0, y0, y1, slope; // y0 < y1, x at y0, dx per dy
+    double x0, y0, y1, dx, slope; // y0 < y1, x at y0, x at y1 less x0, dx per dy
     int direction;
+
+    // x where the edge crosses row `y`. With `exact`, for points on a binary grid, the product
+    // is exact and the one rounding of the division cannot move a crossing that lies exactly on
+    // a point centre off it; the slope is cheaper where points are not on a grid anyway.
+    double crossing(double y, bool exact) const
+    {
+        if (dx == 0)
+            return x0;
+        return exact ? x0 + (y - y0) * dx / (y1 - y0) : x0 + (y - y0) * slope;
+    }
 };
 
 struct Crossing {
     double x; // at the current row of points
-    double x0, y0, slope, y1;
-    int direction;
+    Edge edge;
 };
+
+// Aliased fills put points on a 1/256 pixel grid, as fixed-point device coordinates do. It
+// also makes ties (a pixel centre exactly on an edge whose ends lie on twips) exact.
+constexpr double aliasedGrid = 256;
+
+inline QPointF onAliasedGrid(QPointF p)
+{
+    return {std::round(p.x() * aliasedGrid) / aliasedGrid, std::round(p.y() * aliasedGrid) / aliasedGrid};
+}
+
+// The player flattens curves in device space, halving them until the chords stay within
+// 1/8 pixel of the curve; the chord ends lie on the curve, so a chord cuts a little inside a
+// convex curve and pixel centres between chord and curve stay unpainted.
+constexpr double aliasedFlatness = 0.125;
+
+void addAliasedCurve(QPolygonF& polygon, QPointF p0, QPointF c1, QPointF c2, QPointF p3)
+{
+    // 3/4 of the larger second difference bounds the distance of a cubic from its chord (for a
+    // quadratic raised to a cubic it is the exact distance); each halving quarters it.
+    const QPointF d1 = p0 - 2 * c1 + c2, d2 = c1 - 2 * c2 + p3;
+    double deviation = 0.75 * std::max(std::hypot(d1.x(), d1.y()), std::hypot(d2.x(), d2.y()));
+    int pieces = 1;
+    while (deviation > aliasedFlatness && pieces < 256) {
+        deviation /= 4;
+        pieces *= 2;
+    }
+    for (int k = 1; k <= pieces; ++k) {
+        const double t = double(k) / pieces, u = 1 - t;
+        polygon.append(onAliasedGrid(u * u * u * p0 + 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t * p3));
+    }
+}
+
+// The outlines of `path` on the device, flattened: at several points per pixel as the painter
+// flattens, with one point per pixel the way the player's aliased fill does.
+QList<QPolygonF> devicePolygons(const QPainterPath& path, const QTransform& device, int factor)
+{
+    if (factor > 1)
+        return path.toSubpathPolygons(device);
+    QList<QPolygonF> polygons;
+    QPolygonF current;
+    QPointF last;
+    const int count = path.elementCount();
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QPointF p = device.map(QPointF(e.x, e.y));
+        if (e.isMoveTo()) {
+            if (current.size() > 1)
+                polygons.append(current);
+            current.clear();
+            current.append(onAliasedGrid(p));
+        } else if (e.isLineTo()) {
+            current.append(onAliasedGrid(p));
+        } else if (e.isCurveTo() && i + 2 < count) {
+            const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
+            const QPointF to = device.map(QPointF(end.x, end.y));
+            addAliasedCurve(current, last, p, device.map(QPointF(c2.x, c2.y)), to);
+            i += 2;
+            last = to;
+            continue;
+        }
+        last = p;
+    }
+    if (current.size() > 1)
+        polygons.append(current);
+    return polygons;
+}
 
 struct Scratch {
     std::vector<Edge> edges;
@@ -110,7 +185,7 @@ void sampleAndBlend(QPainter& painter, const QRect& writable, const QPainterPath
     thread_local Scratch scratch;
     std::vector<Edge>& edges = scratch.edges;
     edges.clear();
-    for (const QPolygonF& polygon : path.toSubpathPolygons(world * QTransform::fromScale(factor, factor))) {
+    for (const QPolygonF& polygon : devicePolygons(path, world * QTransform::fromScale(factor, factor), factor)) {
         const qsizetype count = polygon.size();
         for (qsizetype i = 0; i < count; ++i) {
             const QPointF p = polygon[i], q = polygon[(i + 1) % count];
@@ -118,14 +193,15 @@ void sampleAndBlend(QPainter& painter, const QRect& writable, const QPainterPath
                 continue;
             const bool down = p.y() < q.y();
             const QPointF top = down ? p : q, bottom = down ? q : p;
-            edges.push_back(
-                {top.x(), top.y(), bottom.y(), (bottom.x() - top.x()) / (bottom.y() - top.y()), down ? 1 : -1});
+            edges.push_back({top.x(), top.y(), bottom.y(), bottom.x() - top.x(),
+                (bottom.x() - top.x()) / (bottom.y() - top.y()), down ? 1 : -1});
         }
     }
     if (edges.empty())
         return;
     std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
     const bool evenOdd = path.fillRule() == Qt::OddEvenFill;
+    const bool exact = factor == 1; // points on the aliased grid
     const int samples = factor * factor;
     const int factorShift = factor == 4 ? 2 : factor == 2 ? 1 : 0;
     const int shift = factor == 4 ? 4 : factor == 2 ? 2 : 0;
@@ -149,18 +225,17 @@ void sampleAndBlend(QPainter& painter, const QRect& writable, const QPainterPath
             // edges that pass each other, so an insertion sort keeps them ordered cheaply.
             std::size_t kept = 0;
             for (Crossing& crossing : crossings) {
-                if (crossing.y1 <= sampleY)
+                if (crossing.edge.y1 <= sampleY)
                     continue; // finished above this row
                 // Computed afresh rather than stepped, so a crossing exactly on a point stays there.
-                crossing.x = crossing.x0 + (sampleY - crossing.y0) * crossing.slope;
+                crossing.x = crossing.edge.crossing(sampleY, exact);
                 crossings[kept++] = crossing;
             }
             crossings.resize(kept);
             for (; nextEdge < edges.size() && edges[nextEdge].y0 <= sampleY; ++nextEdge) {
                 const Edge& edge = edges[nextEdge];
                 if (edge.y1 > sampleY)
-                    crossings.push_back({edge.x0 + (sampleY - edge.y0) * edge.slope, edge.x0, edge.y0, edge.slope,
-                        edge.y1, edge.direction});
+                    crossings.push_back({edge.crossing(sampleY, exact), edge});
             }
             if (crossings.size() < 2)
                 continue;
@@ -178,7 +253,7 @@ void sampleAndBlend(QPainter& painter, const QRect& writable, const QPainterPath
                 const double lastY = double(y) * factor + factor - 0.5;
                 bool same = nextEdge == edges.size() || edges[nextEdge].y0 > lastY;
                 for (std::size_t i = 0; same && i < crossings.size(); ++i)
-                    same = crossings[i].slope == 0 && crossings[i].y1 > lastY;
+                    same = crossings[i].edge.dx == 0 && crossings[i].edge.y1 > lastY;
                 if (same)
                     weight = factor;
             }
@@ -186,7 +261,7 @@ void sampleAndBlend(QPainter& painter, const QRect& writable, const QPainterPath
             double spanStart = 0;
             for (const Crossing& crossing : crossings) {
                 const double x = crossing.x;
-                const int direction = crossing.direction;
+                const int direction = crossing.edge.direction;
                 const bool wasInside = evenOdd ? (winding & 1) : winding != 0;
                 winding += direction;
                 const bool inside = evenOdd ? (winding & 1) : winding != 0;
@@ -311,7 +386,7 @@ bool SampledFill::fill(QPainter& painter, const QPainterPath& path, QColor color
 
 bool SampledFill::fill(QPainter& painter, const QRect& writable, const QPainterPath& path, QColor color, int factor)
 {
-    if (factor != 2 && factor != 4)
+    if (factor != 1 && factor != 2 && factor != 4)
         return false;
     const QRgb premultiplied = qPremultiply(color.rgba());
     if (qAlpha(premultiplied) != 0)
@@ -321,7 +396,8 @@ bool SampledFill::fill(QPainter& painter, const QRect& writable, const QPainterP
 
 bool SampledFill::fill(QPainter& painter, const QPainterPath& path, const QImage& colors, QPoint origin, int factor)
 {
-    if ((factor != 2 && factor != 4) || colors.isNull() || colors.format() != QImage::Format_ARGB32_Premultiplied)
+    if ((factor != 1 && factor != 2 && factor != 4) || colors.isNull()
+        || colors.format() != QImage::Format_ARGB32_Premultiplied)
         return false;
     const auto writable = writableArea(painter);
     if (!writable)

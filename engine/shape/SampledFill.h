@@ -13,6 +13,9 @@ namespace velumo::engine {
 // points of a factor x factor grid inside it that the path covers (4 x 4 at high quality,
 // 2 x 2 at medium), and the pixel becomes that share of the painted colour over what was there,
 // rounded down. Qt's analytic coverage differs from it by a few levels on every edge.
+// Factor 1 is the aliased fill of low quality: a pixel is painted when its centre is inside,
+// a centre on a left or top edge counting as inside and one on a right or bottom edge as
+// outside, with curves flattened as the player flattens them (see SampledFill.cpp).
 class SampledFill {
 public:
     // The device pixels a sampled fill may write: all of a premultiplied image the painter draws

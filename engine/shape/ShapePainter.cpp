@@ -167,7 +167,7 @@ void fillGradientDevicePath(QPainter& painter, const QPainterPath& devicePath, c
         return;
     painter.save();
     painter.resetTransform();
-    if (gridSize <= 1 || !SampledFill::fill(painter, devicePath, image, area.topLeft(), gridSize)) {
+    if (!SampledFill::fill(painter, devicePath, image, area.topLeft(), gridSize)) {
         QBrush brush(image);
         brush.setTransform(QTransform::fromTranslate(area.left(), area.top()));
         painter.fillPath(devicePath, brush);
@@ -183,10 +183,11 @@ void paintGradientFill(
 }
 
 // The player's aliased line covers the pixels whose centres lie in the line's width, a centre
-// on the left or top side inside and one on the right or bottom side outside. A line of odd
-// pixel width on whole pixels has centres on both sides; Qt covers the right and bottom ones
-// (thin lines are drawn right of and below them), one pixel off. The line's outline moved
-// up and left by less than a twip, then filled, follows the player's rule.
+// on the left or top side inside and one on the right or bottom side outside: the rule of the
+// aliased sampled fill, which fills the line's outline. Where the painter's state rules that
+// out, Qt fills it; Qt covers the right and bottom centres instead (a line of odd pixel width
+// on whole pixels has centres on both sides), so the outline is moved up and left by less than
+// a twip first.
 void paintAliasedLine(QPainter& painter, const QPainterPath& path, const QPen& pen, const LineStyle& style,
     const ColorTransform& transform)
 {
@@ -198,13 +199,21 @@ void paintAliasedLine(QPainter& painter, const QPainterPath& path, const QPen& p
     stroker.setMiterLimit(pen.miterLimit());
     stroker.setCurveThreshold(0.01);
     // A cosmetic width is in device pixels, any other in own coordinates.
-    const QTransform device = world * QTransform::fromTranslate(-AliasedNudge, -AliasedNudge);
-    const QPainterPath outline = pen.isCosmetic()
-        ? QTransform::fromTranslate(-AliasedNudge, -AliasedNudge).map(stroker.createStroke(world.map(path)))
-        : device.map(stroker.createStroke(path));
+    const QPainterPath exact
+        = pen.isCosmetic() ? stroker.createStroke(world.map(path)) : world.map(stroker.createStroke(path));
+    const bool sampled = SampledFill::writableArea(painter).has_value();
+    const QPainterPath outline = sampled ? exact : QTransform::fromTranslate(-AliasedNudge, -AliasedNudge).map(exact);
     if (style.hasFill && style.fill.isGradient() && !style.fill.gradient.stops.empty()) {
         fillGradientDevicePath(painter, outline, style.fill, transform, world);
         return;
+    }
+    if (sampled && pen.brush().style() == Qt::SolidPattern) {
+        painter.save();
+        painter.resetTransform();
+        const bool filled = SampledFill::fill(painter, outline, pen.brush().color(), 1);
+        painter.restore();
+        if (filled)
+            return;
     }
     QBrush brush = pen.brush();
     brush.setTransform(brush.transform() * world);
@@ -347,10 +356,10 @@ void ShapePainter::paint(RenderContext& context, const DrawParams& params, const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, context.quality != Quality::Low);
     painter.setPen(Qt::NoPen);
-    // Fills are antialiased on the reference player's sampling grid.
+    // Fills are sampled on the reference player's grid: one point per pixel, aliased, at Low.
     const int sampling = context.quality == Quality::High ? 4 : context.quality == Quality::Medium ? 2 : 1;
     // The painter's clip and mode stay as they are for the whole shape.
-    const std::optional<QRect> writable = sampling > 1 ? SampledFill::writableArea(painter) : std::nullopt;
+    const std::optional<QRect> writable = SampledFill::writableArea(painter);
     const std::size_t layerCount = std::min(styles.size(), geometry.layers.size());
     for (std::size_t layer = 0; layer < layerCount; ++layer) {
         const StyleLayer& style = styles[layer];

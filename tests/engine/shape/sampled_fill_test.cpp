@@ -66,3 +66,83 @@ TEST(SampledFill, PainterStatesItCannotHonourAreRefused)
     QPainter other(&rgb);
     EXPECT_FALSE(SampledFill::fill(other, square(2, 2, 10), Qt::black, 4));
 }
+
+namespace {
+
+QPainterPath polygonPath(const QPolygonF& points)
+{
+    QPainterPath path;
+    path.addPolygon(points);
+    path.closeSubpath();
+    return path;
+}
+
+bool painted(const QImage& image, int x, int y)
+{
+    return qRed(image.pixel(x, y)) == 0;
+}
+
+} // namespace
+
+// One point per pixel at its centre: a centre on a left or top edge is inside, one on a right
+// or bottom edge outside, also where the edge is slanted and its ends lie on twips, which do
+// not sit exactly on binary fractions (computed plainly, the crossing lands a hair off the
+// centre).
+TEST(SampledFill, AliasedFillKeepsCentresOnLeftAndTopEdges)
+{
+    QImage image = white(12, 12);
+    {
+        QPainter painter(&image);
+        ASSERT_TRUE(SampledFill::fill(painter, polygonPath(QRectF(2.5, 3.5, 5, 5)), Qt::black, 1));
+    }
+    EXPECT_TRUE(painted(image, 2, 5));
+    EXPECT_FALSE(painted(image, 7, 5));
+    EXPECT_TRUE(painted(image, 4, 3));
+    EXPECT_FALSE(painted(image, 4, 8));
+    EXPECT_FALSE(painted(image, 1, 5));
+    EXPECT_TRUE(painted(image, 6, 7));
+
+    // The edge from (31, 108) to (-57, 284) twips passes exactly through the centre (1.5, 5.5).
+    const QPointF top(31 / 20.0, 108 / 20.0), bottom(-57 / 20.0, 284 / 20.0);
+    struct Side {
+        const char* name;
+        QPolygonF outline;
+        bool centreOnEdgePainted;
+    };
+    const Side sides[] = {
+        {"edge on the left of the fill", QPolygonF({top, QPointF(12, 5.4), QPointF(12, 14.2), bottom}), true},
+        {"edge on the right of the fill", QPolygonF({QPointF(-5, 5.4), top, bottom, QPointF(-5, 14.2)}), false},
+    };
+    for (const Side& side : sides) {
+        SCOPED_TRACE(side.name);
+        QImage slanted = white(12, 12);
+        {
+            QPainter painter(&slanted);
+            ASSERT_TRUE(SampledFill::fill(painter, polygonPath(side.outline), Qt::black, 1));
+        }
+        EXPECT_EQ(painted(slanted, 1, 5), side.centreOnEdgePainted);
+        EXPECT_EQ(painted(slanted, 0, 5), !side.centreOnEdgePainted);
+        EXPECT_EQ(painted(slanted, 2, 5), side.centreOnEdgePainted);
+    }
+}
+
+// Curves are flattened into chords whose ends lie on the curve, within 1/8 pixel of it: a
+// centre between a convex curve and its chord stays unpainted.
+TEST(SampledFill, AliasedFillFlattensCurvesIntoChords)
+{
+    QPainterPath path(QPointF(0, 7.7));
+    path.lineTo(8.35, 7.7);
+    path.quadTo(23, 22.35, 23, 43);
+    path.lineTo(0, 43);
+    path.closeSubpath();
+    QImage image = white(30, 50);
+    {
+        QPainter painter(&image);
+        ASSERT_TRUE(SampledFill::fill(painter, path, Qt::black, 1));
+    }
+    // In row 30 the curve passes x = 21.525 and its chord x = 21.464.
+    EXPECT_TRUE(painted(image, 20, 30));
+    EXPECT_FALSE(painted(image, 21, 30));
+    EXPECT_TRUE(painted(image, 22, 42)); // near the end the curve runs at x = 23
+    EXPECT_FALSE(painted(image, 23, 42));
+}

@@ -415,6 +415,33 @@ TEST(ShapeDrawing, LowQualityIsAliased)
     EXPECT_GT(blended(renderDrawable(*shape, 100, 100, {}, Quality::Medium)), 10);
 }
 
+// Low quality paints the pixels whose centres are inside; a centre on a left or top edge
+// counts as inside, one on a right or bottom edge as outside, for solid and gradient fills.
+TEST(ShapeDrawing, AliasedFillTakesCentresOnLeftAndTopEdges)
+{
+    const Rgba Black{0, 0, 0, 255};
+    for (const bool gradient : {false, true}) {
+        SCOPED_TRACE(gradient ? "gradient" : "solid");
+        ParseEnv env;
+        RecordWriter records;
+        records.rect(50, 70, 100, 100, 0, 1); // x 2.5 .. 7.5, y 3.5 .. 8.5 px
+        const ByteList fill
+            = gradient ? gradientFill(0x10, 0.05, 100, 100, {{0, Black}, {255, Black}}) : solidFill(Black, true);
+        auto shape = parseShape(3, shapeBody(3, styleArrays({fill}, {}), records.finish()), env);
+        ASSERT_TRUE(shape);
+        const QImage image = renderDrawable(*shape, 12, 12, {}, Quality::Low);
+        auto painted = [&](int x, int y) { return near(image.pixel(x, y), Black, 0); };
+        EXPECT_TRUE(painted(2, 5)) << "left";
+        EXPECT_FALSE(painted(1, 5));
+        EXPECT_FALSE(painted(7, 5)) << "right";
+        EXPECT_TRUE(painted(6, 5));
+        EXPECT_TRUE(painted(5, 3)) << "top";
+        EXPECT_FALSE(painted(5, 2));
+        EXPECT_FALSE(painted(5, 8)) << "bottom";
+        EXPECT_TRUE(painted(5, 7));
+    }
+}
+
 // Edge pixels are covered by the share of a 4 x 4 (High) or 2 x 2 (Medium) grid of points
 // inside the fill, rounded down: an edge 0.05 px into a pixel misses every point, one 0.3 px in
 // covers a column of them.
