@@ -222,7 +222,8 @@ std::shared_ptr<const std::vector<EditTextDef::GlyphRun>> EditTextDef::glyphRuns
                 const double thickness = std::max(run.format.size / 20, 1.0);
                 path.addRect(QRectF(run.x.front(), line.baseline + thickness, right - run.x.front(), thickness));
             }
-            runs->push_back(GlyphRun{std::move(path), run.format.color});
+            FillPieces pieces = FillPieces::build(path);
+            runs->push_back(GlyphRun{std::move(path), run.format.color, std::move(pieces)});
         }
     }
     const std::lock_guard lock(m_cacheMutex);
@@ -242,18 +243,19 @@ void EditTextDef::draw(RenderContext& context, const DrawParams& params) const
         VisiblePath::nudgeForAliasing(painter);
     if (m_props.border)
         drawBorder(painter, bounds, params.colorTransform);
+    // Made before the field's clip, which it adds itself.
+    GlyphPainter glyphs(painter, context.quality);
     // A field that sizes itself to its text shows all of it.
     if (!m_props.autoSize)
-        painter.setClipRect(bounds, Qt::IntersectClip);
+        glyphs.clipTo(bounds);
 
     const bool embedded = m_props.useOutlines && m_font && !m_font->glyphs.empty();
     const QString& text = params.text ? *params.text : m_props.initialText;
     if (embedded) {
         painter.setPen(Qt::NoPen);
-        for (const GlyphRun& run : *glyphRuns(text)) {
-            GlyphPainter::fill(painter, run.path,
-                params.colorTransform.apply(GlyphPainter::fieldColor(run.color)).toQColor(), context.quality);
-        }
+        for (const GlyphRun& run : *glyphRuns(text))
+            glyphs.fill(
+                run.path, run.pieces, params.colorTransform.apply(GlyphPainter::fieldColor(run.color)).toQColor());
     } else {
         const TextLayout::Result laid = TextLayout::layout(paragraphs(text), DeviceMeasure(), layoutOptions());
         // The larger axis scale: a squashed field still rasterises glyphs at the stretched size.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/CharacterDef.h"
+#include "engine/shape/FillPieces.h"
 #include "engine/text/TextFormat.h"
 #include "engine/text/TextLayout.h"
 
@@ -75,6 +76,7 @@ private:
     struct GlyphRun {
         QPainterPath path;
         Rgba color;
+        FillPieces pieces; // the path cut apart when it is long
     };
     std::vector<TextParagraph> paragraphs(const QString& text) const;
     TextLayout::Options layoutOptions() const;

@@ -1,5 +1,7 @@
 #include "engine/text/GlyphPainter.h"
 
+#include "engine/shape/FillPieces.h"
+#include "engine/shape/SampledFill.h"
 #include "engine/shape/VisiblePath.h"
 
 #include <QPainter>
@@ -61,12 +63,62 @@ QPainterPath GlyphPainter::flattened(const QPainterPath& path, const QTransform&
     return out;
 }
 
-void GlyphPainter::fill(QPainter& painter, const QPainterPath& path, const QColor& color, Quality quality)
+GlyphPainter::GlyphPainter(QPainter& painter, Quality quality)
+    : m_painter(painter)
+    , m_quality(quality)
+    , m_sampling(quality == Quality::High  ? 4
+              : quality == Quality::Medium ? 2
+                                           : 1)
 {
-    if (quality != Quality::Low) {
-        painter.fillPath(VisiblePath::forFill(painter, path), color);
+    if (m_sampling > 1)
+        m_writable = SampledFill::writableArea(painter);
+}
+
+void GlyphPainter::clipTo(const QRectF& rect)
+{
+    m_painter.setClipRect(rect, Qt::IntersectClip);
+    if (!m_writable)
+        return;
+    const QTransform world = m_painter.worldTransform();
+    if (world.type() > QTransform::TxScale) {
+        m_writable.reset(); // a turned rectangle cuts pixels in part
         return;
     }
+    // Without rotation the raster engine clips to whole pixels, between the corners rounded.
+    const QPoint a = world.map(rect.topLeft()).toPoint();
+    const QPoint b = world.map(rect.bottomRight()).toPoint();
+    if (a.x() == b.x() || a.y() == b.y()) {
+        m_writable = QRect();
+        return;
+    }
+    *m_writable &= QRect::span(a, b).adjusted(0, 0, -1, -1);
+}
+
+void GlyphPainter::fill(const QPainterPath& path, const FillPieces& pieces, const QColor& color) const
+{
+    if (m_quality == Quality::Low) {
+        fillAliased(path, color);
+        return;
+    }
+    QPainter& painter = m_painter;
+    const bool huge = VisiblePath::isHuge(painter, path.controlPointRect());
+    if (m_writable) {
+        // Pieces a pixel apart sample exactly as the whole run, with shorter rows.
+        const bool cut = !huge && pieces.visit(painter.worldTransform(), [&](const QPainterPath& piece) {
+            SampledFill::fill(painter, *m_writable, piece, color, m_sampling);
+        });
+        if (!cut)
+            SampledFill::fill(painter, *m_writable, VisiblePath::forFill(painter, path), color, m_sampling);
+        return;
+    }
+    if (!huge && pieces.fill(painter, QBrush(color)))
+        return;
+    painter.fillPath(VisiblePath::forFill(painter, path), color);
+}
+
+void GlyphPainter::fillAliased(const QPainterPath& path, const QColor& color) const
+{
+    QPainter& painter = m_painter;
     const QTransform world = painter.worldTransform();
     if (VisiblePath::isHuge(painter, path.controlPointRect())) {
         painter.fillPath(VisiblePath::forFill(painter, path), color);

@@ -11,13 +11,15 @@ StaticTextDef::StaticTextDef(TwipsRect bounds, std::vector<Run> runs)
     : m_bounds(bounds)
     , m_runs(std::move(runs))
 {
+    for (Run& run : m_runs)
+        run.pieces = FillPieces::build(run.path);
 }
 
 bool StaticTextDef::chargeTo(MemoryBudget& budget)
 {
     std::size_t bytes = sizeof(*this) + m_runs.size() * sizeof(Run);
     for (const Run& run : m_runs)
-        bytes += std::size_t(run.path.elementCount()) * sizeof(QPainterPath::Element);
+        bytes += (std::size_t(run.path.elementCount()) + run.pieces.elementCount()) * sizeof(QPainterPath::Element);
     return m_charge.reserve(budget, bytes);
 }
 
@@ -28,8 +30,9 @@ void StaticTextDef::draw(RenderContext& context, const DrawParams& params) const
     painter.setRenderHint(QPainter::Antialiasing, context.quality != Quality::Low);
     if (context.quality == Quality::Low)
         VisiblePath::nudgeForAliasing(painter);
+    const GlyphPainter glyphs(painter, context.quality);
     for (const Run& run : m_runs)
-        GlyphPainter::fill(painter, run.path, params.colorTransform.apply(run.color).toQColor(), context.quality);
+        glyphs.fill(run.path, run.pieces, params.colorTransform.apply(run.color).toQColor());
     painter.restore();
 }
 

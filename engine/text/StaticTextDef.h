@@ -2,6 +2,7 @@
 
 #include "engine/core/CharacterDef.h"
 #include "engine/shape/BudgetCharge.h"
+#include "engine/shape/FillPieces.h"
 
 #include <vector>
 
@@ -13,6 +14,7 @@ public:
     struct Run {
         Rgba color;
         QPainterPath path; // twips, the text matrix applied
+        FillPieces pieces; // the path cut apart, made with the definition when it is long
     };
 
     StaticTextDef(TwipsRect bounds, std::vector<Run> runs);

@@ -404,6 +404,83 @@ TEST(EditText, EmbeddedTextColourGoesThroughTheFixedPointMultiplier)
     EXPECT_EQ(GlyphPainter::fieldColor(Rgba{0, 128, 255, 255}), (Rgba{0, 127, 255, 255}));
 }
 
+// At High and Medium quality a glyph edge pixel is covered by the count of the points of a
+// 4 x 4 (2 x 2) grid inside it, rounded down: red over white leaves green at 255 * (16 - n) / 16
+// (255 * (4 - n) / 4). Qt's own antialiasing gives the area instead (an edge 0.1 px into a
+// pixel: 26 for the area, 255 for the grid).
+TEST(StaticText, AntialiasedGlyphEdgesCountTheSamplingGrid)
+{
+    struct Case {
+        Quality quality;
+        std::int16_t x, y; // text origin: the box spans x + 100 .. x + 700, y - 800 .. y twips
+        int px, py, green;
+    };
+    const Case cases[] = {
+        // Box 15.1..45.1 by 20.15..60.15 px.
+        {Quality::High, 202, 1203, 15, 40, 0}, // all 16 points
+        {Quality::High, 202, 1203, 45, 40, 255}, // none
+        {Quality::High, 202, 1203, 30, 20, 63}, // 3 rows of 4
+        {Quality::High, 202, 1203, 30, 60, 191}, // 1 row
+        {Quality::High, 202, 1203, 15, 20, 63}, // 4 columns by 3 rows
+        {Quality::Medium, 202, 1203, 15, 40, 0}, {Quality::Medium, 202, 1203, 45, 40, 255},
+        {Quality::Medium, 202, 1203, 30, 60, 255},
+        // Box 15.5..45.5 by 20.5..60.5 px: half of every edge pixel.
+        {Quality::High, 210, 1210, 15, 40, 127}, {Quality::High, 210, 1210, 15, 20, 191}, // 2 by 2 of 16
+        {Quality::Medium, 210, 1210, 45, 40, 127}, {Quality::Medium, 210, 1210, 45, 60, 191}, // 1 of 4
+    };
+    ParseEnv env;
+    defineFont(env, 48, font2Body(48));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.quality)) + " at " + std::to_string(c.px) + "," + std::to_string(c.py));
+        auto text = parseDefineText(makeTag(11, textBody(11, 2, c.x, c.y)), env.context());
+        ASSERT_TRUE(text.ok()) << text.error().describe();
+        const auto* def = dynamic_cast<const StaticTextDef*>(text->def.get());
+        ASSERT_TRUE(def);
+        const QRgb pixel = renderDrawable(*def, 200, 100, {}, c.quality).pixel(c.px, c.py);
+        EXPECT_EQ(qRed(pixel), 255);
+        EXPECT_EQ(qGreen(pixel), c.green);
+    }
+}
+
+// A field's glyphs are sampled the same way, at any scale, and stop at the whole pixels Qt's
+// clip keeps of the field: the field ends at 274.5 px here, the tenth glyph spans 270.4..278.4.
+TEST(EditText, AntialiasedGlyphsCoverSixteenthsUpToTheFieldsClip)
+{
+    ParseEnv env;
+    defineFont(env, 48, spacedFontBody(6, 1024, 0));
+    EditTextFields fields;
+    fields.fontId = 6;
+    fields.useOutlines = true;
+    fields.multiline = false;
+    fields.wordWrap = false;
+    fields.leftMargin = 300;
+    fields.text = "AAAAAAAAAAAA";
+    auto edit = parseDefineEditText(makeTag(37, editTextBody(fields)), env.context());
+    ASSERT_TRUE(edit.ok());
+    const auto* field = dynamic_cast<const EditTextDef*>(edit->def.get());
+    ASSERT_TRUE(field);
+    constexpr double Scale = 1.3725;
+    for (const int grid : {4, 2}) {
+        SCOPED_TRACE(grid);
+        const QImage image = renderDrawable(*field, 300, 150, {}, grid == 4 ? Quality::High : Quality::Medium, Scale);
+        const int samples = grid * grid;
+        int partial = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const int green = qGreen(image.pixel(x, y));
+                bool onGrid = false;
+                for (int n = 0; n <= samples && !onGrid; ++n)
+                    onGrid = green == 255 * (samples - n) / samples;
+                ASSERT_TRUE(onGrid) << green << " at " << x << "," << y;
+                partial += green != 0 && green != 255 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(partial, 20); // edges do get partial coverage
+        EXPECT_TRUE(near(image.pixel(274, 15), Red, 0));
+        EXPECT_TRUE(near(image.pixel(275, 15), White, 0));
+    }
+}
+
 // At Low quality a pixel is filled exactly when its centre is inside the curve. A round glyph of
 // eight quadratics, at several sizes and offsets, matches the exact inside test at every pixel
 // whose centre is farther than a twip from the outline; Qt draws such short curves as a few
