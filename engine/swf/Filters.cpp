@@ -16,8 +16,6 @@ Result<double> fixed8(ByteReader& r)
     return raw / 256.0;
 }
 
-// The common tail of the shadow, glow and bevel filters: blur, then (shadow, bevel) angle and
-// distance, strength and the flag byte.
 Status readBlurs(ByteReader& r, Filter& f)
 {
     VELUMO_TRY_ASSIGN(f.blurX, fixed16(r));
@@ -37,6 +35,15 @@ Status readFlags(ByteReader& r, Filter& f, bool fourBitPasses)
     return {};
 }
 
+// What follows the blur in the shadow and both bevels: angle, distance, strength, flags.
+Status readOffsetAndFlags(ByteReader& r, Filter& f, bool fourBitPasses)
+{
+    VELUMO_TRY_ASSIGN(f.angle, fixed16(r));
+    VELUMO_TRY_ASSIGN(f.distance, fixed16(r));
+    VELUMO_TRY_ASSIGN(f.strength, fixed8(r));
+    return readFlags(r, f, fourBitPasses);
+}
+
 } // namespace
 
 Result<std::vector<Filter>> parseFilterList(Bytes data, std::int64_t offset)
@@ -52,10 +59,7 @@ Result<std::vector<Filter>> parseFilterList(Bytes data, std::int64_t offset)
             f.type = Filter::Type::DropShadow;
             VELUMO_TRY_ASSIGN(f.color, readRgba(r));
             VELUMO_TRY(readBlurs(r, f));
-            VELUMO_TRY_ASSIGN(f.angle, fixed16(r));
-            VELUMO_TRY_ASSIGN(f.distance, fixed16(r));
-            VELUMO_TRY_ASSIGN(f.strength, fixed8(r));
-            VELUMO_TRY(readFlags(r, f, false));
+            VELUMO_TRY(readOffsetAndFlags(r, f, false));
             break;
         }
         case 1: { // BLURFILTER
@@ -79,10 +83,7 @@ Result<std::vector<Filter>> parseFilterList(Bytes data, std::int64_t offset)
             VELUMO_TRY_ASSIGN(f.highlight, readRgba(r));
             VELUMO_TRY_ASSIGN(f.color, readRgba(r));
             VELUMO_TRY(readBlurs(r, f));
-            VELUMO_TRY_ASSIGN(f.angle, fixed16(r));
-            VELUMO_TRY_ASSIGN(f.distance, fixed16(r));
-            VELUMO_TRY_ASSIGN(f.strength, fixed8(r));
-            VELUMO_TRY(readFlags(r, f, true));
+            VELUMO_TRY(readOffsetAndFlags(r, f, true));
             break;
         }
         case 4: // GRADIENTGLOWFILTER
@@ -98,10 +99,7 @@ Result<std::vector<Filter>> parseFilterList(Bytes data, std::int64_t offset)
                 f.gradientRatios.push_back(ratio);
             }
             VELUMO_TRY(readBlurs(r, f));
-            VELUMO_TRY_ASSIGN(f.angle, fixed16(r));
-            VELUMO_TRY_ASSIGN(f.distance, fixed16(r));
-            VELUMO_TRY_ASSIGN(f.strength, fixed8(r));
-            VELUMO_TRY(readFlags(r, f, true));
+            VELUMO_TRY(readOffsetAndFlags(r, f, true));
             break;
         }
         case 5: { // CONVOLUTIONFILTER
