@@ -22,9 +22,10 @@ int runBenchCommand(std::span<const std::string> args, CommandIo& io)
     std::string moviePath;
     int frames = 300;
     std::optional<QSize> size;
+    engine::Quality quality = engine::Quality::High;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--frames" || arg == "--size") {
+        if (arg == "--frames" || arg == "--size" || arg == "--quality") {
             if (i + 1 >= args.size())
                 return usageError(io, self, arg + " needs a value");
             const std::string& value = args[++i];
@@ -32,10 +33,15 @@ int runBenchCommand(std::span<const std::string> args, CommandIo& io)
                 auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), frames);
                 if (error != std::errc() || end != value.data() + value.size() || frames < 1)
                     return usageError(io, self, "bad frame count '" + value + "'");
-            } else {
+            } else if (arg == "--size") {
                 size = engine::parseSize(value);
                 if (!size)
                     return usageError(io, self, "bad size '" + value + "' (WxH)");
+            } else {
+                const auto q = engine::parseQuality(value);
+                if (!q)
+                    return usageError(io, self, "bad quality '" + value + "' (Low, Medium or High)");
+                quality = *q;
             }
         } else if (moviePath.empty() && !(arg.size() > 1 && arg[0] == '-')) {
             moviePath = arg;
@@ -62,6 +68,7 @@ int runBenchCommand(std::span<const std::string> args, CommandIo& io)
     // Every frame is run and drawn, so a still movie measures its drawing too; the widget
     // itself skips drawing when nothing changed.
     engine::RenderOptions options;
+    options.quality = quality;
     QImage image = engine::StageRenderer::renderImage(player, outputSize, options);
     int changed = 1;
     for (int i = 1; i < frames; ++i) {

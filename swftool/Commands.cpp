@@ -32,7 +32,7 @@ std::span<const Command> commands()
             &runRenderCommand},
         {"frames", "frames MOVIE", "print the frames the timeline really has beside the header's count",
             &runFramesCommand},
-        {"bench", "bench MOVIE [--frames N] [--size WxH]",
+        {"bench", "bench MOVIE [--frames N] [--size WxH] [--quality Low|Medium|High]",
             "run and draw N frames; print frames per second and peak memory", &runBenchCommand},
     };
     return table;

@@ -21,12 +21,12 @@ float fromLinear(float c)
     return 255.0f * (x <= 0.0031308f ? x * 12.92f : 1.055f * std::pow(x, 1 / 2.4f) - 0.055f);
 }
 
-GradientRaster::Color mix(const GradientRaster::Color& a, const GradientRaster::Color& b, float t)
+inline GradientRaster::Color mix(const GradientRaster::Color& a, const GradientRaster::Color& b, float t)
 {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-double spreadPosition(Gradient::Spread spread, double t)
+inline double spreadPosition(Gradient::Spread spread, double t)
 {
     switch (spread) {
     case Gradient::Spread::Pad:
@@ -57,9 +57,12 @@ double focalPosition(double x, double y, double focal)
     return s > 0 ? 1 / s : 1;
 }
 
-QRgb premultiplied(const GradientRaster::Color& c)
+inline QRgb premultiplied(const GradientRaster::Color& c)
 {
     const int alpha = int(c.a);
+    // Opaque ramps are the common case: the same result without the division.
+    if (alpha == 255)
+        return qRgba(std::clamp(int(c.r), 0, 255), std::clamp(int(c.g), 0, 255), std::clamp(int(c.b), 0, 255), 255);
     auto channel = [alpha](float value) { return std::clamp(int(value) * alpha / 255, 0, alpha); };
     return qRgba(channel(c.r), channel(c.g), channel(c.b), alpha);
 }
