@@ -28,11 +28,6 @@ void blendByHand(QImage& target, const QImage& layer, QPoint origin, BlendMode m
     }
 }
 
-void blendByHand(QImage& target, const QImage& layer, BlendMode mode)
-{
-    blendByHand(target, layer, QPoint(0, 0), mode);
-}
-
 QRect coveredRect(const QImage& layer)
 {
     int left = layer.width(), right = -1, top = layer.height(), bottom = -1;

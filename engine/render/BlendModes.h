@@ -15,7 +15,6 @@ std::optional<QPainter::CompositionMode> compositionFor(BlendMode mode);
 // Subtract and invert, which QPainter lacks, on premultiplied pixels. The layer's top left
 // pixel lies on `origin` of the target.
 void blendByHand(QImage& target, const QImage& layer, QPoint origin, BlendMode mode);
-void blendByHand(QImage& target, const QImage& layer, BlendMode mode);
 // The box around the pixels a layer covers (empty when it covers none).
 QRect coveredRect(const QImage& layer);
 
