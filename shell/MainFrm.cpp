@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "shell/IniHotKeyStore.h"
 
+#include "desktop/ScreenSaver.h"
 #include "lists/ExplorerPanel.h"
 #include "lists/ListController.h"
 #include "lists/PlayListBox.h"
@@ -11,6 +12,7 @@
 #include "platform/SdlAudioOutput.h"
 #include "playback/TShockwaveFlash.h"
 #include "shell/PanelSplitter.h"
+#include "shell/ScreenSaverOptions.h"
 #include "ui/StatusLine.h"
 
 #include <QApplication>

@@ -27,6 +27,8 @@ namespace velumo {
 
 class ExplorerPanel;
 class IniHotKeyStore;
+class ScreenSaver;
+class ScreenSaverOptions;
 class ListController;
 class TFrmOpt;
 class THotKeySys;
@@ -271,9 +273,13 @@ private:
     THotKeySys& hotKeySys() override { return *HKSys; }
     void updateLocalHotKeys() override { UpdateLocalHotKeys(); }
     FileAssociationService* associations() override { return nullptr; }
-    ScreenSaverService* screenSaver() override { return nullptr; }
+    ScreenSaverService* screenSaver() override;
     OptionsMemory& optionsMemory() override { return m_optionsMemory; }
     void showMessage(const QString& text, const QString& caption, QMessageBox::Icon icon) override;
+
+    // Screen saver (MainFrmScreenSaver.cpp)
+    void MiSetAsScrClick();
+    ScreenSaver& screenSaverInstall();
 
     // View (MainFrmView.cpp)
     void N17Click();
@@ -327,6 +333,8 @@ private:
     std::unique_ptr<IniHotKeyStore> m_hotKeyStore;
     TFrmOpt* m_optionsDialog = nullptr;
     OptionsMemory m_optionsMemory;
+    std::unique_ptr<ScreenSaver> m_screenSaver; // made when first needed
+    std::unique_ptr<ScreenSaverOptions> m_screenSaverOptions;
 
     QTimer* ProgressTimer = nullptr;
     QTimer* BtnStateTimer = nullptr;
