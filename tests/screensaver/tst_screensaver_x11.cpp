@@ -186,6 +186,33 @@ private slots:
         QCOMPARE(run.exitCode(), 0);
     }
 
+    // Without XSCREENSAVER_WINDOW, -root covers the screen (Xvfb has no virtual root).
+    void rootCoversTheScreen()
+    {
+        configure(path(QStringLiteral("movie.swf")), true, std::nullopt);
+        Display* display = XOpenDisplay(g_display.toLocal8Bit().constData());
+        QVERIFY(display);
+        auto rootPixel = [display](int x, int y) {
+            XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+            const QRgb value = image ? QRgb(XGetPixel(image, 0, 0) & 0xFFFFFF) : 0xFFFFFFFF;
+            if (image)
+                XDestroyImage(image);
+            return value;
+        };
+        QProcess run;
+        run.setProcessEnvironment(environment());
+        run.start(program(), {QStringLiteral("-root")});
+        QVERIFY(run.waitForStarted(5000));
+        // The 800 x 600 screen shows the 2:1 stage as 800 x 400 from y 100.
+        QTRY_COMPARE_WITH_TIMEOUT(rootPixel(200, 300), kBoxRgb, 15000);
+        QCOMPARE(rootPixel(600, 300), kStageRgb);
+        QCOMPARE(rootPixel(790, 590), kStageRgb);
+        run.terminate();
+        QVERIFY(run.waitForFinished(5000));
+        QCOMPARE(run.exitCode(), 0);
+        XCloseDisplay(display);
+    }
+
     void endsWithItsWindow()
     {
         configure(path(QStringLiteral("movie.swf")), true, std::nullopt);
