@@ -34,6 +34,8 @@ ScreenSaverView::ScreenSaverView(const platform::ScreenSaverConfig& config, QWid
     layout->setContentsMargins(0, 0, 0, 0);
     m_flash = new TShockwaveFlash(this);
     m_flash->setContextMenuPolicy(Qt::NoContextMenu);
+    // Shown once a movie plays: without one the control would paint itself white.
+    m_flash->hide();
     layout->addWidget(m_flash);
     setCursor(Qt::BlankCursor);
     m_flash->setCursor(Qt::BlankCursor);
@@ -73,6 +75,7 @@ Status ScreenSaverView::loadMovie(const QString& path, const QString& tempFolder
     const Result<MovieInfo>& loaded = m_flash->loadResult();
     if (!loaded.ok())
         return loaded.error();
+    m_flash->show();
     if (m_autoPlay) {
         m_flash->setLoop(true);
         m_keepPlaying.start();

@@ -141,6 +141,9 @@ private slots:
         QTest::newRow("autoplay past stop()") << "stops.swf" << true << -1 << false << kBoxRgb << kStageRgb;
         // Without autoplay it stays on the first frame: the stage without the box.
         QTest::newRow("no autoplay") << "stops.swf" << false << -1 << false << kStageRgb << kStageRgb;
+        // Nothing to play: the configured colour alone.
+        QTest::newRow("missing movie") << "missing.swf" << true << 0x0000FF00 << false << QRgb(0x00FF00)
+                                       << QRgb(0x00FF00);
     }
 
     void drawsTheMovie()
