@@ -2,6 +2,7 @@
 
 #include "platform/PrivateTempFolder.h"
 #include "platform/ScreenSaverSettings.h"
+#include "playback/TShockwaveFlash.h"
 #include "screensaver/ScreenSaverArgs.h"
 #include "screensaver/ScreenSaverView.h"
 #include "screensaver/X11Windows.h"
@@ -118,7 +119,10 @@ int runScreenSaver(int argc, char** argv)
 
     if (!host) {
         view.setWindowTitle(QStringLiteral("VLM ScreenSaver"));
-        view.resize(800, 600);
+        // A window of its own takes the movie's stage size, as a projector does.
+        const Result<MovieInfo>& info = view.flash()->loadResult();
+        view.resize(
+            info.ok() && info->Width > 0 && info->Height > 0 ? QSize(info->Width, info->Height) : QSize(640, 480));
         view.show();
         return app.exec();
     }
