@@ -1,6 +1,9 @@
 // The screen-saver program on a private Xvfb: it draws the configured movie into a window the
 // test creates (given by -window-id, or by XSCREENSAVER_WINDOW with -root), with the configured
 // background, keeps a stopping movie playing when asked, and ends on SIGTERM.
+#include "common/FileStream.h"
+#include "flashfile/MovieCompression.h"
+#include "flashfile/Projector.h"
 #include "platform/ScreenSaverSettings.h"
 #include "tests/support/XvfbServer.h"
 #include "tools/swfwriter/ActionAssembler.h"
@@ -122,6 +125,15 @@ private slots:
             path(QStringLiteral("runtime")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         writeMovie(path(QStringLiteral("movie.swf")), false);
         writeMovie(path(QStringLiteral("stops.swf")), true);
+        // A projector on one of the build's shells, carrying movie.swf.
+        const auto native = [](const QString& p) { return std::filesystem::path(QFile::encodeName(p).toStdString()); };
+        const QString projector = path(QStringLiteral("movie.exe"));
+        QVERIFY(velumo::InflateFile(native(QStringLiteral(VELUMO_BINARY_DIR "/player/Model8.dll")), native(projector))
+                    .ok());
+        auto movie
+            = velumo::FileStream::open(native(path(QStringLiteral("movie.swf"))), velumo::FileStream::Mode::Read);
+        QVERIFY(movie.ok());
+        QVERIFY(velumo::AppendProjectorMovie(*movie, native(projector)).ok());
     }
 
     void drawsTheMovie_data()
@@ -141,6 +153,7 @@ private slots:
         QTest::newRow("autoplay past stop()") << "stops.swf" << true << -1 << false << kBoxRgb << kStageRgb;
         // Without autoplay it stays on the first frame: the stage without the box.
         QTest::newRow("no autoplay") << "stops.swf" << false << -1 << false << kStageRgb << kStageRgb;
+        QTest::newRow("projector") << "movie.exe" << true << -1 << false << kBoxRgb << kStageRgb;
         // Nothing to play: the configured colour alone.
         QTest::newRow("missing movie") << "missing.swf" << true << 0x0000FF00 << false << QRgb(0x00FF00)
                                        << QRgb(0x00FF00);
@@ -187,6 +200,9 @@ private slots:
         QVERIFY(run.waitForFinished(5000));
         QCOMPARE(run.exitStatus(), QProcess::NormalExit);
         QCOMPARE(run.exitCode(), 0);
+        // A projector's movie is copied out only while it loads.
+        QCOMPARE(QDir(path(QStringLiteral("runtime/velumo"))).entryList({QStringLiteral("screensaver-*")}, QDir::Files),
+            QStringList());
     }
 
     // Without XSCREENSAVER_WINDOW, -root covers the screen (Xvfb has no virtual root).
