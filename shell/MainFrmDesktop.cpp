@@ -64,9 +64,16 @@ TFrmMain::PictureChoice TFrmMain::askPictureName()
     if (m_pictureNameHook)
         return m_pictureNameHook(kPictureFilters.join(QStringLiteral(";;")));
     QString selected = kPictureFilters[0];
-    const QString name = QFileDialog::getSaveFileName(this, QString(), QString(),
-        kPictureFilters.join(QStringLiteral(";;")), &selected, QFileDialog::DontConfirmOverwrite);
-    return {name, int(kPictureFilters.indexOf(selected)) + 1};
+    // The list shows each filter's own text ("BMP Windows Bitmap (*.BMP)"); the patterns
+    // behind it take both cases of the extension.
+    const QString name
+        = QFileDialog::getSaveFileName(this, QString(), QString(), kPictureFilters.join(QStringLiteral(";;")),
+            &selected, QFileDialog::DontConfirmOverwrite | QFileDialog::HideNameFilterDetails);
+    // The dialog names the chosen filter by its shown text, the part before the patterns.
+    for (int i = 0; i < kPictureFilters.size(); ++i)
+        if (!selected.isEmpty() && kPictureFilters[i].startsWith(selected))
+            return {name, i + 1};
+    return {name, 0};
 }
 
 void TFrmMain::MiPicSaveAsClick()

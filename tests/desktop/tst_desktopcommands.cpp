@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QImageReader>
 #include <QMenu>
 #include <QProcess>
@@ -101,6 +102,7 @@ private slots:
     void snapsGoToTheNextFreeNumberInEveryFormat();
     void withoutAMovieOnlyTheWallpaperEntriesAct();
     void saveAsAppendsTheFiltersExtensionAndKeepsThePlayState();
+    void theSaveDialogsFilterChoosesTheFormat();
     void aPictureFolderThatCannotBeMadeIsReported();
     void aDesktopWithoutWallpaperToolsIsReported();
     void theAssociationPageRegistersAndUnregisters();
@@ -230,6 +232,34 @@ void DesktopCommandsTest::saveAsAppendsTheFiltersExtensionAndKeepsThePlayState()
     QVERIFY(w->flash()->Playing());
     QVERIFY(w->heldCapture().has_value());
     QCOMPARE(QDir(env.path("home")).entryList({QStringLiteral("shot*")}).size(), 3);
+}
+
+void DesktopCommandsTest::theSaveDialogsFilterChoosesTheFormat()
+{
+    WindowEnv env;
+    auto w = env.makeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->OpenFile(writeMovie(env));
+    const QImage frame = w->flash()->currentFrameImage();
+    const std::pair<int, const char*> choices[] = {{2, "png"}, {0, "bmp"}, {1, "jpeg"}};
+    for (const auto& [filter, format] : choices) {
+        const QString name = env.path("home") + QStringLiteral("/dialog%1").arg(filter);
+        QStringList shown;
+        whenModal(w.get(), [&](QWidget* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            QVERIFY(files);
+            shown = files->nameFilters();
+            files->selectNameFilter(files->nameFilters()[filter]);
+            files->selectFile(name);
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        openCaptureMenu(w.get());
+        item(w.get(), "MiPicSaveAs")->trigger();
+        QCOMPARE(shown.size(), 3);
+        const char* extension = filter == 0 ? ".bmp" : filter == 2 ? ".png" : ".jpg";
+        checkPicture(name + QString::fromLatin1(extension), frame, format);
+    }
 }
 
 void DesktopCommandsTest::aPictureFolderThatCannotBeMadeIsReported()
