@@ -12,7 +12,7 @@ namespace velumo {
 
 namespace {
 
-enum class DesktopKind { Gnome, Cinnamon, Mate, Xfce, Other };
+enum class DesktopKind { Gnome, Cinnamon, Mate, Xfce, Kde, Lxde, Lxqt, Other };
 
 DesktopKind desktopKind(const QProcessEnvironment& environment)
 {
@@ -30,6 +30,12 @@ DesktopKind desktopKind(const QProcessEnvironment& environment)
             return DesktopKind::Mate;
         if (name == QLatin1String("XFCE"))
             return DesktopKind::Xfce;
+        if (name == QLatin1String("KDE"))
+            return DesktopKind::Kde;
+        if (name == QLatin1String("LXDE"))
+            return DesktopKind::Lxde;
+        if (name == QLatin1String("LXQT"))
+            return DesktopKind::Lxqt;
     }
     return DesktopKind::Other;
 }
@@ -145,6 +151,18 @@ std::optional<Error> setThroughXfconf(const ToolRunner& tools, const QString& fi
     return std::nullopt;
 }
 
+// The desktops that draw their own picture over the root window, where feh would succeed and
+// show nothing: their own program sets the wallpaper, or nothing does.
+std::optional<Error> setThroughDesktopProgram(
+    const ToolRunner& tools, const QString& program, const QStringList& arguments)
+{
+    if (tools.find(program).isEmpty())
+        return failure(QStringLiteral("没有找到 %1 程序").arg(program));
+    if (!tools.run(program, arguments).succeeded())
+        return failure(QStringLiteral("%1 未能设置壁纸").arg(program));
+    return std::nullopt;
+}
+
 } // namespace
 
 Result<WallpaperMethod> ApplyWallpaper(const QString& fileName, int style, const ToolRunner& tools)
@@ -176,6 +194,22 @@ Result<WallpaperMethod> ApplyWallpaper(const QString& fileName, int style, const
         if (auto error = setThroughXfconf(tools, absolute, wallpaperStyle))
             return *error;
         return WallpaperMethod::Xfconf;
+    case DesktopKind::Kde:
+        // Plasma's tool takes the picture only; the style stays as the desktop has it.
+        if (auto error = setThroughDesktopProgram(tools, QStringLiteral("plasma-apply-wallpaperimage"), {absolute}))
+            return *error;
+        return WallpaperMethod::Plasma;
+    case DesktopKind::Lxde:
+    case DesktopKind::Lxqt: {
+        static constexpr std::array<const char*, 3> kModes = {"center", "tile", "stretch"};
+        const QString program = desktopKind(tools.environment()) == DesktopKind::Lxde ? QStringLiteral("pcmanfm")
+                                                                                      : QStringLiteral("pcmanfm-qt");
+        if (auto error = setThroughDesktopProgram(tools, program,
+                {QStringLiteral("--set-wallpaper=") + absolute,
+                    QStringLiteral("--wallpaper-mode=") + QString::fromLatin1(kModes[style])}))
+            return *error;
+        return WallpaperMethod::Pcmanfm;
+    }
     case DesktopKind::Other:
         break;
     }

@@ -202,6 +202,41 @@ TEST_F(WallpaperTest, OtherDesktopsUseFehOrElseXwallpaper)
     EXPECT_EQ(*m_home.read(QStringLiteral("log.xwallpaper")), "--stretch\n" + m_picture.toUtf8() + '\n');
 }
 
+TEST_F(WallpaperTest, DesktopsThatCoverTheRootWindowUseTheirOwnProgramAndNeverFeh)
+{
+    installTool("feh", kFakeRootTool);
+    struct Case {
+        const char* desktop;
+        const char* program;
+        int style;
+        WallpaperMethod method;
+        QByteArray arguments;
+    };
+    const Case cases[] = {
+        {"KDE", "plasma-apply-wallpaperimage", 2, WallpaperMethod::Plasma, m_picture.toUtf8() + '\n'},
+        {"LXDE", "pcmanfm", 1, WallpaperMethod::Pcmanfm,
+            "--set-wallpaper=" + m_picture.toUtf8() + "\n--wallpaper-mode=tile\n"},
+        {"LXQt", "pcmanfm-qt", 0, WallpaperMethod::Pcmanfm,
+            "--set-wallpaper=" + m_picture.toUtf8() + "\n--wallpaper-mode=center\n"},
+    };
+    for (const Case& c : cases) {
+        const QString program = QString::fromLatin1(c.program);
+        // Without the desktop's program the answer is an error naming it, not feh's success.
+        const Result<WallpaperMethod> missing
+            = ApplyWallpaper(m_picture, c.style, ToolRunner(desktop(c.desktop, false)));
+        ASSERT_FALSE(missing.ok()) << c.desktop;
+        EXPECT_TRUE(QString::fromStdString(missing.error().message).contains(program)) << c.desktop;
+
+        installTool(c.program, kFakeRootTool);
+        const Result<WallpaperMethod> applied
+            = ApplyWallpaper(m_picture, c.style, ToolRunner(desktop(c.desktop, false)));
+        ASSERT_TRUE(applied.ok()) << c.desktop << ": " << applied.error().message;
+        EXPECT_EQ(*applied, c.method);
+        EXPECT_EQ(*m_home.read(QStringLiteral("log.") + program), c.arguments);
+    }
+    EXPECT_FALSE(m_home.exists(QStringLiteral("log.feh")));
+}
+
 TEST_F(WallpaperTest, NoToolOrAFailingOneGivesAClearMessage)
 {
     const Result<WallpaperMethod> none = ApplyWallpaper(m_picture, 0, ToolRunner(desktop("i3", false)));
