@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -103,6 +104,7 @@ private slots:
     void withoutAMovieOnlyTheWallpaperEntriesAct();
     void saveAsAppendsTheFiltersExtensionAndKeepsThePlayState();
     void theSaveDialogsFilterChoosesTheFormat();
+    void missingLevelsOfThePictureFolderAreMadeAndTheQualityIsTheSettings();
     void aPictureFolderThatCannotBeMadeIsReported();
     void aDesktopWithoutWallpaperToolsIsReported();
     void theAssociationPageRegistersAndUnregisters();
@@ -251,8 +253,10 @@ void DesktopCommandsTest::theSaveDialogsFilterChoosesTheFormat()
             QVERIFY(files);
             shown = files->nameFilters();
             files->selectNameFilter(files->nameFilters()[filter]);
-            files->selectFile(name);
-            QMetaObject::invokeMethod(files, "accept");
+            // As a user does it: the name typed into the name field, then Enter.
+            auto* edit = child<QLineEdit>(files, "fileNameEdit");
+            edit->setText(name);
+            QTest::keyClick(edit, Qt::Key_Return);
         });
         openCaptureMenu(w.get());
         item(w.get(), "MiPicSaveAs")->trigger();
@@ -260,6 +264,32 @@ void DesktopCommandsTest::theSaveDialogsFilterChoosesTheFormat()
         const char* extension = filter == 0 ? ".bmp" : filter == 2 ? ".png" : ".jpg";
         checkPicture(name + QString::fromLatin1(extension), frame, format);
     }
+}
+
+void DesktopCommandsTest::missingLevelsOfThePictureFolderAreMadeAndTheQualityIsTheSettings()
+{
+    WindowEnv env;
+    auto w = env.makeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->OpenFile(writeMovie(env));
+    const QString folder = env.path("home") + QStringLiteral("/Pics/2024/Snap");
+    w->settings().PicSavePath = folder;
+    w->settings().Format = 1;
+    w->settings().JpgCompressLevel = 100;
+    item(w.get(), "N9")->trigger();
+    QVERIFY(env.messages.empty());
+    QVERIFY(QFileInfo(folder + QStringLiteral("/1.jpg")).isFile());
+
+    // The same picture at the lowest quality, from the save dialog too: a smaller file.
+    w->settings().JpgCompressLevel = 30;
+    item(w.get(), "N9")->trigger();
+    w->setPictureNameHook([&](const QString&) { return TFrmMain::PictureChoice{folder + QStringLiteral("/as"), 2}; });
+    openCaptureMenu(w.get());
+    item(w.get(), "MiPicSaveAs")->trigger();
+    const qint64 best = QFileInfo(folder + QStringLiteral("/1.jpg")).size();
+    QVERIFY(QFileInfo(folder + QStringLiteral("/2.jpg")).size() < best);
+    QCOMPARE(QFileInfo(folder + QStringLiteral("/as.jpg")).size(), QFileInfo(folder + QStringLiteral("/2.jpg")).size());
 }
 
 void DesktopCommandsTest::aPictureFolderThatCannotBeMadeIsReported()
