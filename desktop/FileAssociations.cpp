@@ -209,7 +209,11 @@ void FileAssociations::unregisterType(LinkedType type)
         bool edited = list.remove(kDefaults, mimeType, id);
         edited = list.remove(kAdded, mimeType, id) || edited;
         if (edited) {
-            (void)platform::writeFileAtomically(mimeAppsPath(), list.text());
+            // A file that held nothing but our defaults goes with them.
+            if (list.isEmpty())
+                QFile::remove(mimeAppsPath());
+            else
+                (void)platform::writeFileAtomically(mimeAppsPath(), list.text());
             changed = true;
         }
     }

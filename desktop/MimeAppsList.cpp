@@ -40,6 +40,14 @@ QByteArray MimeAppsList::text() const
     return out;
 }
 
+bool MimeAppsList::isEmpty() const
+{
+    for (const QString& line : m_lines)
+        if (!line.trimmed().isEmpty())
+            return false;
+    return true;
+}
+
 int MimeAppsList::find(const QString& section, const QString& key, int* sectionEnd) const
 {
     const QString header = QLatin1Char('[') + section + QLatin1Char(']');
@@ -64,6 +72,28 @@ int MimeAppsList::find(const QString& section, const QString& key, int* sectionE
     return found;
 }
 
+void MimeAppsList::removeSectionIfEmpty(const QString& section)
+{
+    const QString header = QLatin1Char('[') + section + QLatin1Char(']');
+    for (int i = 0; i < int(m_lines.size()); ++i) {
+        if (m_lines[i].trimmed() != header)
+            continue;
+        int end = i + 1;
+        while (end < int(m_lines.size()) && !isSectionHeader(m_lines[end])) {
+            if (!m_lines[end].trimmed().isEmpty())
+                return;
+            ++end;
+        }
+        // The header and the blank lines up to the next section go, and a blank line that only
+        // set the section apart from the one before.
+        int begin = i;
+        if (begin > 0 && m_lines[begin - 1].trimmed().isEmpty() && (end == int(m_lines.size())))
+            --begin;
+        m_lines.erase(m_lines.begin() + begin, m_lines.begin() + end);
+        return;
+    }
+}
+
 QStringList MimeAppsList::values(const QString& section, const QString& key) const
 {
     int end = -1;
@@ -84,10 +114,12 @@ void MimeAppsList::setValues(const QString& section, const QString& key, const Q
     const int line = find(section, key, &end);
     const QString text = key + QLatin1Char('=') + ids.join(QLatin1Char(';')) + QLatin1Char(';');
     if (line >= 0) {
-        if (ids.isEmpty())
-            m_lines.erase(m_lines.begin() + line);
-        else
+        if (!ids.isEmpty()) {
             m_lines[line] = text;
+            return;
+        }
+        m_lines.erase(m_lines.begin() + line);
+        removeSectionIfEmpty(section);
         return;
     }
     if (ids.isEmpty())

@@ -14,10 +14,12 @@ class MimeAppsList {
 public:
     static MimeAppsList parse(const QByteArray& text);
     QByteArray text() const;
+    bool isEmpty() const;
 
     // The desktop ids of `key` in `section`, in order, empty ones left out.
     QStringList values(const QString& section, const QString& key) const;
-    // Replaces the key's value; an empty list removes the key. A missing section is added at the end.
+    // Replaces the key's value; an empty list removes the key, and the section with it when
+    // nothing else is left in it. A missing section is added at the end.
     void setValues(const QString& section, const QString& key, const QStringList& ids);
 
     // `id` first in the key's list, no other copy of it.
@@ -29,6 +31,8 @@ private:
     // Index of the key's line in the section, or -1; `sectionEnd` gets the index after the
     // section's last line (-1 when the section is missing).
     int find(const QString& section, const QString& key, int* sectionEnd) const;
+
+    void removeSectionIfEmpty(const QString& section);
 
     std::vector<QString> m_lines;
 };

@@ -129,14 +129,13 @@ TEST_F(FileAssociationsTest, RegisteringTwiceChangesNothingAndOtherLinesStay)
     EXPECT_EQ(once,
         "# mine\n[Default Applications]\ntext/plain=gedit.desktop\n"
         "application/x-shockwave-flash=QNVLM.desktop;other.desktop;\n\n[Added Associations]\n"
-        "image/png=viewer.desktop;\napplication/x-shockwave-flash=QNVLM.desktop;\n[Removed Associations]\n");
+        "image/png=viewer.desktop;\napplication/x-shockwave-flash=QNVLM.desktop;\n");
 
     // Unregistering takes only our part away: the other program is the default again.
     links.UnregisterSwf();
     EXPECT_EQ(*m_home.read(QStringLiteral(".config/mimeapps.list")),
         "# mine\n[Default Applications]\ntext/plain=gedit.desktop\n"
-        "application/x-shockwave-flash=other.desktop;\n\n[Added Associations]\nimage/png=viewer.desktop;\n"
-        "[Removed Associations]\n");
+        "application/x-shockwave-flash=other.desktop;\n\n[Added Associations]\nimage/png=viewer.desktop;\n");
     // Unregistering what is not there leaves every file alone.
     const QByteArray after = *m_home.read(QStringLiteral(".config/mimeapps.list"));
     links.UnregisterSwf();
@@ -206,6 +205,9 @@ INSTANTIATE_TEST_SUITE_P(Lists, MimeAppsEdits,
             "[Default Applications]\na/b=x.desktop;y.desktop;\n"},
         MimeAppsCase{"RemovedLastTakesTheKey", "[Default Applications]\na/b=x.desktop;\nc/d=z;\n", "a/b", "x.desktop",
             false, "[Default Applications]\nc/d=z;\n"},
+        MimeAppsCase{"RemovedLastOfTheSectionTakesTheSection",
+            "[Added Associations]\na/b=y;\n\n[Default Applications]\na/b=x.desktop;\n", "a/b", "x.desktop", false,
+            "[Added Associations]\na/b=y;\n"},
         MimeAppsCase{"SameKeyElsewhereStays", "[Other]\na/b=x.desktop;\n[Default Applications]\na/b=x.desktop;y;\n",
             "a/b", "x.desktop", false, "[Other]\na/b=x.desktop;\n[Default Applications]\na/b=y;\n"},
         MimeAppsCase{"CommentsStay", "# a/b=x.desktop\n[Default Applications]\n# keep\n", "a/b", "x.desktop", false,

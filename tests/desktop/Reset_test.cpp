@@ -98,7 +98,8 @@ TEST_F(ResetTest, EveryArtefactGoesButTheSettingsAndThePlayerMovie)
         EXPECT_FALSE(QFile::exists(FileAssociations::desktopEntryPath(type)));
         EXPECT_FALSE(QFile::exists(FileAssociations::mimePackagePath(type)));
     }
-    EXPECT_FALSE(m_home.read(QStringLiteral(".config/mimeapps.list"))->contains("VLM"));
+    // It held nothing but our defaults.
+    EXPECT_FALSE(m_home.exists(QStringLiteral(".config/mimeapps.list")));
     EXPECT_FALSE(m_home.exists(QStringLiteral(".config/QNVLM")));
     EXPECT_FALSE(m_home.exists(QStringLiteral(".local/libexec/velumo")));
     EXPECT_EQ(*m_home.read(QStringLiteral(".xscreensaver")),
