@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace velumo {
@@ -36,12 +37,18 @@ QString entryProgram(QString entry)
     return entry.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
 }
 
+// The program's path with a leading "~/" or "$HOME/" (the shell runs the line) spelled out.
+QString expandedPath(const QString& program)
+{
+    for (const char* home : {"~/", "$HOME/", "${HOME}/"})
+        if (program.startsWith(QLatin1String(home)))
+            return QDir::homePath() + QLatin1Char('/') + program.mid(qsizetype(std::strlen(home)));
+    return program;
+}
+
 bool isOurs(const QString& program, const QString& programFolder)
 {
-    QString path = program;
-    if (path.startsWith(QLatin1String("~/")))
-        path = QDir::homePath() + path.mid(1);
-    return QDir::cleanPath(path).startsWith(QDir::cleanPath(programFolder) + QLatin1Char('/'));
+    return QDir::cleanPath(expandedPath(program)).startsWith(QDir::cleanPath(programFolder) + QLatin1Char('/'));
 }
 
 // "name:" at the start of a line, blanks allowed before it.
@@ -185,7 +192,7 @@ void SaverResetFiles::removeInstalledSaver()
     QFile::remove(folder + QStringLiteral("/VLM ScreenSaver.scr"));
     // The programs the removed lines started, all inside the program folder.
     for (const QString& program : std::as_const(m_removedPrograms))
-        QFile::remove(program.startsWith(QLatin1String("~/")) ? QDir::homePath() + program.mid(1) : program);
+        QFile::remove(expandedPath(program));
     m_removedPrograms.clear();
     QDir().rmdir(folder);
 }

@@ -75,9 +75,10 @@ protected:
         const QString program = XdgFolders::programFolder() + QStringLiteral("/velumo-saver");
         m_home.write(QStringLiteral(".local/libexec/velumo/velumo-saver"), "#!/bin/sh\n", 0755);
         m_home.write(QStringLiteral(".local/libexec/velumo/VLM ScreenSaver.scr"), "#!/bin/sh\n", 0755);
+        // One line with the full path, one with $HOME: both start our program.
         m_home.write(QStringLiteral(".xscreensaver"),
             "mode:\t\tone\nselected:\t1\nprograms:\t\\\n\t\tmaze -root\t\\n\\\n\t\t" + program.toUtf8()
-                + " -root\t\\n\\\n\n");
+                + " -root\t\\n\\\n-\t\t$HOME/.local/libexec/velumo/VLM\\ ScreenSaver.scr -root\t\\n\\\n\n");
         for (const QString& name : resetTempFileNames() + QStringList{QStringLiteral("flv.swf")})
             m_home.write(QStringLiteral("temp/") + name, "x");
         m_home.write(QStringLiteral("app/VLM.ini"), "[FrmCfg]\nAutoSize=0\n");
