@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QUrl>
 
@@ -118,6 +119,20 @@ TEST_F(WallpaperTest, GnomeAndBudgieGetThePictureAndTheStyleThroughGSettings)
     EXPECT_TRUE(keyfile->contains("picture-options='stretched'"));
 }
 
+TEST_F(WallpaperTest, APathWithQuotesAndBackslashesReadsBackAsWritten)
+{
+    if (ToolRunner().find(QStringLiteral("gsettings")).isEmpty())
+        GTEST_SKIP() << "gsettings is not installed (Debian package libglib2.0-bin)";
+    const QString odd = m_home.path(QStringLiteral("it's a \\\"dir\"/壁纸.bmp"));
+    QDir().mkpath(QFileInfo(odd).absolutePath());
+    ASSERT_TRUE(QFile::copy(m_picture, odd));
+    const QProcessEnvironment environment = desktop("GNOME");
+    const Result<WallpaperMethod> applied = ApplyWallpaper(odd, 0, ToolRunner(environment));
+    ASSERT_TRUE(applied.ok()) << applied.error().message;
+    const QString printed = gsettingsGet(environment, "org.gnome.desktop.background", "picture-uri");
+    EXPECT_TRUE(printed.contains(QUrl::fromLocalFile(odd).toString(QUrl::FullyEncoded))) << printed.toStdString();
+}
+
 TEST_F(WallpaperTest, GSettingsThatKeepsNothingIsAnError)
 {
     if (ToolRunner().find(QStringLiteral("gsettings")).isEmpty())
@@ -148,6 +163,62 @@ TEST_F(WallpaperTest, ADesktopWhoseSchemaIsMissingSaysSo)
         const Result<WallpaperMethod> applied = ApplyWallpaper(m_picture, 1, ToolRunner(environment));
         ASSERT_FALSE(applied.ok()) << name;
         EXPECT_NE(applied.error().message.find(schema), std::string::npos) << applied.error().message;
+    }
+}
+
+// The two keys of each desktop's background schema, compiled into a private schema folder.
+const QByteArray kBackgroundSchemas = R"XML(<?xml version="1.0" encoding="UTF-8"?>
+<schemalist>
+  <schema id="org.cinnamon.desktop.background" path="/org/cinnamon/desktop/background/">
+    <key name="picture-uri" type="s"><default>''</default></key>
+    <key name="picture-options" type="s"><default>'zoom'</default></key>
+  </schema>
+  <schema id="org.mate.background" path="/org/mate/desktop/background/">
+    <key name="picture-filename" type="s"><default>''</default></key>
+    <key name="picture-options" type="s"><default>'zoom'</default></key>
+  </schema>
+</schemalist>
+)XML";
+
+TEST_F(WallpaperTest, CinnamonAndMateUseTheirOwnSchemas)
+{
+    const QString compiler = ToolRunner().find(QStringLiteral("glib-compile-schemas"));
+    if (ToolRunner().find(QStringLiteral("gsettings")).isEmpty() || compiler.isEmpty())
+        GTEST_SKIP() << "gsettings or glib-compile-schemas is not installed (Debian package libglib2.0-bin)";
+    m_home.write(QStringLiteral("schemas/velumo-test.gschema.xml"), kBackgroundSchemas);
+    ASSERT_TRUE(ToolRunner().run(compiler, {m_home.path(QStringLiteral("schemas"))}).succeeded());
+    const QString odd = m_home.path(QStringLiteral("it's \\ \"here\".bmp"));
+    ASSERT_TRUE(QFile::copy(m_picture, odd));
+
+    struct Case {
+        const char* desktop;
+        const char* schema;
+        const char* pictureKey;
+        QString picture;
+        WallpaperMethod method;
+    };
+    const Case cases[] = {
+        {"X-Cinnamon", "org.cinnamon.desktop.background", "picture-uri",
+            QUrl::fromLocalFile(odd).toString(QUrl::FullyEncoded), WallpaperMethod::CinnamonSettings},
+        {"MATE", "org.mate.background", "picture-filename", odd, WallpaperMethod::MateSettings},
+    };
+    for (const Case& c : cases) {
+        QProcessEnvironment environment = desktop(c.desktop);
+        environment.insert(QStringLiteral("GSETTINGS_SCHEMA_DIR"), m_home.path(QStringLiteral("schemas")));
+        const Result<WallpaperMethod> applied = ApplyWallpaper(odd, 1, ToolRunner(environment));
+        ASSERT_TRUE(applied.ok()) << c.desktop << ": " << applied.error().message;
+        EXPECT_EQ(*applied, c.method);
+        const ToolRun picture
+            = ToolRunner(environment)
+                  .run(QStringLiteral("gsettings"),
+                      {QStringLiteral("get"), QString::fromLatin1(c.schema), QString::fromLatin1(c.pictureKey)});
+        // gsettings prints the string in GVariant text: quoted, with backslashes before ' " and \.
+        QString expected = c.picture;
+        expected.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        expected.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        EXPECT_EQ(QString::fromUtf8(picture.output).trimmed(), QLatin1Char('"') + expected + QLatin1Char('"'))
+            << c.desktop;
+        EXPECT_EQ(gsettingsGet(environment, c.schema, "picture-options"), QStringLiteral("'wallpaper'")) << c.desktop;
     }
 }
 
