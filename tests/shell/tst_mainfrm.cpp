@@ -967,14 +967,14 @@ void TestMainFrm::commandTableMakesEveryItem()
         QCOMPARE(hidden->shortcut(),
             hidden->isEnabled() ? shortcutSequence(kHotKeyActionInfo[i].defaultHotKey) : QKeySequence());
     }
-    QVERIFY(!item(w.get(), "N9")->isEnabled()); // screenshots come later
+    QVERIFY(item(w.get(), "N9")->isEnabled()); // the screenshot hotkey's entry
     QCOMPARE(item(w.get(), "N17")->data().toInt(), static_cast<int>(Command::EscFullScreen));
     QCOMPARE(item(w.get(), "N17")->shortcut(), QKeySequence(Qt::Key_Escape));
 
     // Toolbar buttons are enabled exactly when their command has a handler.
     for (const ToolbarEntry& entry : TFrmMain::toolbarLayout())
         QCOMPARE(w->bars()->isEnabled(entry.button), TFrmMain::hasHandler(entry.command));
-    QVERIFY(!w->bars()->isEnabled(MainFrmBars::Button::Capture));
+    QVERIFY(w->bars()->isEnabled(MainFrmBars::Button::Capture));
     QVERIFY(w->bars()->isEnabled(MainFrmBars::Button::SwapList));
 }
 
