@@ -19,7 +19,8 @@ case "${1:-}" in
 esac
 
 # Build and run: compiler and build tools, the Qt and media libraries the build links, the
-# Chinese font, Qt's own Chinese texts, and xdg-open for links and folders.
+# Chinese font, Qt's own Chinese texts, xdg-open for links and folders, and the desktop tools
+# the wallpaper and the file associations use (gsettings, the desktop entry and MIME caches).
 run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
@@ -27,6 +28,7 @@ run_packages=(
   libjpeg62-turbo-dev libpng-dev zlib1g-dev liblzma-dev
   libsdl2-dev libxcb1-dev libx11-dev libxss-dev
   fonts-wqy-microhei qt6-translations-l10n xdg-utils
+  libglib2.0-bin desktop-file-utils shared-mime-info
 )
 # Tests: test and benchmark libraries, clang with its sanitizer runtimes for the fuzz targets,
 # the format check, a private X server and the tools that drive it, a session bus, and ffmpeg,

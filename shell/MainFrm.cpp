@@ -1,5 +1,7 @@
 #include "shell/MainFrm.h"
 
+#include "desktop/FileAssociations.h"
+#include "desktop/SaverResetFiles.h"
 #include "platform/MessageBox.h"
 #include "shell/IniHotKeyStore.h"
 
@@ -11,6 +13,7 @@
 #include "platform/ScreenSaverInhibitor.h"
 #include "platform/SdlAudioOutput.h"
 #include "playback/TShockwaveFlash.h"
+#include "shell/FileLinkService.h"
 #include "shell/PanelSplitter.h"
 #include "shell/ScreenSaverOptions.h"
 #include "ui/StatusLine.h"
@@ -40,6 +43,9 @@ QTimer* makeTimer(QObject* parent, const char* name, int interval, bool singleSh
 TFrmMain::TFrmMain(const MainFrmPaths& paths, const QStringList& args, QWidget* parent)
     : QMainWindow(parent)
     , m_paths(paths)
+    , m_associations(std::make_unique<FileAssociations>(QCoreApplication::applicationFilePath()))
+    , m_linkService(std::make_unique<FileLinkService>(*m_associations))
+    , m_saverReset(std::make_unique<SaverResetFiles>())
 {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QStringLiteral("Velumo"));
@@ -61,6 +67,11 @@ TFrmMain::TFrmMain(const MainFrmPaths& paths, const QStringList& args, QWidget* 
 TFrmMain::~TFrmMain()
 {
     qApp->removeEventFilter(this);
+}
+
+FileAssociationService* TFrmMain::associations()
+{
+    return m_linkService.get();
 }
 
 void TFrmMain::buildLayout()

@@ -8,6 +8,7 @@
 #include "shell/SettingsTarget.h"
 #include "ui/OptionsHost.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <QRect>
 #include <QStringList>
@@ -15,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 
 class QAction;
@@ -26,7 +28,10 @@ class QTimer;
 namespace velumo {
 
 class ExplorerPanel;
+class FileAssociations;
+class FileLinkService;
 class IniHotKeyStore;
+class SaverReset;
 class ScreenSaver;
 class ScreenSaverOptions;
 class ListController;
@@ -137,6 +142,26 @@ public:
     // The save dialogs of the conversion commands go through here; the answer is the chosen name.
     using SaveNameHook = std::function<QString(const QString& filter)>;
     void setSaveNameHook(SaveNameHook hook) { m_saveNameHook = std::move(hook); }
+    // The screenshot's save dialog goes through here: the chosen name and the filter, from 1.
+    struct PictureChoice {
+        QString name;
+        int filterIndex = 0;
+    };
+    using PictureNameHook = std::function<PictureChoice(const QString& filters)>;
+    void setPictureNameHook(PictureNameHook hook) { m_pictureNameHook = std::move(hook); }
+
+    // Screenshots and wallpaper (MainFrmDesktop.cpp)
+    void CapturePicture();
+    // Writes the held capture in the format (0 BMP, 1 JPEG, 2 PNG) and releases it.
+    Status SavePicture(const QString& fileName, int format);
+    void SnapPicture();
+    void SetWallpaperPicture(int style);
+    const std::optional<QImage>& heldCapture() const { return m_capture; }
+    QString wallpaperPath() const;
+    // The file associations of the desktop, as the options dialog and reset change them.
+    FileAssociations& fileAssociations() { return *m_associations; }
+    // The screen-saver steps of reset; by default they remove the files by their names.
+    void setSaverReset(std::unique_ptr<SaverReset> saver);
 
     // Commands. Every item, pop-up entry, hidden entry and toolbar button runs its command
     // through runCommand; a command without a handler does nothing and its items and buttons
@@ -272,7 +297,7 @@ private:
     Status storeConvertOptions(const OptionValues& values) override;
     THotKeySys& hotKeySys() override { return *HKSys; }
     void updateLocalHotKeys() override { UpdateLocalHotKeys(); }
-    FileAssociationService* associations() override { return nullptr; }
+    FileAssociationService* associations() override;
     ScreenSaverService* screenSaver() override;
     OptionsMemory& optionsMemory() override { return m_optionsMemory; }
     void showMessage(const QString& text, const QString& caption, QMessageBox::Icon icon) override;
@@ -280,6 +305,15 @@ private:
     // Screen saver (MainFrmScreenSaver.cpp)
     void MiSetAsScrClick();
     ScreenSaver& screenSaverInstall();
+
+    // Screenshots, wallpaper and reset (MainFrmDesktop.cpp)
+    PictureChoice askPictureName();
+    void MiPicSaveAsClick();
+    void MiWallPicCenterClick();
+    void MiWallPicSpreadClick();
+    void MiWallPicStretchClick();
+    void CaptureDownMenuPopup();
+    void MiResetClick();
 
     // View (MainFrmView.cpp)
     void N17Click();
@@ -317,6 +351,7 @@ private:
     MessageHook m_messageHook;
     QuestionHook m_questionHook;
     SaveNameHook m_saveNameHook;
+    PictureNameHook m_pictureNameHook;
     TFrmGetMsg* m_handOff = nullptr;
     ListController* m_listCtl = nullptr;
 
@@ -335,6 +370,11 @@ private:
     OptionsMemory m_optionsMemory;
     std::unique_ptr<ScreenSaver> m_screenSaver; // made when first needed
     std::unique_ptr<ScreenSaverOptions> m_screenSaverOptions;
+    std::unique_ptr<FileAssociations> m_associations;
+    std::unique_ptr<FileLinkService> m_linkService;
+    std::unique_ptr<SaverReset> m_saverReset;
+    // The screenshot taken and not yet saved.
+    std::optional<QImage> m_capture;
 
     QTimer* ProgressTimer = nullptr;
     QTimer* BtnStateTimer = nullptr;

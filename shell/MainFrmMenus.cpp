@@ -193,6 +193,7 @@ void TFrmMain::connectCommands()
     connect(MiView, &QMenu::aboutToShow, this, &TFrmMain::MiViewClick);
     connect(SwfPopMenu, &QMenu::aboutToShow, this, &TFrmMain::MiViewClick);
     connect(NullPopMenu, &QMenu::aboutToShow, this, [this] { NullFullScr->setChecked(m_fullScreen); });
+    connect(CaptureDownMenu, &QMenu::aboutToShow, this, &TFrmMain::CaptureDownMenuPopup);
 
     m_bars->setKeepPointerOnFileButtons([this] { return m_settings.AutoSize; });
     connect(m_bars, &MainFrmBars::progressTrackPressed, this, &TFrmMain::onProgressTrackPressed);

@@ -117,12 +117,13 @@ void TFrmOpt::buildFrame()
     HeadTxt->resize(250, 14);
     HeadTxt->setAttribute(Qt::WA_TranslucentBackground);
 
-    // The selectors' hover and selected looks: a two-frame strip, light blue and a deeper blue.
-    QPixmap strip(10, 25 * 2);
+    // The selectors' hover and selected looks: two 10-pixel frames side by side, light blue and
+    // a deeper blue, as tall as a selector (the strip's height is the selector's).
+    QPixmap strip(10 * 2, 25);
     strip.fill(QColor(0xdb, 0xe6, 0xf1));
     {
         QPainter painter(&strip);
-        painter.fillRect(0, 25, 10, 25, QColor(0xc1, 0xd3, 0xe8));
+        painter.fillRect(10, 0, 10, 25, QColor(0xc1, 0xd3, 0xe8));
     }
     for (int k = 0; k < int(Page::Count); ++k) {
         auto* selector = named(new TSelectBtn(this), kPages[k].selectorName);

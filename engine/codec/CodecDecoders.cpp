@@ -1,5 +1,7 @@
 #include "engine/codec/CodecDecoders.h"
 
+#include "engine/codec/YuvPicture.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/channel_layout.h>
@@ -371,9 +373,24 @@ struct VideoCodecDecoder::State {
         if (decoded.width <= 0 || decoded.height <= 0 || decoded.width > MaxPictureSide
             || decoded.height > MaxPictureSide)
             return makeError(ErrorKind::Limit, "picture size out of range");
-        SwsContext* cached = sws_getCachedContext(scaler.release(), decoded.width, decoded.height,
-            static_cast<AVPixelFormat>(decoded.format), decoded.width, decoded.height, AV_PIX_FMT_RGB32, SWS_BICUBIC,
-            nullptr, nullptr, nullptr);
+        // The codecs of SWF and FLV decode into 4:2:0 studio range; those pictures are converted
+        // as the reference converts them, anything else through the scaler.
+        const auto format = static_cast<AVPixelFormat>(decoded.format);
+        if ((format == AV_PIX_FMT_YUV420P || format == AV_PIX_FMT_YUVA420P)
+            && decoded.color_range != AVCOL_RANGE_JPEG) {
+            YuvPlanes planes{decoded.width, decoded.height, decoded.data[0], decoded.linesize[0], decoded.data[1],
+                decoded.linesize[1], decoded.data[2], decoded.linesize[2], nullptr, 0};
+            if (format == AV_PIX_FMT_YUVA420P) {
+                planes.alpha = decoded.data[3];
+                planes.alphaStride = decoded.linesize[3];
+            }
+            QImage image = yuvPictureToImage(planes);
+            if (image.isNull())
+                return makeError(ErrorKind::Limit, "out of memory for a picture");
+            return image;
+        }
+        SwsContext* cached = sws_getCachedContext(scaler.release(), decoded.width, decoded.height, format,
+            decoded.width, decoded.height, AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr, nullptr, nullptr);
         scaler.reset(cached);
         if (!cached)
             return makeError(ErrorKind::Unsupported, "no conversion from the decoded pixel format");
@@ -427,6 +444,9 @@ Result<std::unique_ptr<VideoCodecDecoder>> VideoCodecDecoder::open(const VideoCo
         context.height = wanted.height;
         if (wanted.skipLoopFilter)
             context.skip_loop_filter = AVDISCARD_ALL;
+        // The reference's H.263 pictures are those of a floating-point inverse DCT; the integer
+        // ones differ by a level at sharp edges.
+        context.idct_algo = FF_IDCT_FAAN;
     };
     VELUMO_TRY_ASSIGN(
         CodecContextPtr context, openContext(id, params.extradata, configure, const_cast<VideoCodecParams*>(&params)));

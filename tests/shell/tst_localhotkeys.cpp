@@ -32,7 +32,7 @@ private slots:
             {"N16", true, QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_K)},
             {"N2", true, QKeySequence(Qt::CTRL | Qt::Key_T)}, {"N1", true, QKeySequence(Qt::Key_Space)},
             {"N12", true, QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)},
-            {"N9", false, {}}, // its command is not built
+            {"N9", true, QKeySequence(Qt::CTRL | Qt::Key_G)}, // the screenshot
         };
         for (const Row& row : rows) {
             QAction* entry = item(w.get(), row.entry);

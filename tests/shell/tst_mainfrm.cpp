@@ -953,7 +953,10 @@ void TestMainFrm::commandTableMakesEveryItem()
         }
         QCOMPARE(depth, 0);
     }
-    QVERIFY(disabledForNoHandler > 0);
+    // Every command has its handler, so no item is disabled for want of one.
+    QCOMPARE(disabledForNoHandler, 0);
+    for (int command = 0; command < kCommandCount; ++command)
+        QVERIFY2(TFrmMain::hasHandler(static_cast<Command>(command)), QByteArray::number(command).constData());
 
     // The hidden entries carry the sixteen hotkey actions in order, then Esc.
     for (int i = 0; i < int(kHotkeyActions.size()); ++i) {
@@ -967,14 +970,14 @@ void TestMainFrm::commandTableMakesEveryItem()
         QCOMPARE(hidden->shortcut(),
             hidden->isEnabled() ? shortcutSequence(kHotKeyActionInfo[i].defaultHotKey) : QKeySequence());
     }
-    QVERIFY(!item(w.get(), "N9")->isEnabled()); // screenshots come later
+    QVERIFY(item(w.get(), "N9")->isEnabled()); // the screenshot hotkey's entry
     QCOMPARE(item(w.get(), "N17")->data().toInt(), static_cast<int>(Command::EscFullScreen));
     QCOMPARE(item(w.get(), "N17")->shortcut(), QKeySequence(Qt::Key_Escape));
 
     // Toolbar buttons are enabled exactly when their command has a handler.
     for (const ToolbarEntry& entry : TFrmMain::toolbarLayout())
         QCOMPARE(w->bars()->isEnabled(entry.button), TFrmMain::hasHandler(entry.command));
-    QVERIFY(!w->bars()->isEnabled(MainFrmBars::Button::Capture));
+    QVERIFY(w->bars()->isEnabled(MainFrmBars::Button::Capture));
     QVERIFY(w->bars()->isEnabled(MainFrmBars::Button::SwapList));
 }
 

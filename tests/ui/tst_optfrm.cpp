@@ -54,6 +54,11 @@ private slots:
         withOptions(w.get(), [&](TFrmOpt* d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("VLM选项"));
             QCOMPARE(d->size(), QSize(426, 335));
+            // The seven selectors stand 27 pixels apart, 80 x 25 each, so none covers another.
+            const char* selectors[]
+                = {"SBtnForm", "SBtnPlayCtrl", "SBtnHotKey", "SBtnSnagPic", "SBtnConvert", "SBtnScr", "SBtnFileLink"};
+            for (int k = 0; k < 7; ++k)
+                QCOMPARE(child<QWidget>(d, selectors[k])->geometry(), QRect(15, 15 + 27 * k, 80, 25));
             child<QCheckBox>(d, "FrmOnTop")->setChecked(true);
             child<QCheckBox>(d, "FrmAutoSize")->setChecked(false);
             child<QLineEdit>(d, "FrameC")->setText(QStringLiteral("25"));

@@ -2,6 +2,7 @@
 // and the keyframe bits of each codec.
 #include "tests/engine/MediaFixture.h"
 
+#include "engine/codec/YuvPicture.h"
 #include "engine/video/CodecVideoDecoder.h"
 #include "engine/video/VideoKeyframes.h"
 #include "tests/support/TestPaths.h"
@@ -18,6 +19,30 @@ namespace en = velumo::engine;
 using namespace velumo::test::media;
 
 namespace {
+
+// ffmpeg's decoding of a 4:2:0 codec, converted to BGRA bytes as the engine converts pictures, so
+// that the decoders are compared and not two colour conversions. H.263 is decoded with the
+// floating-point inverse DCT the engine asks for.
+std::vector<QByteArray> ffmpegYuvPictures(const QString& file, int width, int height, QStringList inputOptions)
+{
+    const auto output = runFfmpeg(inputOptions
+        + QStringList{"-idct", "faani", "-i", file, "-map", "0:v:0", "-fps_mode", "passthrough", "-f", "rawvideo",
+            "-pix_fmt", "yuv420p", "-"});
+    std::vector<QByteArray> pictures;
+    if (!output)
+        return pictures;
+    const int chromaWidth = (width + 1) / 2;
+    const qsizetype lumaSize = static_cast<qsizetype>(width) * height;
+    const qsizetype chromaSize = static_cast<qsizetype>(chromaWidth) * ((height + 1) / 2);
+    const qsizetype size = lumaSize + 2 * chromaSize;
+    for (qsizetype at = 0; at + size <= output->size(); at += size) {
+        const auto* base = reinterpret_cast<const std::uint8_t*>(output->constData()) + at;
+        const QImage image = en::yuvPictureToImage({width, height, base, width, base + lumaSize, chromaWidth,
+            base + lumaSize + chromaSize, chromaWidth, nullptr, 0});
+        pictures.emplace_back(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+    }
+    return pictures;
+}
 
 // ffmpeg's pictures of `file`, as BGRA bytes (QImage's ARGB32 on this machine), one per frame.
 std::vector<QByteArray> ffmpegPictures(const QString& file, int width, int height, QStringList inputOptions = {})
@@ -66,7 +91,10 @@ void compareWithFfmpeg(const QString& path, en::VideoCodec codec, int width, int
     const FlvVideo video = flvVideo(readFlvTags(readFile(path)));
     ASSERT_FALSE(video.packets.empty());
     EXPECT_EQ(video.codec, static_cast<std::uint8_t>(codec));
-    const std::vector<QByteArray> theirs = ffmpegPictures(path, width, height, ffmpegInputOptions);
+    const bool planar
+        = codec == en::VideoCodec::SorensonH263 || codec == en::VideoCodec::H264 || codec == en::VideoCodec::Vp6;
+    const std::vector<QByteArray> theirs = planar ? ffmpegYuvPictures(path, width, height, ffmpegInputOptions)
+                                                  : ffmpegPictures(path, width, height, ffmpegInputOptions);
 
     en::CodecVideoDecoder backend;
     en::VideoStreamInfo info;
@@ -120,11 +148,11 @@ TEST_P(VideoDecoderVsFfmpeg, decodesAsFfmpegDoes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, VideoDecoderVsFfmpeg,
-    testing::Values(VideoCase{"flv1", {"-c:v", "flv", "-q:v", "8"}, en::VideoCodec::SorensonH263, 2},
+    testing::Values(VideoCase{"flv1", {"-c:v", "flv", "-q:v", "8"}, en::VideoCodec::SorensonH263, 0},
         VideoCase{"flashsv", {"-c:v", "flashsv"}, en::VideoCodec::ScreenVideo, 2},
         VideoCase{"flashsv2", {"-c:v", "flashsv2"}, en::VideoCodec::ScreenVideo2, 2},
         VideoCase{"h264", {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-bf", "0", "-preset", "veryfast"},
-            en::VideoCodec::H264, 2}),
+            en::VideoCodec::H264, 0}),
     [](const testing::TestParamInfo<VideoCase>& info) { return std::string(info.param.name); });
 
 TEST(CodecVideoDecoder, deblockingOffSkipsTheLoopFilter)
@@ -136,7 +164,7 @@ TEST(CodecVideoDecoder, deblockingOffSkipsTheLoopFilter)
     // Coarse quantisation, so the loop filter has edges to smooth.
     ASSERT_TRUE(runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=96x64:rate=10:duration=0.6", "-c:v", "libx264",
         "-pix_fmt", "yuv420p", "-bf", "0", "-qp", "45", path}));
-    compareWithFfmpeg(path, en::VideoCodec::H264, 96, 64, 2, 1, {"-skip_loop_filter", "all"});
+    compareWithFfmpeg(path, en::VideoCodec::H264, 96, 64, 0, 1, {"-skip_loop_filter", "all"});
 
     // And the filtered pictures differ from those.
     const std::vector<QByteArray> filtered = ffmpegPictures(path, 96, 64);
@@ -262,7 +290,7 @@ TEST(CodecVideoDecoder, sharedMediaDecodeAsFfmpegDoes)
             continue;
         ++found;
         SCOPED_TRACE(file.path);
-        compareWithFfmpeg(path, file.codec, file.width, file.height, 2);
+        compareWithFfmpeg(path, file.codec, file.width, file.height, 0);
     }
     if (found == 0)
         GTEST_SKIP() << "the shared sample media are not there";
