@@ -1,4 +1,5 @@
 // Edits of XScreenSaver's preferences file on a table of files a user may have.
+#include "desktop/SaverResetFiles.h"
 #include "desktop/ScreenSaverPrefs.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,26 @@ TEST(ScreenSaverPrefs, ReadsModesAsXScreenSaverCountsThem)
     EXPECT_EQ(list[2].command, QStringLiteral("xlock -nolock"));
     // The key after the list is a key of its own, not part of the list.
     EXPECT_EQ(P::value(text, QStringLiteral("mode")), QStringLiteral("one"));
+}
+
+// Reset takes out exactly what selecting put in: our mode goes, the others and their lines stay.
+TEST(ScreenSaverPrefs, ResetRemovesTheModeThatSelectingAdded)
+{
+    const QString before = str(kHead)
+        + QStringLiteral("programs:\t\t\t\t\t\t\t\t      \\\n\t\t\t\tmaze -root\t\t\t\t    \\n\\\n")
+        + QStringLiteral("-\t\t\t\tqix -root\t\t\t\t    \\n\\\n") + str(kTail);
+    const QString selected = P::selectProgram(before, kOurs);
+    ASSERT_EQ(P::programIndex(selected, kOurs), 2);
+    QStringList removed;
+    const QString reset = QString::fromUtf8(
+        withoutOurPrograms(selected.toUtf8(), QStringLiteral("/home/u/.local/libexec/velumo"), &removed));
+    EXPECT_EQ(removed, QStringList{kOurs});
+    EXPECT_FALSE(P::programIndex(reset, kOurs));
+    const QList<P::Program> left = P::programs(reset);
+    ASSERT_EQ(left.size(), 2);
+    EXPECT_EQ(left[0].command, QStringLiteral("maze -root"));
+    EXPECT_FALSE(left[1].enabled);
+    EXPECT_EQ(P::value(reset, QStringLiteral("pointerHysteresis")), QStringLiteral("10"));
 }
 
 TEST(ScreenSaverPrefs, TimeValues)
