@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Velumo needs. Without options: what building and running the
 # player needs. With --test: that and what the tests, benchmarks, fuzz targets and the format
-# check need. Safe to run again: it asks apt only for what is missing.
-#   install-deps.sh [--test]
+# check need. With --package: that and what making and checking the Debian package needs. Safe
+# to run again: it asks apt only for what is missing.
+#   install-deps.sh [--test | --package]
 set -euo pipefail
 
 with_tests=0
+with_package=0
 case "${1:-}" in
 "") ;;
 --test) with_tests=1 ;;
+--package) with_package=1 ;;
 *)
-  echo "usage: install-deps.sh [--test]" >&2
+  echo "usage: install-deps.sh [--test | --package]" >&2
   exit 2
   ;;
 esac
@@ -38,9 +41,15 @@ test_packages=(
   xvfb xauth xdotool x11-apps imagemagick dbus dbus-x11
 )
 
+# The package: dpkg-shlibdeps finds the libraries it depends on, lintian checks it.
+package_packages=(dpkg-dev lintian)
+
 packages=("${run_packages[@]}")
 if [ "$with_tests" -eq 1 ]; then
   packages+=("${test_packages[@]}")
+fi
+if [ "$with_package" -eq 1 ]; then
+  packages+=("${package_packages[@]}")
 fi
 
 missing=()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "hotkeys/HotKeyStore.h"
-#include "shell/IniFile.h"
+#include "platform/IniFile.h"
 
 namespace velumo {
 

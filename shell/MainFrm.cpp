@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "shell/IniHotKeyStore.h"
 
+#include "desktop/ScreenSaver.h"
 #include "lists/ExplorerPanel.h"
 #include "lists/ListController.h"
 #include "lists/PlayListBox.h"
@@ -14,6 +15,7 @@
 #include "playback/TShockwaveFlash.h"
 #include "shell/FileLinkService.h"
 #include "shell/PanelSplitter.h"
+#include "shell/ScreenSaverOptions.h"
 #include "ui/StatusLine.h"
 
 #include <QApplication>

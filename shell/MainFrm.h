@@ -32,6 +32,8 @@ class FileAssociations;
 class FileLinkService;
 class IniHotKeyStore;
 class SaverReset;
+class ScreenSaver;
+class ScreenSaverOptions;
 class ListController;
 class TFrmOpt;
 class THotKeySys;
@@ -296,9 +298,13 @@ private:
     THotKeySys& hotKeySys() override { return *HKSys; }
     void updateLocalHotKeys() override { UpdateLocalHotKeys(); }
     FileAssociationService* associations() override;
-    ScreenSaverService* screenSaver() override { return nullptr; }
+    ScreenSaverService* screenSaver() override;
     OptionsMemory& optionsMemory() override { return m_optionsMemory; }
     void showMessage(const QString& text, const QString& caption, QMessageBox::Icon icon) override;
+
+    // Screen saver (MainFrmScreenSaver.cpp)
+    void MiSetAsScrClick();
+    ScreenSaver& screenSaverInstall();
 
     // Screenshots, wallpaper and reset (MainFrmDesktop.cpp)
     PictureChoice askPictureName();
@@ -362,6 +368,8 @@ private:
     std::unique_ptr<IniHotKeyStore> m_hotKeyStore;
     TFrmOpt* m_optionsDialog = nullptr;
     OptionsMemory m_optionsMemory;
+    std::unique_ptr<ScreenSaver> m_screenSaver; // made when first needed
+    std::unique_ptr<ScreenSaverOptions> m_screenSaverOptions;
     std::unique_ptr<FileAssociations> m_associations;
     std::unique_ptr<FileLinkService> m_linkService;
     std::unique_ptr<SaverReset> m_saverReset;

@@ -107,7 +107,7 @@ std::span<const CommandRow> TFrmMain::commandRows()
         {C::PlayButton, &TFrmMain::TBtnPlayClick},
         {C::PauseButton, &TFrmMain::TBtnPauseClick},
         {C::BatchConvert, &TFrmMain::MiBatchConvertClick},
-        {C::SetAsScr, nullptr},
+        {C::SetAsScr, &TFrmMain::MiSetAsScrClick},
         {C::SkinVista, &TFrmMain::MiSkinVistaClick},
         {C::SkinOffice2007, &TFrmMain::MiSkinOffice2007Click},
         {C::SkinQQ, &TFrmMain::MiSkinQQClick},

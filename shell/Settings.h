@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Result.h"
-#include "shell/IniFile.h"
+#include "platform/IniFile.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "hotkeys/THotKeySys.h"
 
 #include "hotkeys/VirtualKey.h"
-#include "shell/IniFile.h"
+#include "platform/IniFile.h"
 #include "shell/IniHotKeyStore.h"
 
 #include <QFile>

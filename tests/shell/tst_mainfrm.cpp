@@ -953,7 +953,10 @@ void TestMainFrm::commandTableMakesEveryItem()
         }
         QCOMPARE(depth, 0);
     }
-    QVERIFY(disabledForNoHandler > 0);
+    // Every command has its handler, so no item is disabled for want of one.
+    QCOMPARE(disabledForNoHandler, 0);
+    for (int command = 0; command < kCommandCount; ++command)
+        QVERIFY2(TFrmMain::hasHandler(static_cast<Command>(command)), QByteArray::number(command).constData());
 
     // The hidden entries carry the sixteen hotkey actions in order, then Esc.
     for (int i = 0; i < int(kHotkeyActions.size()); ++i) {

@@ -2,8 +2,8 @@
 // small windows, status lines and the small touches. Offscreen, every file in a private folder.
 #include "lists/ListController.h"
 #include "lists/PlayListPanel.h"
+#include "platform/IniFile.h"
 #include "playback/TShockwaveFlash.h"
-#include "shell/IniFile.h"
 #include "shell/MainFrm.h"
 #include "tests/support/WindowEnv.h"
 #include "tools/swfwriter/SwfWriter.h"

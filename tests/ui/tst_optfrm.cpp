@@ -2,7 +2,7 @@
 // stores in VLM.ini and applies, what Cancel keeps, the checks on OK and the hotkey page.
 #include "hotkeys/HotKeyEdit.h"
 #include "hotkeys/THotKeySys.h"
-#include "shell/IniFile.h"
+#include "platform/IniFile.h"
 #include "tests/support/WindowEnv.h"
 #include "ui/TFrmOpt.h"
 

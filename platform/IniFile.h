@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace velumo {
 
 // One key to write in a batch.
@@ -35,6 +37,8 @@ public:
     QString readPath() const;
 
     QString readString(const QString& section, const QString& key, const QString& defaultValue) const;
+    // The same value, absent when the file, section or key is missing.
+    std::optional<QString> readValue(const QString& section, const QString& key) const;
     // Decimal, or hexadecimal after "0x"/"0X" (at least three characters); anything that is not
     // a 32-bit integer gives the default.
     int readInteger(const QString& section, const QString& key, int defaultValue) const;

@@ -1,4 +1,4 @@
-#include "shell/IniFile.h"
+#include "platform/IniFile.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/LocalText.h"
@@ -126,6 +126,11 @@ QStringList IniFile::readLines() const
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
 {
+    return readValue(section, key).value_or(defaultValue.left(kMaxStringLength));
+}
+
+std::optional<QString> IniFile::readValue(const QString& section, const QString& key) const
+{
     bool inSection = false;
     bool seenSection = false;
     for (const QString& line : readLines()) {
@@ -149,7 +154,7 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
             return value;
         }
     }
-    return defaultValue.left(kMaxStringLength);
+    return std::nullopt;
 }
 
 bool IniFile::sectionExists(const QString& section) const
