@@ -1,5 +1,7 @@
 #include "engine/avm1/Avm1ScriptHost.h"
 
+#include "engine/avm1/ExternalInterface.h"
+
 #include "engine/core/HostBridge.h"
 #include "engine/core/Player.h"
 #include "engine/core/SpriteInstance.h"
@@ -96,11 +98,12 @@ void Avm1ScriptHost::runClipEvent(SpriteTimeline& timeline, Bytes clipActions, s
     }
 }
 
-QString Avm1ScriptHost::callFunction(Player& player, const QString&)
+QString Avm1ScriptHost::callFunction(Player& player, const QString& request)
 {
     m_player = &player;
-    m_vm.stub("ExternalInterface", "callFunction");
-    return {};
+    const std::string reply = callExternalInterface(m_vm, request.toStdString());
+    m_vm.safePoint();
+    return QString::fromStdString(reply);
 }
 
 void Avm1ScriptHost::displayChanged()
@@ -137,6 +140,11 @@ void Avm1ScriptHost::getUrl(std::string_view url, std::string_view, int)
 {
     (void)url;
     m_vm.stub("global", "getURL");
+}
+
+AudioSink* Avm1ScriptHost::audioSink()
+{
+    return m_player ? m_player->audioSink() : nullptr;
 }
 
 void Avm1ScriptHost::fsCommand(std::string_view command, std::string_view args)

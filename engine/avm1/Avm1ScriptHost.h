@@ -55,6 +55,8 @@ private:
     std::string movieUrl() const override { return m_url; }
     void getUrl(std::string_view url, std::string_view target, int method) override;
     void fsCommand(std::string_view command, std::string_view args) override;
+    AudioSink* audioSink() override;
+    void pictureChanged() override { displayChanged(); }
 
     void runClipEvent(SpriteTimeline& timeline, Bytes clipActions, std::uint32_t event);
     // Drops the adapters of instances that are gone, telling the interpreter.

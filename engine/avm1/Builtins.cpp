@@ -36,6 +36,10 @@ void installBuiltins(Interpreter& vm)
     installBroadcaster(vm, global);
     installSystemObject(vm, global);
     installGlobalFunctions(vm, global);
+    installNetConnectionClass(vm, global);
+    installNetStreamClass(vm, global);
+    installVideoClass(vm, global);
+    installExternalInterface(vm, global);
 }
 
 } // namespace velumo::engine::avm1

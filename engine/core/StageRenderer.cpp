@@ -281,7 +281,7 @@ private:
                 break;
             m_painter.save();
             m_painter.setWorldTransform(transform);
-            const bool smooth = m_quality != Quality::Low && video.stream()->info().smoothing;
+            const bool smooth = m_quality != Quality::Low && video.smoothing();
             m_painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
             const QRectF target = video.def()->bounds();
             if (cx.isIdentity())
