@@ -1,5 +1,6 @@
 #include "engine/avm1/Avm1ScriptHost.h"
 
+#include "engine/avm1/ClipObject.h"
 #include "engine/avm1/ExternalInterface.h"
 
 #include "engine/core/HostBridge.h"
@@ -104,6 +105,13 @@ QString Avm1ScriptHost::callFunction(Player& player, const QString& request)
     const std::string reply = callExternalInterface(m_vm, request.toStdString());
     m_vm.safePoint();
     return QString::fromStdString(reply);
+}
+
+void Avm1ScriptHost::hostSetVariable(Player& player, SpriteInstance& timeline, const QString& name, const QString& text)
+{
+    m_player = &player;
+    SpriteTimeline* adapter = timelineFor(timeline);
+    m_vm.setMember(Value::object(m_vm.clipObject(*adapter)), name.toStdString(), m_vm.newString(text.toStdString()));
 }
 
 void Avm1ScriptHost::displayChanged()

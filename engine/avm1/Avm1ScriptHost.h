@@ -28,6 +28,7 @@ public:
 
     void run(Player& player, const ScriptEntry& entry) override;
     QString callFunction(Player& player, const QString& request) override;
+    void hostSetVariable(Player& player, SpriteInstance& timeline, const QString& name, const QString& text) override;
 
     // Where trace() lines go (nowhere unless set).
     void setTraceSink(TraceSink sink) { m_trace = std::move(sink); }

@@ -23,7 +23,7 @@ constexpr double ReadAhead = 0.5;
 constexpr double MixerLead = 0.25;
 // A sound clock this far behind the movie's clock is not being played (no output pulls the
 // mix): the movie's clock leads instead.
-constexpr double StalledSound = 1.0;
+constexpr double StalledSound = 0.3;
 // Packets read in one step at most, so a huge file cannot stall a frame.
 constexpr int MaxPacketsPerStep = 4096;
 
@@ -179,6 +179,8 @@ void NetStreamObject::play(Interpreter& vm, const std::string& url)
     stopStream(vm);
     m_reports.clear();
     m_time = 0;
+    m_clockTime = 0;
+    m_lastSoundClock = -1;
     m_readTime = 0;
     m_endOfFile = false;
     m_paused = false;
@@ -231,6 +233,8 @@ void NetStreamObject::pause(Interpreter& vm, std::optional<bool> paused)
     }
     m_paused = wanted;
     m_lastClockMs = vm.clockMs();
+    m_clockTime = m_time;
+    m_lastSoundClock = -1;
     report(wanted ? "NetStream.Pause.Notify" : "NetStream.Unpause.Notify");
     // A stream paused at its end plays again from where it stopped, as a new step.
     if (!wanted && !m_playing)
@@ -284,6 +288,8 @@ void NetStreamObject::seek(Interpreter& vm, double seconds)
     decodeDuePictures();
     m_playing = true;
     m_lastClockMs = vm.clockMs();
+    m_clockTime = m_time;
+    m_lastSoundClock = -1;
     report("NetStream.Seek.Notify");
     startInterval(vm);
 }
@@ -460,14 +466,21 @@ void NetStreamObject::tick(Interpreter& vm)
     const double soundEnd = m_soundTime + static_cast<double>(m_sound.size() / 2) / OutRate;
     const double mediaEnd = std::max(m_readTime, m_sound.empty() ? 0.0 : soundEnd);
     if (m_bufferFull && !m_paused) {
-        const double byClock = m_time + elapsed;
-        double next = byClock;
+        m_clockTime += elapsed;
+        double next = m_clockTime;
         bool soundLeads = false;
         if (m_sink && m_mixerStream) {
             const double bySound = soundSeconds();
-            // The sound leads while the mixer plays it.
-            if (bySound > byClock - StalledSound) {
+            if (m_lastSoundClock < 0) {
+                m_lastSoundClock = bySound; // a new mixer stream: where its clock starts
+            } else if (bySound > m_lastSoundClock + 1e-9) {
+                // The mixer plays the sound: it leads, and the movie's clock follows it.
                 next = bySound;
+                soundLeads = true;
+                m_lastSoundClock = bySound;
+                m_clockTime = bySound;
+            } else if (m_clockTime - bySound < StalledSound) {
+                next = m_time; // the sound is about to go on
                 soundLeads = true;
             }
         }
@@ -480,6 +493,7 @@ void NetStreamObject::tick(Interpreter& vm)
             if (m_sink && m_mixerStream)
                 m_sink->streamStop(m_mixerStream);
             m_mixerStream = 0;
+            m_lastSoundClock = -1;
             dropSoundBefore(m_time);
         }
         feedSound(vm);

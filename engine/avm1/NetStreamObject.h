@@ -95,6 +95,8 @@ private:
 
     double m_time = 0; // seconds from the file's first timestamp
     double m_lastClockMs = -1;
+    double m_clockTime = 0; // the stream time by the movie's clock alone
+    double m_lastSoundClock = -1; // the sound clock at its last move
     double m_readTime = 0; // time of the last packet read
     double m_bufferTime = 0.1;
     double m_duration = 0;
