@@ -1,5 +1,7 @@
 #include "shell/MainFrm.h"
 
+#include "playback/Flv.h"
+
 #include "platform/MessageBox.h"
 #include "shell/IniHotKeyStore.h"
 
@@ -74,6 +76,7 @@ void TFrmMain::buildLayout()
     row->setSpacing(0);
 
     Flash = new TShockwaveFlash(central);
+    m_flv = std::make_unique<Flv>(*Flash);
     Flash->setObjectName(QStringLiteral("Flash"));
     Flash->setAcceptDrops(true);
     Flash->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

@@ -37,6 +37,7 @@ class SdlAudioOutput;
 } // namespace platform
 class PlayListPanel;
 class StatusLine;
+class Flv;
 class TFrmGetMsg;
 class TShockwaveFlash;
 
@@ -67,6 +68,10 @@ public:
     // Opening
     void OpenFile(const QString& path);
     void CloseMovie();
+    // OpenFile's FLV branch: the player movie plays the video.
+    void openFlv(const QString& path);
+    // FLV fast forward and rewind: pause, then seek by the given seconds.
+    void seekFlvPaused(int deltaSeconds);
     bool IsMovieLoaded() const;
     void ShowOpenDialog();
 
@@ -99,6 +104,7 @@ public:
     QString flvPlayerPath() const;
     QString tempMoviePath() const;
     TShockwaveFlash* flash() const { return Flash; }
+    Flv& flv() const { return *m_flv; }
     MainFrmBars* bars() const { return m_bars; }
     THotKeySys* hotKeys() const { return HKSys; }
     void setModalDialogOpen(ModalDialog dialog, bool open);
@@ -317,6 +323,7 @@ private:
     // Components, named as the window's form names them.
     TShockwaveFlash* Flash = nullptr;
     StatusLine* m_statusLine = nullptr; // short notices over the play area
+    std::unique_ptr<Flv> m_flv; // the FLV bridge to the player movie in Flash
     MainFrmBars* m_bars = nullptr;
     PlayListPanel* PlayListPnl = nullptr;
     PanelSplitter* PlayListSpt = nullptr;

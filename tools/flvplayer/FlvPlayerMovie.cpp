@@ -178,8 +178,8 @@ ActionAssembler seekBy(double sign)
 
 ActionAssembler frameScript()
 {
+    // The one frame plays on (the control reports the movie playing); the script runs once.
     ActionAssembler a;
-    a.op(Op::Stop);
     getVar(a, "started");
     a.ifTrue("end");
     a.setVariable("started", true);
