@@ -47,6 +47,8 @@ struct TShockwaveFlash::Private {
     int volume = 255;
     bool loop = true;
     QTimer timer;
+    // Counts the movies loaded; an FSCommand of an earlier one is not handed on.
+    std::uint64_t generation = 0;
 
     // The last picture drawn and what it was drawn from; painting reuses it until one changes.
     QImage frame;
@@ -93,6 +95,7 @@ QString TShockwaveFlash::Movie() const
 void TShockwaveFlash::setMovie(const QString& path)
 {
     d->timer.stop();
+    ++d->generation;
     d->player.reset();
     d->scripts.reset();
     d->viewport = engine::Viewport();
@@ -117,8 +120,18 @@ void TShockwaveFlash::setMovie(const QString& path)
         d->player = std::make_unique<Player>(
             std::move(*movie), engine::PlayerBackends{d->scripts.get(), &d->mixer, &d->video});
         d->player->setLoop(d->loop);
-        d->player->hostBridge().setFsCommandHandler(
-            [this](const QString& command, const QString& args) { emit OnFSCommand(command, args); });
+        // The host hears the command after the movie's scripts have run, never inside them: it
+        // may load another movie, which would pull the running interpreter away under them.
+        const std::uint64_t generation = ++d->generation;
+        d->player->hostBridge().setFsCommandHandler([this, generation](const QString& command, const QString& args) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, command, args] {
+                    if (generation == d->generation)
+                        emit OnFSCommand(command, args);
+                },
+                Qt::QueuedConnection);
+        });
         d->viewport = engine::Viewport(d->player->movie().frameSize(), (QSizeF(size()) * devicePixelRatioF()).toSize());
         startClock();
     }

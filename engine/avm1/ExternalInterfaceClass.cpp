@@ -168,17 +168,17 @@ std::string callExternalInterface(Interpreter& vm, std::string_view request)
 {
     const std::size_t nameAt = request.find("name=\"");
     if (request.substr(0, 7) != "<invoke" || nameAt == std::string_view::npos)
-        return "<undefined/>";
+        return {};
     const std::size_t nameEnd = request.find('"', nameAt + 6);
     if (nameEnd == std::string_view::npos)
-        return "<undefined/>";
+        return {};
     const std::string name = unescapeXml(request.substr(nameAt + 6, nameEnd - nameAt - 6));
     Object* table = callbackTable(vm, false);
     if (!table)
-        return "<undefined/>";
+        return {};
     Value entry = vm.getMember(Value::object(table), name);
     if (!entry.isObject())
-        return "<undefined/>";
+        return {};
     Value instance = vm.getMember(entry, "instance");
     Value method = vm.getMember(entry, "method");
     std::string_view arguments;
