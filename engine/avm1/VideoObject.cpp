@@ -1,6 +1,7 @@
 // Video: attachVideo(stream) shows a NetStream's pictures, attachVideo(null) and clear() show
 // nothing; smoothing and deblocking are kept for drawing; width and height are the size of
-// the stream's pictures (0 while none came).
+// the stream's pictures (0 while none came). _x, _y, _width and _height move and size the
+// drawn frame within the object's own space (the placement's matrix stays as it is).
 #include "engine/avm1/VideoObject.h"
 
 #include "engine/avm1/Builtins.h"
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <utility>
 
 namespace velumo::engine::avm1 {
 
@@ -80,6 +83,16 @@ bool VideoObject::getSpecial(Interpreter& vm, const StringCell* key, Value& out)
         out = Value::number(m_surface->deblocking);
         return true;
     }
+    // The display properties of the drawn frame, in pixels.
+    const QRectF& frame = m_surface->frame;
+    const std::pair<const char*, double> geometry[]
+        = {{"_x", frame.x()}, {"_y", frame.y()}, {"_width", frame.width()}, {"_height", frame.height()}};
+    for (const auto& [property, twips] : geometry) {
+        if (sameName(name, property)) {
+            out = Value::number(twips / 20);
+            return true;
+        }
+    }
     return false;
 }
 
@@ -95,7 +108,23 @@ bool VideoObject::setSpecial(Interpreter& vm, const StringCell* key, Value value
         m_surface->deblocking = vm.toInt32(value);
         return true;
     }
-    return sameName(name, "width") || sameName(name, "height");
+    const double pixels = vm.toNumber(value);
+    QRectF& frame = m_surface->frame;
+    const bool geometry
+        = sameName(name, "_x") || sameName(name, "_y") || sameName(name, "_width") || sameName(name, "_height");
+    if (geometry && std::isfinite(pixels)) {
+        const double twips = pixels * 20;
+        if (sameName(name, "_x"))
+            frame.moveLeft(twips);
+        else if (sameName(name, "_y"))
+            frame.moveTop(twips);
+        else if (sameName(name, "_width"))
+            frame.setWidth(std::max(0.0, twips));
+        else
+            frame.setHeight(std::max(0.0, twips));
+        vm.host().pictureChanged();
+    }
+    return geometry || sameName(name, "width") || sameName(name, "height");
 }
 
 Value videoObjectFor(Interpreter& vm, std::shared_ptr<VideoSurface> surface)

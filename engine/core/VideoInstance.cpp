@@ -15,6 +15,8 @@ VideoInstance::VideoInstance(std::uint16_t characterId, const VideoStreamDef* de
     : DisplayObject(DisplayKind::Video, characterId, def)
     , m_stream(def)
 {
+    if (def)
+        m_surface->frame = def->bounds();
 }
 
 VideoInstance::~VideoInstance() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRectF>
 
 #include <memory>
 
@@ -20,6 +21,9 @@ struct VideoSurface {
     std::shared_ptr<const VideoPicture> attached; // null: the embedded stream, if any
     bool smoothing = false;
     int deblocking = 0;
+    // Where the picture is drawn in the object's own space, in twips: the stream's own size
+    // until a script sets _x, _y, _width or _height on it.
+    QRectF frame;
 };
 
 } // namespace velumo::engine

@@ -93,6 +93,13 @@ ActionAssembler onStatusBody()
     a.push({"code"});
     getVar(a, "info");
     a.push({"code"}).op(Op::GetMember).op(Op::DefineLocal);
+    // A file without a duration: the position where it stopped is its length.
+    getVar(a, "code");
+    a.push({"NetStream.Play.Stop"}).op(Op::Equals2).op(Op::Not).ifTrue("noLength");
+    getVar(a, "_root");
+    a.push({"durationSent"}).op(Op::GetMember).ifTrue("noLength");
+    fsCommand(a, "2", member("ns", "time"));
+    a.label("noLength");
     int index = 0;
     for (const auto& [code, word] : kStates) {
         const std::string skip = "skip" + std::to_string(index++);
@@ -108,7 +115,13 @@ ActionAssembler onStatusBody()
 ActionAssembler onMetaDataBody()
 {
     ActionAssembler a;
+    // A duration of 0 (a file written to a pipe) is as good as none.
+    getVar(a, "info");
+    a.push({"duration"}).op(Op::GetMember).push({0.0}).op(Op::Greater).op(Op::Not).ifTrue("fit");
+    getVar(a, "_root");
+    a.push({"durationSent", true}).op(Op::SetMember);
     fsCommand(a, "2", member("info", "duration"));
+    a.label("fit");
     getVar(a, "info");
     a.push({"height"}).op(Op::GetMember).push({0.0}).op(Op::Greater).op(Op::Not).ifTrue("done");
     getVar(a, "my_video");
@@ -143,6 +156,8 @@ ActionAssembler tickBody()
     a.push({"flv_url"}).op(Op::GetMember).op(Op::DefineLocal);
     getVar(a, "_root");
     a.push({"flv_url", ""}).op(Op::SetMember);
+    getVar(a, "_root");
+    a.push({"durationSent", false}).op(Op::SetMember);
     streamCall(a, "play", {var("url")});
     a.label("report");
     fsCommand(a, "1", member("ns", "time"));
