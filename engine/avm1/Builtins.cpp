@@ -40,6 +40,7 @@ void installBuiltins(Interpreter& vm)
     installNetStreamClass(vm, global);
     installVideoClass(vm, global);
     installExternalInterface(vm, global);
+    installSoundClass(vm, global);
 }
 
 } // namespace velumo::engine::avm1

@@ -26,5 +26,6 @@ void installNetConnectionClass(Interpreter& vm, Object* global);
 void installNetStreamClass(Interpreter& vm, Object* global);
 void installVideoClass(Interpreter& vm, Object* global);
 void installExternalInterface(Interpreter& vm, Object* global);
+void installSoundClass(Interpreter& vm, Object* global);
 
 } // namespace velumo::engine::avm1
