@@ -52,7 +52,7 @@ Status readMembers(ByteReader& reader, int depth, AmfValue& into)
             return {};
         }
         VELUMO_TRY_ASSIGN(AmfValue value, readValue(reader, depth + 1));
-        into.members.emplace_back(std::move(name), std::move(value));
+        into.members.push_back(AmfMember{std::move(name), std::move(value)});
     }
 }
 
@@ -107,7 +107,7 @@ Result<AmfValue> readValue(ByteReader& reader, int depth)
             return reader.error(ErrorKind::Corrupt, "strict array longer than its tag");
         for (std::uint32_t index = 0; index < count; ++index) {
             VELUMO_TRY_ASSIGN(AmfValue element, readValue(reader, depth + 1));
-            value.members.emplace_back(std::string(), std::move(element));
+            value.members.push_back(AmfMember{std::string(), std::move(element)});
         }
         return value;
     }
@@ -133,7 +133,7 @@ Result<AmfValue> readValue(ByteReader& reader, int depth)
 
 const AmfValue* AmfValue::member(std::string_view name) const
 {
-    for (const Member& entry : members) {
+    for (const AmfMember& entry : members) {
         if (entry.first == name)
             return &entry.second;
     }

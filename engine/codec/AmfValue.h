@@ -11,11 +11,12 @@
 
 namespace velumo::engine {
 
+struct AmfMember;
+
 // One value of an FLV script data tag (AMF0), as plain data for whoever turns it into script
 // objects: the onMetaData object, a cue point.
 struct AmfValue {
     enum class Kind { Number, Boolean, String, Object, Array, Null, Undefined, Date };
-    using Member = std::pair<std::string, AmfValue>;
 
     Kind kind = Kind::Undefined;
     double number = 0; // Number, Date (ms since 1970)
@@ -23,12 +24,18 @@ struct AmfValue {
     std::string text; // String, UTF-8
     // Object and ECMA array: the members in file order; strict array: the elements, with empty
     // names.
-    std::vector<Member> members;
+    std::vector<AmfMember> members;
 
     // The member called `name` of an object, or nullptr.
     const AmfValue* member(std::string_view name) const;
     // The member's number, or `fallback` when it is missing or no number.
     double numberOr(std::string_view name, double fallback) const;
+};
+
+// A member of an object, or an element of a strict array (with an empty name).
+struct AmfMember {
+    std::string first; // the name
+    AmfValue second;
 };
 
 // A script data tag's body: the name (a String) and the value that follows (usually an object
