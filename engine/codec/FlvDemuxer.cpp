@@ -39,7 +39,7 @@ public:
     }
     std::int64_t readAt(std::uint64_t position, std::uint8_t* into, std::size_t size) override
     {
-        if (position >= m_data.size())
+        if (size == 0 || position >= m_data.size())
             return 0;
         const std::size_t count = std::min<std::size_t>(size, m_data.size() - position);
         std::memcpy(into, m_data.data() + position, count);
@@ -68,6 +68,8 @@ public:
     ~FileSource() override { std::fclose(m_file); }
     std::int64_t readAt(std::uint64_t position, std::uint8_t* into, std::size_t size) override
     {
+        if (size == 0)
+            return 0;
         if (position > static_cast<std::uint64_t>(std::numeric_limits<long>::max()))
             return -1;
         if (std::fseek(m_file, static_cast<long>(position), SEEK_SET) != 0)

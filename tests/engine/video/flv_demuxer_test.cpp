@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -442,6 +443,34 @@ TEST(FlvDemuxer, sharedMediaDemuxAndDecode)
     }
     if (found == 0)
         GTEST_SKIP() << "the shared sample media are not there";
+}
+
+} // namespace
+
+namespace {
+
+// Every input of the fuzz corpus (the seeds and what once failed) opens and reads to its end,
+// or fails, without harm.
+TEST(FlvDemuxer, fuzzCorpusReadsCleanly)
+{
+    const QDir corpus(QStringLiteral(VELUMO_SOURCE_DIR "/tests/fuzz/corpus/flv"));
+    const QStringList files = corpus.entryList(QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray bytes = readFile(corpus.filePath(name));
+        auto demuxer = en::FlvDemuxer::openBytes(
+            velumo::Bytes(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+        if (!demuxer.ok())
+            continue;
+        for (int i = 0; i < 10000; ++i) {
+            auto packet = (*demuxer)->next();
+            if (!packet.ok() || !packet->has_value())
+                break;
+        }
+        // Seeking may fail on such a file; it must not do harm.
+        (void)(*demuxer)->seek(0);
+    }
 }
 
 } // namespace
