@@ -345,8 +345,18 @@ struct FlvDemuxer::State {
             if (!(metadata.frameRate > 0) && stream.avg_frame_rate.den > 0 && stream.avg_frame_rate.num > 0)
                 metadata.frameRate = av_q2d(stream.avg_frame_rate);
         }
-        if (format->start_time != AV_NOPTS_VALUE)
-            startTime = static_cast<double>(format->start_time) / AV_TIME_BASE;
+        // The first sound or picture; script data (cue points) does not move the start.
+        std::optional<double> first;
+        for (const int index : {audioStream, videoStream}) {
+            if (index < 0)
+                continue;
+            const AVStream& stream = *format->streams[index];
+            if (stream.start_time != AV_NOPTS_VALUE) {
+                const double start = seconds(stream.start_time, index);
+                first = first ? std::min(*first, start) : start;
+            }
+        }
+        startTime = first.value_or(0);
     }
 };
 

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace velumo::test;
 using sw::Op;
@@ -157,6 +159,87 @@ TEST(NetStream, PauseHoldsTheTimeAndSeekGoesToAKeyframe)
     EXPECT_NE(std::find(movie.host.traces.begin(), movie.host.traces.end(), "NetStream.Seek.Notify status"),
         movie.host.traces.end());
     EXPECT_EQ(std::stod(movie.runMore(timeNow).back()), landed);
+}
+
+// An FLV of one script tag after the metadata: onCuePoint(info) at its time, with the tag's
+// object. Written by hand: the header, the tags and their PreviousTagSize.
+QByteArray cuePointFlv()
+{
+    QByteArray out("FLV\x01\x00\x00\x00\x00\x09\x00\x00\x00\x00", 13);
+    const auto string = [](QByteArray& to, const QByteArray& text) {
+        to.append(char(text.size() >> 8)).append(char(text.size())).append(text);
+    };
+    const auto number = [](QByteArray& to, double value) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        to.append('\0');
+        for (int shift = 56; shift >= 0; shift -= 8)
+            to.append(char(bits >> shift));
+    };
+    const auto tag = [&out](std::uint32_t time, const QByteArray& body) {
+        const auto size = std::uint32_t(body.size());
+        const char header[11] = {18, char(size >> 16), char(size >> 8), char(size), char(time >> 16), char(time >> 8),
+            char(time), char(time >> 24), 0, 0, 0};
+        out.append(header, 11).append(body);
+        const std::uint32_t previous = size + 11;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.append(char(previous >> shift));
+    };
+    QByteArray meta("\x02");
+    string(meta, "onMetaData");
+    meta.append("\x03");
+    string(meta, "duration");
+    number(meta, 1.0);
+    string(meta, "");
+    meta.append("\x09");
+    tag(0, meta);
+    QByteArray cue("\x02");
+    string(cue, "onCuePoint");
+    cue.append("\x03");
+    string(cue, "name");
+    cue.append("\x02");
+    string(cue, "half");
+    string(cue, "time");
+    number(cue, 0.5);
+    string(cue, "");
+    cue.append("\x09");
+    tag(500, cue);
+    tag(1000, meta);
+    return out;
+}
+
+TEST(NetStream, CuePointsArriveWhenTheClockReachesThem)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cue.flv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(cuePointFlv());
+    file.close();
+    ScriptMovie movie;
+    sw::ActionAssembler script = playScript(path.toStdString());
+    sw::ActionAssembler cue;
+    cue.push({"cue "});
+    get(cue, "info");
+    cue.push({"name"}).op(Op::GetMember).op(Op::Add2).push({" "}).op(Op::Add2);
+    get(cue, "info");
+    cue.push({"time"}).op(Op::GetMember).op(Op::Add2).push({" at "}).op(Op::Add2);
+    get(cue, "ns");
+    cue.push({"time"}).op(Op::GetMember).op(Op::Add2).op(Op::Trace);
+    get(script, "ns");
+    script.push({"onCuePoint"});
+    script.defineFunction("", {"info"}, cue);
+    script.op(Op::SetMember);
+    movie.run(script);
+    double now = 0;
+    runClock(movie, now, 3000, "NetStream.Buffer.Empty status");
+    const auto& lines = movie.host.traces;
+    const auto found = std::find_if(
+        lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("cue half 0.5 at ", 0) == 0; });
+    ASSERT_NE(found, lines.end());
+    const double at = std::stod(found->substr(std::string("cue half 0.5 at ").size()));
+    EXPECT_GE(at, 0.5);
+    EXPECT_LT(at, 0.5 + 0.09);
 }
 
 TEST(NetStream, AMissingFileIsNotFound)
