@@ -33,6 +33,11 @@ Error noMovie()
 
 } // namespace
 
+namespace {
+// How often a playing video stream is looked at between the movie's frames (60 a second).
+constexpr int MediaIntervalMs = 16;
+} // namespace
+
 struct TShockwaveFlash::Private {
     QString moviePath;
     Result<MovieInfo> loaded = noMovie();
@@ -47,6 +52,8 @@ struct TShockwaveFlash::Private {
     int volume = 255;
     bool loop = true;
     QTimer timer;
+    // Between frames, a script's video stream shows its pictures at their own rate.
+    QTimer mediaTimer;
     // Counts the movies loaded; an FSCommand of an earlier one is not handed on.
     std::uint64_t generation = 0;
 
@@ -83,6 +90,11 @@ TShockwaveFlash::TShockwaveFlash(QWidget* parent)
     d->timer.setSingleShot(true);
     d->timer.setTimerType(Qt::PreciseTimer);
     connect(&d->timer, &QTimer::timeout, this, &TShockwaveFlash::runDueFrames);
+    d->mediaTimer.setInterval(MediaIntervalMs);
+    connect(&d->mediaTimer, &QTimer::timeout, this, [this] {
+        if (d->scripts && d->player && d->scripts->advanceMedia())
+            update();
+    });
 }
 
 TShockwaveFlash::~TShockwaveFlash() = default;
@@ -95,6 +107,7 @@ QString TShockwaveFlash::Movie() const
 void TShockwaveFlash::setMovie(const QString& path)
 {
     d->timer.stop();
+    d->mediaTimer.stop();
     ++d->generation;
     d->player.reset();
     d->scripts.reset();
@@ -349,6 +362,13 @@ void TShockwaveFlash::runDueFrames()
     }
     if (d->player->pictureVersion() != before)
         update();
+    // A script's video stream shows its pictures between frames too, while one plays.
+    if (d->scripts->hasMediaStreams() != d->mediaTimer.isActive()) {
+        if (d->scripts->hasMediaStreams())
+            d->mediaTimer.start();
+        else
+            d->mediaTimer.stop();
+    }
     if (d->player->running() && d->player->animating())
         scheduleNext();
 }

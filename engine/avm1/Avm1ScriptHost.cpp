@@ -2,10 +2,13 @@
 
 #include "engine/avm1/ClipObject.h"
 #include "engine/avm1/ExternalInterface.h"
+#include "engine/avm1/MediaStream.h"
 
 #include "engine/core/HostBridge.h"
 #include "engine/core/Player.h"
 #include "engine/core/SpriteInstance.h"
+
+#include <algorithm>
 
 namespace velumo::engine::avm1 {
 
@@ -148,6 +151,27 @@ void Avm1ScriptHost::getUrl(std::string_view url, std::string_view, int)
 {
     (void)url;
     m_vm.stub("global", "getURL");
+}
+
+void Avm1ScriptHost::mediaStreamStarted(MediaStream* stream)
+{
+    if (std::find(m_mediaStreams.begin(), m_mediaStreams.end(), stream) == m_mediaStreams.end())
+        m_mediaStreams.push_back(stream);
+}
+
+void Avm1ScriptHost::mediaStreamStopped(MediaStream* stream)
+{
+    std::erase(m_mediaStreams, stream);
+}
+
+bool Avm1ScriptHost::advanceMedia()
+{
+    bool changed = false;
+    for (MediaStream* stream : m_mediaStreams)
+        changed = stream->advanceMedia() || changed;
+    if (changed)
+        displayChanged();
+    return changed;
 }
 
 AudioSink* Avm1ScriptHost::audioSink()

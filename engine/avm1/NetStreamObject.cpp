@@ -128,7 +128,11 @@ NetStreamObject::NetStreamObject(Object* proto)
 {
 }
 
-NetStreamObject::~NetStreamObject() = default;
+NetStreamObject::~NetStreamObject()
+{
+    if (m_host)
+        m_host->mediaStreamStopped(this);
+}
 
 void NetStreamObject::report(std::string code, std::string level)
 {
@@ -149,6 +153,8 @@ void NetStreamObject::startInterval(Interpreter& vm)
     timer.dueMs = vm.clockMs();
     m_intervalId = vm.addTimer(std::move(timer));
     m_lastClockMs = vm.clockMs();
+    m_host = &vm.host();
+    m_host->mediaStreamStarted(this);
 }
 
 void NetStreamObject::stopInterval(Interpreter& vm)
@@ -156,6 +162,9 @@ void NetStreamObject::stopInterval(Interpreter& vm)
     if (m_intervalId)
         vm.removeTimer(m_intervalId);
     m_intervalId = 0;
+    if (m_host)
+        m_host->mediaStreamStopped(this);
+    m_host = nullptr;
 }
 
 void NetStreamObject::stopStream(Interpreter& vm)
@@ -372,10 +381,10 @@ void NetStreamObject::readAhead()
         (void)m_audioDecoder->drain(m_sound);
 }
 
-void NetStreamObject::decodeDuePictures()
+bool NetStreamObject::decodeDuePictures()
 {
     if (!m_videoDecoder)
-        return;
+        return false;
     // Every packet up to the clock is decoded (later ones depend on it); only the last picture
     // is shown, so a late stream drops pictures and keeps its sound.
     bool changed = false;
@@ -392,7 +401,24 @@ void NetStreamObject::decodeDuePictures()
         if (m_videoQueue.empty() || m_videoQueue.front().time > m_time + 1e-6)
             break;
     }
-    (void)changed;
+    return changed;
+}
+
+bool NetStreamObject::advanceMedia()
+{
+    // Only the sound's clock moves between frames; without it the stream waits for the next.
+    if (!m_demuxer || !m_playing || m_paused || !m_bufferFull || !m_sink || !m_mixerStream || m_lastSoundClock < 0)
+        return false;
+    const double bySound = soundSeconds();
+    if (!(bySound > m_lastSoundClock + 1e-9))
+        return false;
+    m_lastSoundClock = bySound;
+    m_clockTime = bySound;
+    m_time = std::max(m_time, bySound);
+    if (m_endOfFile)
+        m_time
+            = std::min(m_time, std::max(m_readTime, m_soundTime + static_cast<double>(m_sound.size() / 2) / OutRate));
+    return decodeDuePictures();
 }
 
 void NetStreamObject::feedSound(Interpreter& vm)

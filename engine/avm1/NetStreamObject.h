@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/avm1/MediaStream.h"
 #include "engine/avm1/Object.h"
 #include "engine/video/VideoSurface.h"
 
@@ -18,6 +19,7 @@ class VideoCodecDecoder;
 
 namespace velumo::engine::avm1 {
 
+class DisplayHost;
 class Interpreter;
 
 // A NetStream playing a local FLV file: it reads ahead of its clock, decodes the pictures that
@@ -27,7 +29,7 @@ class Interpreter;
 //
 // Its clock is its sound when it has some and the mixer plays it (the sound leads: pictures
 // that are late are skipped, never the sound stretched); else the movie's clock.
-class NetStreamObject final : public Object {
+class NetStreamObject final : public Object, public MediaStream {
 public:
     explicit NetStreamObject(Object* proto);
     ~NetStreamObject() override;
@@ -40,6 +42,8 @@ public:
     void close(Interpreter& vm);
     // One step, from the interval: status reports, reading, decoding, sound.
     void tick(Interpreter& vm);
+    // Between frames: the pictures due by the sound that has played.
+    bool advanceMedia() override;
 
     const std::shared_ptr<VideoPicture>& picture() const { return m_picture; }
 
@@ -67,7 +71,8 @@ private:
     void report(std::string code, std::string level = "status");
     void dispatchReports(Interpreter& vm);
     void readAhead();
-    void decodeDuePictures();
+    // True when a new picture came.
+    bool decodeDuePictures();
     void feedSound(Interpreter& vm);
     void restartSound();
     double bufferLength() const;
@@ -107,6 +112,7 @@ private:
     bool m_bufferFull = false;
     bool m_metaDataSent = false;
     int m_intervalId = 0;
+    DisplayHost* m_host = nullptr; // told while the stream plays
     std::uint64_t m_bytesTotal = 0;
 };
 

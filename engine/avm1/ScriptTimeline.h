@@ -14,6 +14,8 @@ struct VideoSurface;
 
 namespace velumo::engine::avm1 {
 
+class MediaStream;
+
 // The display properties GetProperty and SetProperty number (0 to 21).
 enum class ClipProperty : std::uint8_t {
     X = 0,
@@ -98,6 +100,9 @@ public:
     virtual AudioSink* audioSink() { return nullptr; }
     // A script changed a picture (a video stream decoded one): the stage is drawn again.
     virtual void pictureChanged() { }
+    // A media stream plays (and may move on between frames) or stops; it tells before it goes.
+    virtual void mediaStreamStarted(MediaStream* /*stream*/) { }
+    virtual void mediaStreamStopped(MediaStream* /*stream*/) { }
 };
 
 } // namespace velumo::engine::avm1

@@ -1,5 +1,6 @@
 // The embedded FLV player movie in the Flash control, offscreen: it plays the file the host
 // names in flv_url and reports its state by FSCommand, and takes pause and seek requests.
+#include "engine/audio/AudioOutput.h"
 #include "playback/TShockwaveFlash.h"
 #include "resources/Resources.h"
 
@@ -183,6 +184,42 @@ TEST_F(FlvPlayerMovie, PauseHoldsThePositionAndSeekReports)
         QStringLiteral("<invoke name=\"pauseVideo\" returntype=\"xml\"><arguments></arguments></invoke>"));
     runUntil(3000, [&] { return lastPosition() > afterSeek + 0.3; });
     EXPECT_GT(lastPosition(), afterSeek + 0.3);
+}
+
+// With its sound played, a 25 fps video shows its pictures at its own rate, not at the 12
+// frames a second of the player movie. The test pulls the mix as a sound device would.
+TEST_F(FlvPlayerMovie, PicturesComeAtTheVideosOwnRateWhileItsSoundPlays)
+{
+    const QString video = makeVideo(QStringLiteral("fast.flv"),
+        {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=3", "-f", "lavfi", "-i",
+            "sine=frequency=440:sample_rate=44100:duration=3", "-c:v", "flv", "-c:a", "libmp3lame", "-b:a", "64k"});
+    m_flash.resize(320, 240);
+    m_flash.LoadMovie(0, m_player);
+    runUntil(100);
+    m_flash.SetVariable(QStringLiteral("flv_url"), video);
+    std::vector<std::int16_t> mix(2 * 441); // 10 ms
+    QElapsedTimer clock;
+    clock.start();
+    qint64 pulled = 0;
+    QImage last;
+    int pictures = 0;
+    while (clock.elapsed() < 2000) {
+        // The mix is pulled in step with the wall clock.
+        while (pulled + 10 <= clock.elapsed()) {
+            m_flash.audioSource().mix(mix);
+            pulled += 10;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        if (clock.elapsed() < 500)
+            continue; // the start, buffering
+        const QImage shown = m_flash.currentFrameImage();
+        if (shown != last) {
+            ++pictures;
+            last = shown;
+        }
+    }
+    // 1.5 s at 25 pictures a second, of which the movie's frames alone would show 18.
+    EXPECT_GT(pictures, 26);
 }
 
 TEST_F(FlvPlayerMovie, AMissingOrDamagedFileReportsNoStart)
