@@ -33,6 +33,11 @@ Error noMovie()
 
 } // namespace
 
+namespace {
+// How often a playing video stream is looked at between the movie's frames (60 a second).
+constexpr int MediaIntervalMs = 16;
+} // namespace
+
 struct TShockwaveFlash::Private {
     QString moviePath;
     Result<MovieInfo> loaded = noMovie();
@@ -47,6 +52,10 @@ struct TShockwaveFlash::Private {
     int volume = 255;
     bool loop = true;
     QTimer timer;
+    // Between frames, a script's video stream shows its pictures at their own rate.
+    QTimer mediaTimer;
+    // Counts the movies loaded; an FSCommand of an earlier one is not handed on.
+    std::uint64_t generation = 0;
 
     // The last picture drawn and what it was drawn from; painting reuses it until one changes.
     QImage frame;
@@ -81,6 +90,11 @@ TShockwaveFlash::TShockwaveFlash(QWidget* parent)
     d->timer.setSingleShot(true);
     d->timer.setTimerType(Qt::PreciseTimer);
     connect(&d->timer, &QTimer::timeout, this, &TShockwaveFlash::runDueFrames);
+    d->mediaTimer.setInterval(MediaIntervalMs);
+    connect(&d->mediaTimer, &QTimer::timeout, this, [this] {
+        if (d->scripts && d->player && d->scripts->advanceMedia())
+            update();
+    });
 }
 
 TShockwaveFlash::~TShockwaveFlash() = default;
@@ -93,6 +107,8 @@ QString TShockwaveFlash::Movie() const
 void TShockwaveFlash::setMovie(const QString& path)
 {
     d->timer.stop();
+    d->mediaTimer.stop();
+    ++d->generation;
     d->player.reset();
     d->scripts.reset();
     d->viewport = engine::Viewport();
@@ -117,8 +133,18 @@ void TShockwaveFlash::setMovie(const QString& path)
         d->player = std::make_unique<Player>(
             std::move(*movie), engine::PlayerBackends{d->scripts.get(), &d->mixer, &d->video});
         d->player->setLoop(d->loop);
-        d->player->hostBridge().setFsCommandHandler(
-            [this](const QString& command, const QString& args) { emit OnFSCommand(command, args); });
+        // The host hears the command after the movie's scripts have run, never inside them: it
+        // may load another movie, which would pull the running interpreter away under them.
+        const std::uint64_t generation = ++d->generation;
+        d->player->hostBridge().setFsCommandHandler([this, generation](const QString& command, const QString& args) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, command, args] {
+                    if (generation == d->generation)
+                        emit OnFSCommand(command, args);
+                },
+                Qt::QueuedConnection);
+        });
         d->viewport = engine::Viewport(d->player->movie().frameSize(), (QSizeF(size()) * devicePixelRatioF()).toSize());
         startClock();
     }
@@ -336,6 +362,13 @@ void TShockwaveFlash::runDueFrames()
     }
     if (d->player->pictureVersion() != before)
         update();
+    // A script's video stream shows its pictures between frames too, while one plays.
+    if (d->scripts->hasMediaStreams() != d->mediaTimer.isActive()) {
+        if (d->scripts->hasMediaStreams())
+            d->mediaTimer.start();
+        else
+            d->mediaTimer.stop();
+    }
     if (d->player->running() && d->player->animating())
         scheduleNext();
 }

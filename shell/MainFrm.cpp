@@ -2,18 +2,18 @@
 
 #include "desktop/FileAssociations.h"
 #include "desktop/SaverResetFiles.h"
-#include "platform/MessageBox.h"
-#include "shell/IniHotKeyStore.h"
-
 #include "desktop/ScreenSaver.h"
 #include "lists/ExplorerPanel.h"
 #include "lists/ListController.h"
 #include "lists/PlayListBox.h"
 #include "lists/PlayListPanel.h"
+#include "platform/MessageBox.h"
 #include "platform/ScreenSaverInhibitor.h"
 #include "platform/SdlAudioOutput.h"
+#include "playback/Flv.h"
 #include "playback/TShockwaveFlash.h"
 #include "shell/FileLinkService.h"
+#include "shell/IniHotKeyStore.h"
 #include "shell/PanelSplitter.h"
 #include "shell/ScreenSaverOptions.h"
 #include "ui/StatusLine.h"
@@ -87,6 +87,7 @@ void TFrmMain::buildLayout()
     row->setSpacing(0);
 
     Flash = new TShockwaveFlash(central);
+    m_flv = std::make_unique<Flv>(*Flash);
     Flash->setObjectName(QStringLiteral("Flash"));
     Flash->setAcceptDrops(true);
     Flash->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

@@ -44,6 +44,7 @@ class SdlAudioOutput;
 } // namespace platform
 class PlayListPanel;
 class StatusLine;
+class Flv;
 class TFrmGetMsg;
 class TShockwaveFlash;
 
@@ -74,6 +75,10 @@ public:
     // Opening
     void OpenFile(const QString& path);
     void CloseMovie();
+    // OpenFile's FLV branch: the player movie plays the video.
+    void openFlv(const QString& path);
+    // FLV fast forward and rewind: pause, then seek by the given seconds.
+    void seekFlvPaused(int deltaSeconds);
     bool IsMovieLoaded() const;
     void ShowOpenDialog();
 
@@ -106,6 +111,7 @@ public:
     QString flvPlayerPath() const;
     QString tempMoviePath() const;
     TShockwaveFlash* flash() const { return Flash; }
+    Flv& flv() const { return *m_flv; }
     MainFrmBars* bars() const { return m_bars; }
     THotKeySys* hotKeys() const { return HKSys; }
     void setModalDialogOpen(ModalDialog dialog, bool open);
@@ -358,6 +364,7 @@ private:
     // Components, named as the window's form names them.
     TShockwaveFlash* Flash = nullptr;
     StatusLine* m_statusLine = nullptr; // short notices over the play area
+    std::unique_ptr<Flv> m_flv; // the FLV bridge to the player movie in Flash
     MainFrmBars* m_bars = nullptr;
     PlayListPanel* PlayListPnl = nullptr;
     PanelSplitter* PlayListSpt = nullptr;

@@ -4,6 +4,7 @@
 #include "lists/ExplorerPanel.h"
 #include "lists/ListController.h"
 #include "lists/PlayListBox.h"
+#include "playback/Flv.h"
 #include "playback/MenuState.h"
 #include "playback/OpenRules.h"
 #include "playback/TShockwaveFlash.h"
@@ -32,7 +33,6 @@ const QString kUnsupportedFormat = QStringLiteral("不支持的文件格式！")
 const QString kCannotPlay = QStringLiteral("本程序尚无法支持此文件！");
 const QString kErrorCaption = QStringLiteral("错误");
 // Lines over the play area where a box would say too much and nothing would leave no clue.
-const QString kNoFlvYet = QStringLiteral("本程序尚不能播放FLV视频");
 const QString kNoActionScript3Yet = QStringLiteral("本程序尚不支持ActionScript 3影片，画面可能为空");
 
 } // namespace
@@ -52,9 +52,7 @@ void TFrmMain::OpenFile(const QString& rawPath)
     QString movie;
     switch (openKindOf(path)) {
     case OpenKind::Flv:
-        // FIXME: FLV videos play through the engine's FLV player movie, which is not there yet;
-        // without it nothing changes, as when the player movie is missing, but the user is told.
-        m_statusLine->showLine(kNoFlvYet);
+        openFlv(path);
         return;
     case OpenKind::Swf:
         movie = path;
@@ -137,6 +135,33 @@ void TFrmMain::OpenFile(const QString& rawPath)
     applyMovieMenu(static_cast<int>(MovieMenuEvent::SwfOpened));
 }
 
+void TFrmMain::openFlv(const QString& path)
+{
+    m_playMode = PlayMode::Flv;
+    if (!m_flv->LoadFlvPlayer(flvPlayerPath()))
+        return;
+    if (!m_flv->PlayFlv(path)) {
+        CloseMovie();
+        return;
+    }
+    // A file that is no FLV the demuxer can read: the window's usual message.
+    if (!Flv::isReadableFlv(path)) {
+        CloseMovie();
+        showMessage(kCannotPlay, kErrorCaption);
+        return;
+    }
+    m_currentFile = path;
+    setWindowTitle(movieWindowTitle(path, m_settings.ShowFileName, m_settings.ShowFilePath));
+    m_bars->setTimeText(QStringLiteral("00:00/") + m_flv->FlvDurationText());
+    ShowTimeTimer->start();
+    ProgressTimer->start();
+    m_bars->setProgressEnabled(true);
+    m_bars->setChecked(MainFrmBars::Button::Play, true);
+    m_bars->setChecked(MainFrmBars::Button::Pause, false);
+    MiBackPopPlayPause->setChecked(true);
+    applyMovieMenu(static_cast<int>(MovieMenuEvent::FlvOpened));
+}
+
 void TFrmMain::CloseMovie()
 {
     ProgressTimer->stop();
@@ -196,10 +221,16 @@ void TFrmMain::BtnStateTimerTimer()
         SetPlayState(Flash->Playing());
 }
 
-void TFrmMain::FlashFSCommand(const QString&, const QString&)
+void TFrmMain::FlashFSCommand(const QString& command, const QString& args)
 {
-    // FIXME: the FLV player movie's reports go to the FLV bridge once it exists; SWF movies'
-    // own commands are ignored.
+    // SWF movies' own commands are ignored.
+    if (m_playMode != PlayMode::Flv)
+        return;
+    m_flv->FlvCommand(command, args);
+    if (!m_flv->FlvEnded() || m_currentFile.isEmpty())
+        return;
+    if (!m_listCtl->continuePlay())
+        CloseMovie();
 }
 
 bool TFrmMain::handleDrop(QObject*, QEvent* event)

@@ -2,6 +2,7 @@
 #include "shell/MainFrm.h"
 
 #include "lists/ListController.h"
+#include "playback/Flv.h"
 #include "playback/OpenRules.h"
 #include "playback/TShockwaveFlash.h"
 #include "playback/TimeDisplay.h"
@@ -35,7 +36,7 @@ void TFrmMain::TogglePlay()
             m_forcePlayResume = !playing;
         Flash->setPlaying(!playing);
     } else if (m_playMode == PlayMode::Flv) {
-        // FIXME: the pause request goes to the FLV player movie once the bridge exists.
+        m_flv->PauseFlv();
         SetPlayState(!m_bars->isChecked(MainFrmBars::Button::Play));
     }
 }
@@ -85,8 +86,19 @@ void TFrmMain::FastForward()
         Flash->GotoFrame(fastForwardFrame(Flash->CurrentFrame(), m_settings.PlayStep, Flash->TotalFrames()));
         Flash->setPlaying(playing);
         SetProgressPos(Flash->CurrentFrame());
+    } else if (m_playMode == PlayMode::Flv) {
+        seekFlvPaused(m_settings.FLVSeekSec);
     }
-    // FIXME: FLV seeks by FLVSeekSec through the FLV bridge.
+}
+
+void TFrmMain::seekFlvPaused(int deltaSeconds)
+{
+    // The video stays paused after a step.
+    if (m_bars->isChecked(MainFrmBars::Button::Play)) {
+        m_flv->PauseFlv();
+        SetPlayState(false);
+    }
+    m_flv->SeekFlvBy(deltaSeconds);
 }
 
 void TFrmMain::Rewind()
@@ -98,11 +110,19 @@ void TFrmMain::Rewind()
         Flash->GotoFrame(rewindFrame(Flash->CurrentFrame(), m_settings.PlayStep));
         Flash->setPlaying(playing);
         SetProgressPos(Flash->CurrentFrame());
+    } else if (m_playMode == PlayMode::Flv) {
+        seekFlvPaused(-m_settings.FLVSeekSec);
     }
 }
 
 void TFrmMain::SetProgressPos(int value)
 {
+    if (m_playMode == PlayMode::Flv) {
+        const int total = m_flv->FlvDuration();
+        if (total > 0)
+            m_bars->setProgressPos(std::clamp(value, 0, total), total);
+        return;
+    }
     if (m_playMode != PlayMode::Swf)
         return;
     m_frameCount = Flash->TotalFrames();
@@ -114,6 +134,8 @@ int TFrmMain::ProgressPosFromSlider() const
 {
     if (m_playMode == PlayMode::Swf)
         return m_bars->progressPosFromSlider(m_frameCount);
+    if (m_playMode == PlayMode::Flv)
+        return m_bars->progressPosFromSlider(m_flv->FlvDuration());
     return 0;
 }
 
@@ -122,6 +144,10 @@ void TFrmMain::ProgressTimerTimer()
     if (Flash->FrameNum() < 0) {
         CloseMovie();
         showMessage(QStringLiteral("本程序尚无法支持此文件！"), QStringLiteral("错误"));
+        return;
+    }
+    if (m_playMode == PlayMode::Flv) {
+        SetProgressPos(m_flv->FlvPosition());
         return;
     }
     if (m_playMode != PlayMode::Swf)
@@ -138,6 +164,10 @@ void TFrmMain::ProgressTimerTimer()
 
 void TFrmMain::onProgressTrackPressed()
 {
+    if (m_playMode == PlayMode::Flv) {
+        m_flv->SeekFlv(ProgressPosFromSlider());
+        return;
+    }
     if (m_playMode != PlayMode::Swf)
         return;
     m_wasPlaying = Flash->Playing() && IsMovieLoaded();
@@ -147,6 +177,17 @@ void TFrmMain::onProgressTrackPressed()
 
 void TFrmMain::onProgressKnobPressed()
 {
+    if (m_playMode == PlayMode::Flv) {
+        ProgressTimer->stop();
+        BtnStateTimer->stop();
+        m_wasPlaying = IsMovieLoaded() && m_bars->isChecked(MainFrmBars::Button::Play);
+        if (m_wasPlaying)
+            m_flv->PauseFlv();
+        m_flv->SeekFlv(ProgressPosFromSlider());
+        if (m_wasPlaying)
+            m_flv->PauseFlv();
+        return;
+    }
     if (m_playMode != PlayMode::Swf)
         return;
     m_wasPlaying = Flash->Playing() && IsMovieLoaded();
@@ -159,8 +200,12 @@ void TFrmMain::onProgressKnobPressed()
 
 void TFrmMain::onProgressKnobMoved()
 {
-    if (dragMoveSeeks(m_dragCounter) && m_playMode == PlayMode::Swf)
+    if (!dragMoveSeeks(m_dragCounter))
+        return;
+    if (m_playMode == PlayMode::Swf)
         Flash->setFrameNum(ProgressPosFromSlider());
+    else if (m_playMode == PlayMode::Flv)
+        m_flv->SeekFlv(ProgressPosFromSlider());
 }
 
 void TFrmMain::onProgressKnobReleased()
@@ -175,6 +220,10 @@ void TFrmMain::onProgressKnobReleased()
 
 void TFrmMain::refreshTimeLabel()
 {
+    if (m_playMode == PlayMode::Flv) {
+        m_bars->setTimeText(m_flv->FlvTimeText());
+        return;
+    }
     if (m_playMode != PlayMode::Swf)
         return;
     if (m_timeDisplayMode == 1)

@@ -3,6 +3,7 @@
 #include "engine/core/Player.h"
 #include "engine/render/Headless.h"
 #include "swftool/CommandSupport.h"
+#include "swftool/FlvInput.h"
 #include "swftool/ScriptedRun.h"
 
 #include <QFile>
@@ -71,7 +72,7 @@ int runAudioCommand(std::span<const std::string> args, CommandIo& io)
         return ExitBadFile;
 
     auto app = engine::ensureGuiApplication();
-    auto movie = engine::Movie::loadFile(QString::fromStdString(positional[0]));
+    auto movie = loadMovieFor(positional[0]);
     if (!movie) {
         reportFileError(io, positional[0], movie.error());
         return ExitBadFile;
@@ -80,9 +81,14 @@ int runAudioCommand(std::span<const std::string> args, CommandIo& io)
     ScriptedRun::Options runOptions = ScriptedRun::optionsFor(positional[0]);
     runOptions.audio = &mixer;
     ScriptedRun run(std::move(*movie), std::move(runOptions));
-    // One pass of the timeline unless told otherwise.
-    const double length
-        = seconds ? *seconds : std::max(1, run.player().totalFrames()) / run.player().movie().frameRate();
+    startVideo(run, positional[0]);
+    // One pass of the timeline (an FLV video: its length and the half second the player movie
+    // takes to start and end it) unless told otherwise.
+    double length = std::max(1, run.player().totalFrames()) / run.player().movie().frameRate();
+    if (const auto video = videoSeconds(positional[0]))
+        length = *video + 0.5;
+    if (seconds)
+        length = *seconds;
 
     // Written beside the target and renamed, so a failed run leaves no half-written file.
     const QString target = QString::fromStdString(positional[1]);

@@ -1,8 +1,11 @@
+#include "engine/audio/Mixer.h"
 #include "engine/core/Player.h"
 #include "engine/core/StageRenderer.h"
 #include "engine/render/Headless.h"
 #include "engine/video/CodecVideoDecoder.h"
 #include "swftool/CommandSupport.h"
+#include "swftool/FlvInput.h"
+#include "swftool/ScriptedRun.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -57,26 +60,50 @@ int runBenchCommand(std::span<const std::string> args, CommandIo& io)
 
     auto app = engine::ensureGuiApplication();
     const auto started = std::chrono::steady_clock::now();
-    auto movie = engine::Movie::loadFile(QString::fromStdString(moviePath));
+    auto movie = loadMovieFor(moviePath);
     if (!movie) {
         reportFileError(io, moviePath, movie.error());
         return ExitBadFile;
     }
     engine::CodecVideoDecoder video; // embedded video, as the widget decodes it
-    engine::Player player(std::move(*movie), engine::PlayerBackends{nullptr, nullptr, &video});
-    const QSize outputSize = size ? *size : QSize(player.movie().width(), player.movie().height());
-    const auto loaded = std::chrono::steady_clock::now();
-
-    // Every frame is run and drawn, so a still movie measures its drawing too; the widget
-    // itself skips drawing when nothing changed.
     engine::RenderOptions options;
     options.quality = quality;
-    QImage image = engine::StageRenderer::renderImage(player, outputSize, options);
+    QImage image;
     int changed = 1;
-    for (int i = 1; i < frames; ++i) {
-        if (player.tick())
-            ++changed;
+    QSize outputSize;
+    auto loaded = std::chrono::steady_clock::now();
+    if (isFlvPath(moviePath)) {
+        // An FLV video plays through the FLV player movie with its scripts, the stream decoding
+        // its sound into a mixer (which nothing pulls) and its pictures as the clock goes.
+        engine::Mixer mixer;
+        ScriptedRun::Options runOptions = ScriptedRun::optionsFor(moviePath);
+        runOptions.audio = &mixer;
+        runOptions.video = &video;
+        ScriptedRun run(std::move(*movie), std::move(runOptions));
+        startVideo(run, moviePath);
+        engine::Player& player = run.player();
+        outputSize = size ? *size : QSize(player.movie().width(), player.movie().height());
+        loaded = std::chrono::steady_clock::now();
         image = engine::StageRenderer::renderImage(player, outputSize, options);
+        for (int i = 1; i < frames; ++i) {
+            const std::uint64_t before = player.pictureVersion();
+            run.next();
+            if (player.pictureVersion() != before)
+                ++changed;
+            image = engine::StageRenderer::renderImage(player, outputSize, options);
+        }
+    } else {
+        engine::Player player(std::move(*movie), engine::PlayerBackends{nullptr, nullptr, &video});
+        outputSize = size ? *size : QSize(player.movie().width(), player.movie().height());
+        loaded = std::chrono::steady_clock::now();
+        // Every frame is run and drawn, so a still movie measures its drawing too; the widget
+        // itself skips drawing when nothing changed.
+        image = engine::StageRenderer::renderImage(player, outputSize, options);
+        for (int i = 1; i < frames; ++i) {
+            if (player.tick())
+                ++changed;
+            image = engine::StageRenderer::renderImage(player, outputSize, options);
+        }
     }
     const auto finished = std::chrono::steady_clock::now();
     const double seconds = std::chrono::duration<double>(finished - loaded).count();

@@ -1,5 +1,6 @@
 #include "engine/core/Movie.h"
 #include "swftool/CommandSupport.h"
+#include "swftool/FlvInput.h"
 
 #include <QString>
 
@@ -14,7 +15,7 @@ int runFramesCommand(std::span<const std::string> args, CommandIo& io)
         return usageError(io, self);
     if (!checkInputFile(io, args[0]))
         return ExitBadFile;
-    auto movie = engine::Movie::loadFile(QString::fromStdString(args[0]));
+    auto movie = loadMovieFor(args[0]);
     if (!movie) {
         reportFileError(io, args[0], movie.error());
         return ExitBadFile;

@@ -3,6 +3,7 @@
 #include "engine/render/Headless.h"
 #include "engine/video/CodecVideoDecoder.h"
 #include "swftool/CommandSupport.h"
+#include "swftool/FlvInput.h"
 #include "swftool/ScriptedRun.h"
 
 #include <QGuiApplication>
@@ -108,7 +109,7 @@ int runRenderCommand(std::span<const std::string> args, CommandIo& io)
         return ExitBadFile;
 
     auto app = engine::ensureGuiApplication();
-    auto movie = engine::Movie::loadFile(QString::fromStdString(positional[0]));
+    auto movie = loadMovieFor(positional[0]);
     if (!movie) {
         reportFileError(io, positional[0], movie.error());
         return ExitBadFile;
@@ -118,6 +119,7 @@ int runRenderCommand(std::span<const std::string> args, CommandIo& io)
     engine::CodecVideoDecoder video; // embedded video, as the widget decodes it
     runOptions.video = &video;
     ScriptedRun run(std::move(*movie), std::move(runOptions));
+    startVideo(run, positional[0]);
     engine::Player& player = run.player();
     const QSize outputSize = size ? *size : QSize(player.movie().width(), player.movie().height());
     engine::RenderOptions options;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace velumo::engine {
 
@@ -24,6 +25,9 @@ public:
     // `frame`; each frame that carries a SoundStreamBlock hands it over when it runs.
     virtual void streamStart(std::uint64_t /*stream*/, const SoundStreamInfo& /*info*/, int /*frame*/) { }
     virtual void streamBlock(std::uint64_t /*stream*/, int /*frame*/, Bytes /*block*/) { }
+    // Sound a script's video stream decoded itself, 44.1 kHz stereo interleaved, appended to
+    // stream `stream` (made by the first call; streamStop ends it, streamSeconds counts it).
+    virtual void streamSamples(std::uint64_t /*stream*/, std::span<const std::int16_t> /*stereo44k*/) { }
     // The timeline stopped, jumped away or left the stage: its stream sound ends.
     virtual void streamStop(std::uint64_t /*stream*/) { }
     // Seconds of the stream played so far, for keeping the timeline in step with its sound;

@@ -165,6 +165,20 @@ void Mixer::streamBlock(std::uint64_t stream, int /*frame*/, Bytes block)
     }
 }
 
+void Mixer::streamSamples(std::uint64_t stream, std::span<const std::int16_t> stereo44k)
+{
+    std::lock_guard lock(m_mutex);
+    StreamVoice& target = m_streams[stream];
+    target.pending.erase(target.pending.begin(), target.pending.begin() + static_cast<std::ptrdiff_t>(target.read));
+    target.read = 0;
+    target.pending.insert(target.pending.end(), stereo44k.begin(), stereo44k.end() - (stereo44k.size() % 2));
+    if (target.pending.size() > MaxStreamFrames * 2) {
+        const std::size_t drop = target.pending.size() - MaxStreamFrames * 2;
+        target.pending.erase(target.pending.begin(), target.pending.begin() + static_cast<std::ptrdiff_t>(drop));
+        target.playedFrames += drop / 2;
+    }
+}
+
 void Mixer::streamStop(std::uint64_t stream)
 {
     m_streamDecoders.erase(stream);

@@ -36,6 +36,7 @@ public:
     void streamStart(std::uint64_t stream, const SoundStreamInfo& info, int frame) override;
     // `block` is a SoundStreamBlock's body; for MP3 its SampleCount and SeekSamples come first.
     void streamBlock(std::uint64_t stream, int frame, Bytes block) override;
+    void streamSamples(std::uint64_t stream, std::span<const std::int16_t> stereo44k) override;
     void streamStop(std::uint64_t stream) override;
     // Seconds of the stream's sound mixed since its streamStart.
     std::optional<double> streamSeconds(std::uint64_t stream) const override;

@@ -1,8 +1,14 @@
 #include "engine/avm1/Avm1ScriptHost.h"
 
+#include "engine/avm1/ClipObject.h"
+#include "engine/avm1/ExternalInterface.h"
+#include "engine/avm1/MediaStream.h"
+
 #include "engine/core/HostBridge.h"
 #include "engine/core/Player.h"
 #include "engine/core/SpriteInstance.h"
+
+#include <algorithm>
 
 namespace velumo::engine::avm1 {
 
@@ -96,11 +102,19 @@ void Avm1ScriptHost::runClipEvent(SpriteTimeline& timeline, Bytes clipActions, s
     }
 }
 
-QString Avm1ScriptHost::callFunction(Player& player, const QString&)
+QString Avm1ScriptHost::callFunction(Player& player, const QString& request)
 {
     m_player = &player;
-    m_vm.stub("ExternalInterface", "callFunction");
-    return {};
+    const std::string reply = callExternalInterface(m_vm, request.toStdString());
+    m_vm.safePoint();
+    return QString::fromStdString(reply);
+}
+
+void Avm1ScriptHost::hostSetVariable(Player& player, SpriteInstance& timeline, const QString& name, const QString& text)
+{
+    m_player = &player;
+    SpriteTimeline* adapter = timelineFor(timeline);
+    m_vm.setMember(Value::object(m_vm.clipObject(*adapter)), name.toStdString(), m_vm.newString(text.toStdString()));
 }
 
 void Avm1ScriptHost::displayChanged()
@@ -137,6 +151,32 @@ void Avm1ScriptHost::getUrl(std::string_view url, std::string_view, int)
 {
     (void)url;
     m_vm.stub("global", "getURL");
+}
+
+void Avm1ScriptHost::mediaStreamStarted(MediaStream* stream)
+{
+    if (std::find(m_mediaStreams.begin(), m_mediaStreams.end(), stream) == m_mediaStreams.end())
+        m_mediaStreams.push_back(stream);
+}
+
+void Avm1ScriptHost::mediaStreamStopped(MediaStream* stream)
+{
+    std::erase(m_mediaStreams, stream);
+}
+
+bool Avm1ScriptHost::advanceMedia()
+{
+    bool changed = false;
+    for (MediaStream* stream : m_mediaStreams)
+        changed = stream->advanceMedia() || changed;
+    if (changed)
+        displayChanged();
+    return changed;
+}
+
+AudioSink* Avm1ScriptHost::audioSink()
+{
+    return m_player ? m_player->audioSink() : nullptr;
 }
 
 void Avm1ScriptHost::fsCommand(std::string_view command, std::string_view args)

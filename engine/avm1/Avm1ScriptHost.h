@@ -28,6 +28,7 @@ public:
 
     void run(Player& player, const ScriptEntry& entry) override;
     QString callFunction(Player& player, const QString& request) override;
+    void hostSetVariable(Player& player, SpriteInstance& timeline, const QString& name, const QString& text) override;
 
     // Where trace() lines go (nowhere unless set).
     void setTraceSink(TraceSink sink) { m_trace = std::move(sink); }
@@ -37,6 +38,10 @@ public:
     // The movie's clock moves on (one frame interval after each frame): timers that are due run.
     void advanceClock(Player& player, double ms);
     double elapsedMs() const override { return m_elapsed; }
+    // Between frames: the scripts' media streams catch up with their own clocks; true when a
+    // picture changed (the player's picture then counts as changed too).
+    bool advanceMedia();
+    bool hasMediaStreams() const { return !m_mediaStreams.empty(); }
     // fscommand("quit") was called.
     bool quitRequested() const { return m_quit; }
 
@@ -55,12 +60,18 @@ private:
     std::string movieUrl() const override { return m_url; }
     void getUrl(std::string_view url, std::string_view target, int method) override;
     void fsCommand(std::string_view command, std::string_view args) override;
+    AudioSink* audioSink() override;
+    void pictureChanged() override { displayChanged(); }
+    void mediaStreamStarted(MediaStream* stream) override;
+    void mediaStreamStopped(MediaStream* stream) override;
 
     void runClipEvent(SpriteTimeline& timeline, Bytes clipActions, std::uint32_t event);
     // Drops the adapters of instances that are gone, telling the interpreter.
     void forgetRemoved();
 
     Player* m_player = nullptr;
+    // The streams that play; before m_vm, as its objects tell when they go.
+    std::vector<MediaStream*> m_mediaStreams;
     Interpreter m_vm;
     std::unordered_map<const SpriteInstance*, std::unique_ptr<SpriteTimeline>> m_timelines;
     TraceSink m_trace;

@@ -36,6 +36,11 @@ void installBuiltins(Interpreter& vm)
     installBroadcaster(vm, global);
     installSystemObject(vm, global);
     installGlobalFunctions(vm, global);
+    installNetConnectionClass(vm, global);
+    installNetStreamClass(vm, global);
+    installVideoClass(vm, global);
+    installExternalInterface(vm, global);
+    installSoundClass(vm, global);
 }
 
 } // namespace velumo::engine::avm1

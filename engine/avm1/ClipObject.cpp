@@ -1,4 +1,5 @@
 #include "engine/avm1/ClipObject.h"
+#include "engine/avm1/VideoObject.h"
 
 #include "engine/avm1/Interpreter.h"
 
@@ -117,6 +118,10 @@ bool ClipObject::getSpecial(Interpreter& vm, const StringCell* key, Value& out)
         return false;
     if (ScriptTimeline* child = m_timeline->child(name, vm.heap().caseSensitive())) {
         out = Value::object(vm.clipObject(*child));
+        return true;
+    }
+    if (auto surface = m_timeline->video(name, vm.heap().caseSensitive())) {
+        out = videoObjectFor(vm, std::move(surface));
         return true;
     }
     return false;

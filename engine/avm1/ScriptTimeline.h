@@ -1,12 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+namespace velumo::engine {
+class AudioSink;
+struct VideoSurface;
+} // namespace velumo::engine
+
 namespace velumo::engine::avm1 {
+
+class MediaStream;
 
 // The display properties GetProperty and SetProperty number (0 to 21).
 enum class ClipProperty : std::uint8_t {
@@ -45,6 +53,8 @@ public:
     virtual ScriptTimeline* parent() = 0;
     // The child sprite with this instance name (the first in depth order), or nullptr.
     virtual ScriptTimeline* child(std::string_view name, bool caseSensitive) = 0;
+    // The placed Video object with this instance name, or nullptr.
+    virtual std::shared_ptr<VideoSurface> video(std::string_view /*name*/, bool /*caseSensitive*/) { return nullptr; }
     // Instance names of the child sprites, for enumeration.
     virtual std::vector<std::string> childNames() { return {}; }
     virtual std::string name() const = 0;
@@ -86,6 +96,13 @@ public:
     virtual void fsCommand(std::string_view /*command*/, std::string_view /*args*/) { }
     virtual void stopSounds() { }
     virtual void toggleQuality() { }
+    // The movie's sound output (scripts' video streams play through it), or nullptr.
+    virtual AudioSink* audioSink() { return nullptr; }
+    // A script changed a picture (a video stream decoded one): the stage is drawn again.
+    virtual void pictureChanged() { }
+    // A media stream plays (and may move on between frames) or stops; it tells before it goes.
+    virtual void mediaStreamStarted(MediaStream* /*stream*/) { }
+    virtual void mediaStreamStopped(MediaStream* /*stream*/) { }
 };
 
 } // namespace velumo::engine::avm1

@@ -3,6 +3,7 @@
 #include "engine/avm1/Avm1ScriptHost.h"
 #include "engine/core/Player.h"
 #include "engine/core/SpriteInstance.h"
+#include "engine/core/VideoInstance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +54,18 @@ ScriptTimeline* SpriteTimeline::child(std::string_view name, bool caseSensitive)
     for (const auto& [depth, object] : self->children()) {
         if (object->kind() == DisplayKind::Sprite && sameName(object->properties().name, name, caseSensitive))
             return m_host.timelineFor(static_cast<SpriteInstance&>(*object));
+    }
+    return nullptr;
+}
+
+std::shared_ptr<VideoSurface> SpriteTimeline::video(std::string_view name, bool caseSensitive)
+{
+    SpriteInstance* self = sprite();
+    if (!self)
+        return nullptr;
+    for (const auto& [depth, object] : self->children()) {
+        if (object->kind() == DisplayKind::Video && sameName(object->properties().name, name, caseSensitive))
+            return static_cast<VideoInstance&>(*object).surface();
     }
     return nullptr;
 }

@@ -24,6 +24,7 @@ public:
 
     ScriptTimeline* parent() override;
     ScriptTimeline* child(std::string_view name, bool caseSensitive) override;
+    std::shared_ptr<VideoSurface> video(std::string_view name, bool caseSensitive) override;
     std::vector<std::string> childNames() override;
     std::string name() const override;
     int level() const override;

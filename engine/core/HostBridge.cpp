@@ -23,10 +23,22 @@ QString HostBridge::callFunction(const QString& request)
     return host ? host->callFunction(m_player, request) : QString();
 }
 
+void HostBridge::setFsCommandHandler(FsCommandHandler handler)
+{
+    m_fsCommand = std::move(handler);
+    if (!m_fsCommand)
+        return;
+    const auto pending = std::exchange(m_pending, {});
+    for (const auto& [command, args] : pending)
+        m_fsCommand(command, args);
+}
+
 void HostBridge::fsCommand(const QString& command, const QString& args) const
 {
     if (m_fsCommand)
         m_fsCommand(command, args);
+    else if (m_pending.size() < MaxPending)
+        m_pending.emplace_back(command, args);
 }
 
 } // namespace velumo::engine

@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace velumo::engine {
 
@@ -29,14 +31,18 @@ public:
     // CallFunction: an external-interface XML request; the reply, empty when nothing answers.
     QString callFunction(const QString& request);
 
-    // Where FSCommands go (the widget's OnFSCommand); without one they are dropped.
-    void setFsCommandHandler(FsCommandHandler handler) { m_fsCommand = std::move(handler); }
+    // Where FSCommands go (the widget's OnFSCommand). The first frame runs while the player is
+    // made, before a handler can be set: what it sent is handed over when the handler comes.
+    void setFsCommandHandler(FsCommandHandler handler);
     // The interpreter calls this for getURL("FSCommand:command", args).
     void fsCommand(const QString& command, const QString& args) const;
 
 private:
     Player& m_player;
     FsCommandHandler m_fsCommand;
+    // Sent while no handler was set; at most MaxPending, the rest dropped.
+    static constexpr std::size_t MaxPending = 64;
+    mutable std::vector<std::pair<QString, QString>> m_pending;
 };
 
 } // namespace velumo::engine

@@ -488,6 +488,8 @@ void Player::setVariable(const VariableTarget& target, const ScriptValue& value)
 {
     target.timeline->setVariable(target.name, value);
     const QString text = value.toString();
+    if (m_scripts)
+        m_scripts->hostSetVariable(*this, *target.timeline, target.name, text);
     forEachInstance(m_root->children(), [&](DisplayObject& object) {
         if (object.kind() != DisplayKind::Drawable)
             return;

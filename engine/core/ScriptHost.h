@@ -7,6 +7,7 @@
 namespace velumo::engine {
 
 class Player;
+class SpriteInstance;
 
 // Where the ActionScript interpreter plugs in. The player hands it the entries of the action
 // queue (frame actions with the timeline they belong to, init actions, button and clip event
@@ -19,6 +20,11 @@ public:
     virtual void run(Player& /*player*/, const ScriptEntry& /*entry*/) { }
     // An external-interface request (CallFunction); the reply, empty when nothing answers.
     virtual QString callFunction(Player& /*player*/, const QString& /*request*/) { return {}; }
+    // The host's SetVariable reached `timeline`: the scripts see the text as that variable.
+    virtual void hostSetVariable(
+        Player& /*player*/, SpriteInstance& /*timeline*/, const QString& /*name*/, const QString& /*text*/)
+    {
+    }
 };
 
 } // namespace velumo::engine

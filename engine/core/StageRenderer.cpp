@@ -281,9 +281,9 @@ private:
                 break;
             m_painter.save();
             m_painter.setWorldTransform(transform);
-            const bool smooth = m_quality != Quality::Low && video.stream()->info().smoothing;
+            const bool smooth = m_quality != Quality::Low && video.smoothing();
             m_painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-            const QRectF target = video.def()->bounds();
+            const QRectF target = video.surface()->frame;
             if (cx.isIdentity())
                 m_painter.drawImage(target, *picture);
             else

@@ -15,6 +15,8 @@ VideoInstance::VideoInstance(std::uint16_t characterId, const VideoStreamDef* de
     : DisplayObject(DisplayKind::Video, characterId, def)
     , m_stream(def)
 {
+    if (def)
+        m_surface->frame = def->bounds();
 }
 
 VideoInstance::~VideoInstance() = default;
@@ -24,6 +26,7 @@ std::unique_ptr<DisplayObject> VideoInstance::clone() const
     auto copy = std::make_unique<VideoInstance>(characterId(), m_stream);
     if (!copyBaseTo(*copy))
         return nullptr;
+    copy->m_surface = m_surface;
     return copy; // decodes afresh when drawn
 }
 
@@ -37,8 +40,16 @@ int VideoInstance::frame() const
     return std::max(0, static_cast<const SpriteInstance*>(owner)->currentFrame() - placedFrame());
 }
 
+bool VideoInstance::smoothing() const
+{
+    return m_surface->smoothing || (m_stream && m_stream->info().smoothing);
+}
+
 const QImage* VideoInstance::picture(VideoDecoder* backend) const
 {
+    // A stream a script attached shows instead of the embedded one.
+    if (const auto& attached = m_surface->attached)
+        return attached->image.isNull() ? nullptr : &attached->image;
     if (!backend || !m_stream)
         return nullptr;
     const auto& packets = m_stream->packets();

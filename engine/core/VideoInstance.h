@@ -2,6 +2,7 @@
 
 #include "engine/core/DisplayObject.h"
 #include "engine/core/VideoStreamDef.h"
+#include "engine/video/VideoSurface.h"
 
 #include <QImage>
 
@@ -27,11 +28,16 @@ public:
     // The picture of frame() at the stream's coded size; null when `backend` decodes nothing
     // or the stream has no packet at or before the frame.
     const QImage* picture(VideoDecoder* backend) const;
+    // What scripts set on the object (attachVideo, smoothing); shared with its clones.
+    const std::shared_ptr<VideoSurface>& surface() const { return m_surface; }
+    // The stream's smoothing flag or the script's.
+    bool smoothing() const;
     // Packets handed to the decoder so far, for tests and diagnostics.
     std::size_t packetsFed() const { return m_packetsFed; }
 
 private:
     const VideoStreamDef* m_stream;
+    std::shared_ptr<VideoSurface> m_surface = std::make_shared<VideoSurface>();
     // The decoder's state: what it was opened by, the last packet fed and the picture of it.
     mutable VideoDecoder* m_backend = nullptr;
     mutable std::unique_ptr<VideoStreamDecoder> m_decoder;

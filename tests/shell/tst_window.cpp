@@ -341,8 +341,9 @@ void TestWindow::statusLineForWhatDoesNotPlayYet_data()
                                                           << "";
     QTest::newRow("plain movie") << "plain"
                                  << "";
+    // Videos play: no line about them.
     QTest::newRow("video") << "flv"
-                           << "FLV";
+                           << "";
 }
 
 void TestWindow::statusLineForWhatDoesNotPlayYet()
@@ -361,7 +362,7 @@ void TestWindow::statusLineForWhatDoesNotPlayYet()
     else if (kind == QLatin1String("plain"))
         path = redStage(env, 550, 400);
     else
-        path = env.write(QStringLiteral("clip.flv"), QByteArray("FLV\x01\x05\x00\x00\x00\x09", 9));
+        path = env.copy("flv1_mp3_160x120_15fps_2s.flv", QStringLiteral("clip.flv"));
     w->OpenFile(path);
     // Never a box: a line over the play area that goes by itself.
     QVERIFY(env.messages.empty());
