@@ -1,8 +1,13 @@
 #include "MediaFixture.h"
 
+#include "engine/codec/YuvPicture.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace velumo::test::media {
 
@@ -121,6 +126,51 @@ QByteArray readFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+std::vector<QByteArray> ffmpegPictures(
+    const QString& file, int width, int height, bool planar, const QStringList& inputOptions)
+{
+    const QStringList decoding = planar ? QStringList{"-idct", "faani"} : QStringList{};
+    const auto output = runFfmpeg(inputOptions + decoding
+        + QStringList{"-i", file, "-map", "0:v:0", "-fps_mode", "passthrough", "-f", "rawvideo", "-pix_fmt",
+            planar ? "yuv420p" : "bgra", "-"});
+    std::vector<QByteArray> pictures;
+    if (!output)
+        return pictures;
+    if (!planar) {
+        const qsizetype size = static_cast<qsizetype>(width) * height * 4;
+        for (qsizetype at = 0; at + size <= output->size(); at += size)
+            pictures.push_back(output->mid(at, size));
+        return pictures;
+    }
+    const int chromaWidth = (width + 1) / 2;
+    const qsizetype lumaSize = static_cast<qsizetype>(width) * height;
+    const qsizetype chromaSize = static_cast<qsizetype>(chromaWidth) * ((height + 1) / 2);
+    const qsizetype size = lumaSize + 2 * chromaSize;
+    for (qsizetype at = 0; at + size <= output->size(); at += size) {
+        const auto* base = reinterpret_cast<const std::uint8_t*>(output->constData()) + at;
+        const QImage image = engine::yuvPictureToImage({width, height, base, width, base + lumaSize, chromaWidth,
+                                                           base + lumaSize + chromaSize, chromaWidth, nullptr, 0})
+                                 .convertToFormat(QImage::Format_ARGB32);
+        pictures.emplace_back(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+    }
+    return pictures;
+}
+
+int largestDifference(const QImage& image, const QByteArray& bgra)
+{
+    if (static_cast<qsizetype>(image.width()) * image.height() * 4 != bgra.size())
+        return 1000;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    int largest = 0;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* row = argb.constScanLine(y);
+        const auto* theirs = reinterpret_cast<const std::uint8_t*>(bgra.constData()) + qsizetype(y) * argb.width() * 4;
+        for (int x = 0; x < argb.width() * 4; ++x)
+            largest = std::max(largest, std::abs(row[x] - theirs[x]));
+    }
+    return largest;
 }
 
 } // namespace velumo::test::media

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -48,5 +49,15 @@ struct FlvVideo {
 FlvVideo flvVideo(const std::vector<FlvTag>& tags);
 
 QByteArray readFile(const QString& path);
+
+// ffmpeg's pictures of `file`'s first video stream, one per frame, as BGRA bytes (QImage's
+// ARGB32 on this machine). With `planar`, for codecs that decode to 4:2:0, ffmpeg's planes are
+// converted as the engine converts pictures, so that decoders are compared and not two colour
+// conversions, and H.263 is decoded with the floating-point inverse DCT the engine asks for.
+std::vector<QByteArray> ffmpegPictures(
+    const QString& file, int width, int height, bool planar, const QStringList& inputOptions = {});
+// The largest difference of one channel between `image` and BGRA bytes of the same size; 1000
+// when the sizes differ.
+int largestDifference(const QImage& image, const QByteArray& bgra);
 
 } // namespace velumo::test::media

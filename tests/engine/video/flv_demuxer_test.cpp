@@ -47,35 +47,6 @@ std::size_t countOf(const std::vector<en::FlvPacket>& packets, en::FlvPacket::Ki
         std::count_if(packets.begin(), packets.end(), [kind](const en::FlvPacket& p) { return p.kind == kind; }));
 }
 
-// ffmpeg's pictures of `file` as BGRA bytes, one per frame.
-std::vector<QByteArray> ffmpegPictures(const QString& file, int width, int height)
-{
-    const auto output = runFfmpeg(
-        {"-i", file, "-map", "0:v:0", "-fps_mode", "passthrough", "-f", "rawvideo", "-pix_fmt", "bgra", "-"});
-    std::vector<QByteArray> pictures;
-    if (!output)
-        return pictures;
-    const qsizetype size = static_cast<qsizetype>(width) * height * 4;
-    for (qsizetype at = 0; at + size <= output->size(); at += size)
-        pictures.push_back(output->mid(at, size));
-    return pictures;
-}
-
-int largestDifference(const QImage& image, const QByteArray& bgra)
-{
-    if (static_cast<qsizetype>(image.width()) * image.height() * 4 != bgra.size())
-        return 1000;
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    int largest = 0;
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto* row = argb.constScanLine(y);
-        const auto* theirs = reinterpret_cast<const std::uint8_t*>(bgra.constData()) + y * argb.width() * 4;
-        for (int x = 0; x < argb.width() * 4; ++x)
-            largest = std::max(largest, std::abs(row[x] - theirs[x]));
-    }
-    return largest;
-}
-
 // Decodes the demuxed audio at its own rate and channels and compares it with ffmpeg's
 // decoding of the whole file.
 void compareAudio(const QString& path, en::FlvDemuxer& demuxer, const std::vector<en::FlvPacket>& packets)
@@ -121,7 +92,9 @@ void compareVideo(const QString& path, en::FlvDemuxer& demuxer, const std::vecto
     const en::VideoCodecParams& params = *demuxer.video();
     const int width = demuxer.metadata().width;
     const int height = demuxer.metadata().height;
-    const std::vector<QByteArray> theirs = ffmpegPictures(path, width, height);
+    const bool planar = params.codec == en::VideoCodec::SorensonH263 || params.codec == en::VideoCodec::H264
+        || params.codec == en::VideoCodec::Vp6;
+    const std::vector<QByteArray> theirs = ffmpegPictures(path, width, height, planar);
     ASSERT_FALSE(theirs.empty());
     auto decoder = en::VideoCodecDecoder::open(params);
     ASSERT_TRUE(decoder.ok()) << decoder.error().describe();
@@ -138,7 +111,7 @@ void compareVideo(const QString& path, en::FlvDemuxer& demuxer, const std::vecto
     ours.insert(ours.end(), rest->begin(), rest->end());
     ASSERT_EQ(ours.size(), theirs.size());
     for (std::size_t i = 0; i < ours.size(); ++i)
-        EXPECT_LE(largestDifference(ours[i], theirs[i]), 2) << "picture " << i;
+        EXPECT_LE(largestDifference(ours[i], theirs[i]), planar ? 0 : 2) << "picture " << i;
 }
 
 struct CodecCase {

@@ -2,7 +2,6 @@
 // and the keyframe bits of each codec.
 #include "tests/engine/MediaFixture.h"
 
-#include "engine/codec/YuvPicture.h"
 #include "engine/video/CodecVideoDecoder.h"
 #include "engine/video/VideoKeyframes.h"
 #include "tests/support/TestPaths.h"
@@ -19,60 +18,6 @@ namespace en = velumo::engine;
 using namespace velumo::test::media;
 
 namespace {
-
-// ffmpeg's decoding of a 4:2:0 codec, converted to BGRA bytes as the engine converts pictures, so
-// that the decoders are compared and not two colour conversions. H.263 is decoded with the
-// floating-point inverse DCT the engine asks for.
-std::vector<QByteArray> ffmpegYuvPictures(const QString& file, int width, int height, QStringList inputOptions)
-{
-    const auto output = runFfmpeg(inputOptions
-        + QStringList{"-idct", "faani", "-i", file, "-map", "0:v:0", "-fps_mode", "passthrough", "-f", "rawvideo",
-            "-pix_fmt", "yuv420p", "-"});
-    std::vector<QByteArray> pictures;
-    if (!output)
-        return pictures;
-    const int chromaWidth = (width + 1) / 2;
-    const qsizetype lumaSize = static_cast<qsizetype>(width) * height;
-    const qsizetype chromaSize = static_cast<qsizetype>(chromaWidth) * ((height + 1) / 2);
-    const qsizetype size = lumaSize + 2 * chromaSize;
-    for (qsizetype at = 0; at + size <= output->size(); at += size) {
-        const auto* base = reinterpret_cast<const std::uint8_t*>(output->constData()) + at;
-        const QImage image = en::yuvPictureToImage({width, height, base, width, base + lumaSize, chromaWidth,
-            base + lumaSize + chromaSize, chromaWidth, nullptr, 0});
-        pictures.emplace_back(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
-    }
-    return pictures;
-}
-
-// ffmpeg's pictures of `file`, as BGRA bytes (QImage's ARGB32 on this machine), one per frame.
-std::vector<QByteArray> ffmpegPictures(const QString& file, int width, int height, QStringList inputOptions = {})
-{
-    const auto output = runFfmpeg(inputOptions
-        + QStringList{
-            "-i", file, "-map", "0:v:0", "-fps_mode", "passthrough", "-f", "rawvideo", "-pix_fmt", "bgra", "-"});
-    std::vector<QByteArray> pictures;
-    if (!output)
-        return pictures;
-    const qsizetype size = static_cast<qsizetype>(width) * height * 4;
-    for (qsizetype at = 0; at + size <= output->size(); at += size)
-        pictures.push_back(output->mid(at, size));
-    return pictures;
-}
-
-int largestDifference(const QImage& image, const QByteArray& bgra)
-{
-    if (image.format() != QImage::Format_ARGB32_Premultiplied
-        || static_cast<qsizetype>(image.width()) * image.height() * 4 != bgra.size())
-        return 1000;
-    int largest = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = image.constScanLine(y);
-        const auto* theirs = reinterpret_cast<const std::uint8_t*>(bgra.constData()) + y * image.width() * 4;
-        for (int x = 0; x < image.width() * 4; ++x)
-            largest = std::max(largest, std::abs(row[x] - theirs[x]));
-    }
-    return largest;
-}
 
 struct VideoCase {
     const char* name;
@@ -93,8 +38,7 @@ void compareWithFfmpeg(const QString& path, en::VideoCodec codec, int width, int
     EXPECT_EQ(video.codec, static_cast<std::uint8_t>(codec));
     const bool planar
         = codec == en::VideoCodec::SorensonH263 || codec == en::VideoCodec::H264 || codec == en::VideoCodec::Vp6;
-    const std::vector<QByteArray> theirs = planar ? ffmpegYuvPictures(path, width, height, ffmpegInputOptions)
-                                                  : ffmpegPictures(path, width, height, ffmpegInputOptions);
+    const std::vector<QByteArray> theirs = ffmpegPictures(path, width, height, planar, ffmpegInputOptions);
 
     en::CodecVideoDecoder backend;
     en::VideoStreamInfo info;
@@ -167,8 +111,8 @@ TEST(CodecVideoDecoder, deblockingOffSkipsTheLoopFilter)
     compareWithFfmpeg(path, en::VideoCodec::H264, 96, 64, 0, 1, {"-skip_loop_filter", "all"});
 
     // And the filtered pictures differ from those.
-    const std::vector<QByteArray> filtered = ffmpegPictures(path, 96, 64);
-    const std::vector<QByteArray> unfiltered = ffmpegPictures(path, 96, 64, {"-skip_loop_filter", "all"});
+    const std::vector<QByteArray> filtered = ffmpegPictures(path, 96, 64, true);
+    const std::vector<QByteArray> unfiltered = ffmpegPictures(path, 96, 64, true, {"-skip_loop_filter", "all"});
     ASSERT_FALSE(filtered.empty());
     EXPECT_NE(filtered.front(), unfiltered.front());
 }
