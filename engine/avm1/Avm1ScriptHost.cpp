@@ -4,6 +4,9 @@
 #include "engine/core/Player.h"
 #include "engine/core/SpriteInstance.h"
 
+#include <QFile>
+#include <QUrl>
+
 namespace velumo::engine::avm1 {
 
 Avm1ScriptHost::Avm1ScriptHost(std::uint8_t swfVersion, ScriptLimits limits)
@@ -125,6 +128,26 @@ ScriptTimeline* Avm1ScriptHost::level(int number)
     if (number != 0 || !m_player)
         return nullptr;
     return timelineFor(m_player->root());
+}
+
+std::optional<std::string> Avm1ScriptHost::loadFile(std::string_view url)
+{
+    // Local files only, relative to the movie's own address, as a movie playing from disk.
+    constexpr qint64 kMaxBytes = 64 << 20;
+    const QUrl base(QString::fromStdString(m_url));
+    const QUrl resolved = base.resolved(QUrl(QString::fromUtf8(url.data(), qsizetype(url.size()))));
+    if (!resolved.isLocalFile())
+        return std::nullopt;
+    QFile file(resolved.toLocalFile());
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxBytes)
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+
+bool Avm1ScriptHost::useNetwork() const
+{
+    return m_player && m_player->movie().useNetwork();
 }
 
 void Avm1ScriptHost::trace(std::string_view line)

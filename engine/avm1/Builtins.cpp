@@ -36,6 +36,9 @@ void installBuiltins(Interpreter& vm)
     installBroadcaster(vm, global);
     installSystemObject(vm, global);
     installGlobalFunctions(vm, global);
+    installSystemSecurity(vm, global);
+    installXmlClasses(vm, global);
+    installLoadVarsClass(vm, global);
 }
 
 } // namespace velumo::engine::avm1

@@ -22,5 +22,8 @@ void installMovieClipClass(Interpreter& vm, Object* global);
 void installBroadcaster(Interpreter& vm, Object* global);
 void installSystemObject(Interpreter& vm, Object* global);
 void installGlobalFunctions(Interpreter& vm, Object* global);
+void installSystemSecurity(Interpreter& vm, Object* global);
+void installXmlClasses(Interpreter& vm, Object* global);
+void installLoadVarsClass(Interpreter& vm, Object* global);
 
 } // namespace velumo::engine::avm1

@@ -329,6 +329,8 @@ void Interpreter::traceRoots(Tracer& tracer) const
     for (Object* proto : {m_objectProto, m_functionProto, m_arrayProto, m_stringProto, m_numberProto, m_booleanProto,
              m_clipProto, m_errorProto, m_dateProto})
         tracer.mark(proto);
+    for (const auto& [name, proto] : m_builtinPrototypes)
+        tracer.mark(proto);
     for (const auto& [timeline, clip] : m_clips)
         tracer.mark(clip);
     for (const Value& value : m_stack)

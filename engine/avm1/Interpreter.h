@@ -126,6 +126,17 @@ public:
     Object* errorPrototype() const { return m_errorProto; }
     Object* datePrototype() const { return m_dateProto; }
     void setGlobal(Object* global) { m_global = global; }
+    // Prototypes of other built-in classes whose instances built-ins make (XMLNode for XML),
+    // kept alive here whatever scripts do to the globals.
+    void setBuiltinPrototype(std::string_view className, Object* prototype)
+    {
+        m_builtinPrototypes[std::string(className)] = prototype;
+    }
+    Object* builtinPrototype(std::string_view className) const
+    {
+        auto it = m_builtinPrototypes.find(std::string(className));
+        return it == m_builtinPrototypes.end() ? m_objectProto : it->second;
+    }
     void setPrototypes(Object* object, Object* function, Object* array, Object* string, Object* number, Object* boolean,
         Object* clip, Object* error, Object* date);
 
@@ -191,6 +202,7 @@ private:
     Object* m_clipProto = nullptr;
     Object* m_errorProto = nullptr;
     Object* m_dateProto = nullptr;
+    std::map<std::string, Object*> m_builtinPrototypes;
 
     // The running action lists, innermost last; their stacks, registers and scopes are roots.
     std::vector<Activation*> m_activations;

@@ -82,6 +82,11 @@ public:
     // The wall clock in ms since 1970, for Date.
     virtual double wallClockMs() const = 0;
     virtual std::string movieUrl() const { return {}; }
+    // The text of a file a script loads (XML, LoadVars): a local file relative to the movie;
+    // nullopt for a network address or a file that cannot be read.
+    virtual std::optional<std::string> loadFile(std::string_view /*url*/) { return std::nullopt; }
+    // The movie asked for the network instead of local files (FileAttributes).
+    virtual bool useNetwork() const { return false; }
     virtual void getUrl(std::string_view /*url*/, std::string_view /*target*/, int /*method*/) { }
     virtual void fsCommand(std::string_view /*command*/, std::string_view /*args*/) { }
     virtual void stopSounds() { }

@@ -69,6 +69,15 @@ public:
     double elapsedMs() const override { return elapsed; }
     double wallClockMs() const override { return 981152406000.0; }
     std::string movieUrl() const override { return "file:///test.swf"; }
+    // Files scripts load, by absolute address (relative ones are taken from the movie's folder).
+    std::optional<std::string> loadFile(std::string_view url) override
+    {
+        std::string key(url);
+        if (key.find(':') == std::string::npos)
+            key = "file:///" + key;
+        auto it = files.find(key);
+        return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
     void fsCommand(std::string_view command, std::string_view args) override
     {
         commands.emplace_back(std::string(command) + "|" + std::string(args));
@@ -77,6 +86,7 @@ public:
     FakeTimeline root;
     std::vector<std::string> traces;
     std::vector<std::string> commands;
+    std::map<std::string, std::string> files;
     double elapsed = 0;
 };
 
