@@ -145,6 +145,13 @@ std::optional<std::string> Avm1ScriptHost::loadFile(std::string_view url)
     return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
 
+std::pair<int, int> Avm1ScriptHost::stageSize() const
+{
+    if (!m_player)
+        return {0, 0};
+    return {m_player->movie().width(), m_player->movie().height()};
+}
+
 bool Avm1ScriptHost::useNetwork() const
 {
     return m_player && m_player->movie().useNetwork();

@@ -54,6 +54,7 @@ private:
     double wallClockMs() const override { return m_startTime + m_elapsed; }
     std::string movieUrl() const override { return m_url; }
     bool useNetwork() const override;
+    std::pair<int, int> stageSize() const override;
     std::optional<std::string> loadFile(std::string_view url) override;
     void getUrl(std::string_view url, std::string_view target, int method) override;
     void fsCommand(std::string_view command, std::string_view args) override;

@@ -39,6 +39,11 @@ void installBuiltins(Interpreter& vm)
     installSystemSecurity(vm, global);
     installXmlClasses(vm, global);
     installLoadVarsClass(vm, global);
+    installPrintJobClass(vm, global);
+    installContextMenuClasses(vm, global);
+    installStageObject(vm, global);
+    installKeyObject(vm, global);
+    installMouseObject(vm, global);
 }
 
 } // namespace velumo::engine::avm1

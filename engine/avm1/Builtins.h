@@ -25,5 +25,10 @@ void installGlobalFunctions(Interpreter& vm, Object* global);
 void installSystemSecurity(Interpreter& vm, Object* global);
 void installXmlClasses(Interpreter& vm, Object* global);
 void installLoadVarsClass(Interpreter& vm, Object* global);
+void installPrintJobClass(Interpreter& vm, Object* global);
+void installContextMenuClasses(Interpreter& vm, Object* global);
+void installStageObject(Interpreter& vm, Object* global);
+void installKeyObject(Interpreter& vm, Object* global);
+void installMouseObject(Interpreter& vm, Object* global);
 
 } // namespace velumo::engine::avm1

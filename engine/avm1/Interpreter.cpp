@@ -329,7 +329,7 @@ void Interpreter::traceRoots(Tracer& tracer) const
     for (Object* proto : {m_objectProto, m_functionProto, m_arrayProto, m_stringProto, m_numberProto, m_booleanProto,
              m_clipProto, m_errorProto, m_dateProto})
         tracer.mark(proto);
-    for (const auto& [name, proto] : m_builtinPrototypes)
+    for (const auto& [name, proto] : m_builtinObjects)
         tracer.mark(proto);
     for (const auto& [timeline, clip] : m_clips)
         tracer.mark(clip);

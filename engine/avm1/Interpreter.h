@@ -126,16 +126,13 @@ public:
     Object* errorPrototype() const { return m_errorProto; }
     Object* datePrototype() const { return m_dateProto; }
     void setGlobal(Object* global) { m_global = global; }
-    // Prototypes of other built-in classes whose instances built-ins make (XMLNode for XML),
-    // kept alive here whatever scripts do to the globals.
-    void setBuiltinPrototype(std::string_view className, Object* prototype)
+    // Built-in objects other built-ins reach (XMLNode's prototype for XML, the Key object for
+    // the host's input), kept alive here whatever scripts do to the globals.
+    void setBuiltinObject(std::string_view name, Object* object) { m_builtinObjects[std::string(name)] = object; }
+    Object* builtinObject(std::string_view name) const
     {
-        m_builtinPrototypes[std::string(className)] = prototype;
-    }
-    Object* builtinPrototype(std::string_view className) const
-    {
-        auto it = m_builtinPrototypes.find(std::string(className));
-        return it == m_builtinPrototypes.end() ? m_objectProto : it->second;
+        auto it = m_builtinObjects.find(std::string(name));
+        return it == m_builtinObjects.end() ? nullptr : it->second;
     }
     void setPrototypes(Object* object, Object* function, Object* array, Object* string, Object* number, Object* boolean,
         Object* clip, Object* error, Object* date);
@@ -202,7 +199,7 @@ private:
     Object* m_clipProto = nullptr;
     Object* m_errorProto = nullptr;
     Object* m_dateProto = nullptr;
-    std::map<std::string, Object*> m_builtinPrototypes;
+    std::map<std::string, Object*> m_builtinObjects;
 
     // The running action lists, innermost last; their stacks, registers and scopes are roots.
     std::vector<Activation*> m_activations;

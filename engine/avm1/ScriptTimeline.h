@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velumo::engine::avm1 {
@@ -85,6 +86,8 @@ public:
     // The text of a file a script loads (XML, LoadVars): a local file relative to the movie;
     // nullopt for a network address or a file that cannot be read.
     virtual std::optional<std::string> loadFile(std::string_view /*url*/) { return std::nullopt; }
+    // The stage in pixels as scripts see it (Stage.width, Stage.height).
+    virtual std::pair<int, int> stageSize() const { return {0, 0}; }
     // The movie asked for the network instead of local files (FileAttributes).
     virtual bool useNetwork() const { return false; }
     virtual void getUrl(std::string_view /*url*/, std::string_view /*target*/, int /*method*/) { }

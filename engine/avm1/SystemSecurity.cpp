@@ -3,6 +3,7 @@
 #include "engine/avm1/Builtins.h"
 #include "engine/avm1/FunctionObject.h"
 #include "engine/avm1/Interpreter.h"
+#include "engine/avm1/NativeAccessor.h"
 
 namespace velumo::engine::avm1 {
 
@@ -35,10 +36,7 @@ void installSystemSecurity(Interpreter& vm, Object* global)
     vm.defineMethod(security, "allowDomain", allow);
     vm.defineMethod(security, "allowInsecureDomain", allow);
     vm.defineMethod(security, "loadPolicyFile", allow);
-    Object* getter = vm.newNative(sandboxType);
-    const StringCell* name = vm.heap().pinned("sandboxType");
-    Property& property = security->putOwn(vm.heap().keyOf(name), name, Value(), DontEnum);
-    property.getter = getter;
+    defineAccessor(vm, security, "sandboxType", sandboxType);
 }
 
 } // namespace velumo::engine::avm1

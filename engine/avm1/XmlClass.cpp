@@ -18,7 +18,7 @@ XmlNode* self(NativeCall& call)
 
 XmlNode* makeNode(Interpreter& vm, int type, const StringCell* text)
 {
-    return vm.heap().make<XmlNode>(vm.builtinPrototype("XMLNode"), type, text, vm.newObject());
+    return vm.heap().make<XmlNode>(vm.builtinObject("XMLNode"), type, text, vm.newObject());
 }
 
 void build(Interpreter& vm, XmlNode* parent, const std::vector<std::unique_ptr<XmlParsedNode>>& parsed, Object* idMap)
@@ -75,7 +75,7 @@ Value xmlNodeConstructor(NativeCall& call)
     if (!call.construct)
         return Value();
     Object* receiver = call.thisObject();
-    Object* proto = receiver ? receiver->proto() : call.vm.builtinPrototype("XMLNode");
+    Object* proto = receiver ? receiver->proto() : call.vm.builtinObject("XMLNode");
     int type = call.vm.toInt32(call.arg(0));
     const StringCell* text = call.arg(1).isUndefined() ? nullptr : call.vm.toString(call.arg(1));
     return Value::object(call.vm.heap().make<XmlNode>(proto, type, text, call.vm.newObject()));
@@ -158,7 +158,7 @@ Value xmlConstructor(NativeCall& call)
     if (!call.construct)
         return Value();
     Object* receiver = call.thisObject();
-    Object* proto = receiver ? receiver->proto() : call.vm.builtinPrototype("XML");
+    Object* proto = receiver ? receiver->proto() : call.vm.builtinObject("XML");
     auto* document = call.vm.heap().make<XmlNode>(proto, XmlNode::kElement, nullptr, call.vm.newObject(), true);
     document->setIdMap(call.vm.newObject());
     if (!call.arg(0).isNullish())
@@ -245,7 +245,7 @@ Value bytesTotal(NativeCall& call)
 void installXmlClasses(Interpreter& vm, Object* global)
 {
     Object* nodeProto = vm.newObject();
-    vm.setBuiltinPrototype("XMLNode", nodeProto);
+    vm.setBuiltinObject("XMLNode", nodeProto);
     FunctionObject* nodeConstructor = vm.newNative(xmlNodeConstructor, nodeProto);
     vm.defineValue(global, "XMLNode", Value::object(nodeConstructor));
     vm.defineMethod(nodeProto, "appendChild", appendChild);
@@ -258,7 +258,7 @@ void installXmlClasses(Interpreter& vm, Object* global)
     vm.defineMethod(nodeProto, "getPrefixForNamespace", getPrefixForNamespace);
 
     Object* xmlProto = vm.newObject(nodeProto);
-    vm.setBuiltinPrototype("XML", xmlProto);
+    vm.setBuiltinObject("XML", xmlProto);
     FunctionObject* xmlConstructorFunction = vm.newNative(xmlConstructor, xmlProto);
     vm.defineValue(global, "XML", Value::object(xmlConstructorFunction));
     vm.defineMethod(xmlProto, "createElement", createElement);
