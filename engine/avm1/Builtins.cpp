@@ -44,6 +44,10 @@ void installBuiltins(Interpreter& vm)
     installStageObject(vm, global);
     installKeyObject(vm, global);
     installMouseObject(vm, global);
+    installPointClass(vm, global);
+    installRectangleClass(vm, global);
+    installColorTransformClass(vm, global);
+    installMatrixClass(vm, global);
 }
 
 } // namespace velumo::engine::avm1

@@ -30,5 +30,9 @@ void installContextMenuClasses(Interpreter& vm, Object* global);
 void installStageObject(Interpreter& vm, Object* global);
 void installKeyObject(Interpreter& vm, Object* global);
 void installMouseObject(Interpreter& vm, Object* global);
+void installPointClass(Interpreter& vm, Object* global);
+void installRectangleClass(Interpreter& vm, Object* global);
+void installColorTransformClass(Interpreter& vm, Object* global);
+void installMatrixClass(Interpreter& vm, Object* global);
 
 } // namespace velumo::engine::avm1
