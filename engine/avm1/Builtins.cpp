@@ -48,6 +48,7 @@ void installBuiltins(Interpreter& vm)
     installRectangleClass(vm, global);
     installColorTransformClass(vm, global);
     installMatrixClass(vm, global);
+    installBitmapDataClass(vm, global);
 }
 
 } // namespace velumo::engine::avm1

@@ -34,5 +34,6 @@ void installPointClass(Interpreter& vm, Object* global);
 void installRectangleClass(Interpreter& vm, Object* global);
 void installColorTransformClass(Interpreter& vm, Object* global);
 void installMatrixClass(Interpreter& vm, Object* global);
+void installBitmapDataClass(Interpreter& vm, Object* global);
 
 } // namespace velumo::engine::avm1

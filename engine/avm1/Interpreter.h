@@ -103,6 +103,8 @@ public:
 
     Value call(Value function, Value thisValue, std::span<const Value> args);
     Value construct(Value constructor, std::span<const Value> args);
+    // A built-in constructor refuses its arguments: the `new` it runs under gives undefined.
+    void failConstruction() { m_constructionFailed = true; }
     bool instanceOf(Value value, Object* constructor);
     // ImplementsOp: the interfaces instances of a prototype count as.
     void setInterfaces(Object* prototype, std::vector<Object*> interfaces);
@@ -217,6 +219,7 @@ private:
     };
     std::map<std::pair<const std::uint8_t*, std::size_t>, CachedProgram> m_programs;
 
+    bool m_constructionFailed = false;
     bool m_throwing = false;
     Value m_thrown;
     bool m_abortRequested = false;
