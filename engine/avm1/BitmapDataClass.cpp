@@ -172,7 +172,7 @@ Value fillRect(NativeCall& call)
     return kDone;
 }
 
-// Fills the 4-connected region of the pixel's colour; 1 when the point was on the bitmap.
+// Fills the 4-connected region of the pixel's colour; 1 when a pixel changed.
 Value floodFill(NativeCall& call)
 {
     BitmapDataObject* bitmap = live(call);
@@ -187,8 +187,9 @@ Value floodFill(NativeCall& call)
     if (!bitmap->transparent())
         color |= 0xFF000000u;
     std::uint32_t stored = BitmapDataObject::premultiply(color);
+    // Nothing to change: 0, as for a point off the bitmap.
     if (stored == target)
-        return Value::number(1);
+        return Value::number(0);
     std::vector<std::pair<int, int>> work{{x, y}};
     while (!work.empty()) {
         auto [px, py] = work.back();
@@ -239,7 +240,8 @@ Value getColorBoundsRect(NativeCall& call)
         return kBadArguments;
     std::uint32_t mask = colorArg(call, 0);
     std::uint32_t color = colorArg(call, 1) & mask;
-    bool find = call.arg(2).isUndefined() || call.vm.toBoolean(call.arg(2));
+    // Left out it is true; given, even undefined, it is converted.
+    bool find = call.args.size() < 3 || call.vm.toBoolean(call.arg(2));
     int left = bitmap->width(), top = bitmap->height(), right = -1, bottom = -1;
     for (int y = 0; y < bitmap->height(); ++y) {
         for (int x = 0; x < bitmap->width(); ++x) {
@@ -316,6 +318,25 @@ Value compare(NativeCall& call)
     return differs ? Value::object(result) : Value::number(0);
 }
 
+// The source bitmap and rectangle arguments: -2 for a source that is not a bitmap, -3 for a
+// disposed one, -4 for a rectangle without its four fields.
+std::optional<Value> badSource(NativeCall& call, std::size_t sourceIndex, std::size_t rectIndex)
+{
+    BitmapDataObject* source = BitmapDataObject::from(call.arg(sourceIndex));
+    if (!source)
+        return kBadBitmap;
+    if (source->disposed())
+        return Value::number(-3);
+    Value rect = call.arg(rectIndex);
+    if (!rect.isObject())
+        return Value::number(-4);
+    for (const char* name : {"x", "y", "width", "height"}) {
+        if (memberOf(call.vm, rect, name).isUndefined())
+            return Value::number(-4);
+    }
+    return std::nullopt;
+}
+
 struct Copy {
     BitmapDataObject* source;
     Area from; // clipped to the source
@@ -360,9 +381,9 @@ Value copyPixels(NativeCall& call)
     BitmapDataObject* bitmap = live(call);
     if (!bitmap || call.args.size() < 3)
         return kBadArguments;
+    if (auto error = badSource(call, 0, 1))
+        return *error;
     BitmapDataObject* source = liveArg(call, 0);
-    if (!source)
-        return kBadBitmap;
     bool mergeAlpha = call.vm.toBoolean(call.arg(5));
     auto copy = copyArea(call, bitmap, source);
     if (!copy)
@@ -420,9 +441,9 @@ Value copyChannel(NativeCall& call)
     BitmapDataObject* bitmap = live(call);
     if (!bitmap || call.args.size() < 5)
         return kBadArguments;
+    if (auto error = badSource(call, 0, 1))
+        return *error;
     BitmapDataObject* source = liveArg(call, 0);
-    if (!source)
-        return kBadBitmap;
     int fromShift = channelShift(colorArg(call, 3));
     int toShift = channelShift(colorArg(call, 4));
     auto copy = copyArea(call, bitmap, source);
@@ -454,9 +475,9 @@ Value merge(NativeCall& call)
     BitmapDataObject* bitmap = live(call);
     if (!bitmap || call.args.size() < 7)
         return kBadArguments;
+    if (auto error = badSource(call, 0, 1))
+        return *error;
     BitmapDataObject* source = liveArg(call, 0);
-    if (!source)
-        return kBadBitmap;
     std::uint32_t multipliers[4] = {colorArg(call, 6), colorArg(call, 3), colorArg(call, 4), colorArg(call, 5)};
     auto copy = copyArea(call, bitmap, source);
     if (!copy)
@@ -506,9 +527,9 @@ Value threshold(NativeCall& call)
     BitmapDataObject* bitmap = live(call);
     if (!bitmap || call.args.size() < 5)
         return kBadArguments;
+    if (auto error = badSource(call, 0, 1))
+        return *error;
     BitmapDataObject* source = liveArg(call, 0);
-    if (!source)
-        return kBadBitmap;
     std::string op = call.vm.toStdString(call.arg(3));
     std::uint32_t limit = colorArg(call, 4);
     std::uint32_t color = call.args.size() > 5 ? colorArg(call, 5) : 0;
@@ -603,9 +624,76 @@ Value noise(NativeCall& call)
     return kDone;
 }
 
+bool hasPointFields(Interpreter& vm, Value value)
+{
+    return value.isObject() && !memberOf(vm, value, "x").isUndefined() && !memberOf(vm, value, "y").isUndefined();
+}
+
+// A pixel counts when its alpha is not 0 and reaches the threshold.
+bool solid(const BitmapDataObject& bitmap, int x, int y, std::uint32_t threshold)
+{
+    std::uint32_t alpha = bitmap.raw(x, y) >> 24;
+    return alpha != 0 && alpha >= threshold;
+}
+
+// hitTest(firstPoint, firstAlphaThreshold, secondObject, secondBitmapDataPoint,
+// secondAlphaThreshold): against a point, a rectangle or another bitmap placed at its point.
+// Bad arguments answer -2 (first point), -3 (second object) or -4 (second bitmap's point).
+Value hitTest(NativeCall& call)
+{
+    BitmapDataObject* bitmap = live(call);
+    if (!bitmap)
+        return kBadArguments;
+    Interpreter& vm = call.vm;
+    if (!hasPointFields(vm, call.arg(0)))
+        return kBadBitmap;
+    int firstX = vm.toInt32(memberOf(vm, call.arg(0), "x"));
+    int firstY = vm.toInt32(memberOf(vm, call.arg(0), "y"));
+    std::uint32_t firstThreshold = vm.toUint32(call.arg(1)) & 0xFF;
+    Value second = call.arg(2);
+    if (BitmapDataObject* other = BitmapDataObject::from(second)) {
+        if (call.arg(3).isUndefined())
+            return kBadBitmap;
+        if (!hasPointFields(vm, call.arg(3)))
+            return Value::number(-4);
+        if (other->disposed())
+            return Value::number(-3);
+        int secondX = vm.toInt32(memberOf(vm, call.arg(3), "x"));
+        int secondY = vm.toInt32(memberOf(vm, call.arg(3), "y"));
+        std::uint32_t secondThreshold = vm.toUint32(call.arg(4)) & 0xFF;
+        // The other bitmap's pixels in this bitmap's coordinates.
+        int dx = secondX - firstX;
+        int dy = secondY - firstY;
+        for (int y = std::max(0, dy); y < std::min(bitmap->height(), dy + other->height()); ++y) {
+            for (int x = std::max(0, dx); x < std::min(bitmap->width(), dx + other->width()); ++x) {
+                if (solid(*bitmap, x, y, firstThreshold) && solid(*other, x - dx, y - dy, secondThreshold))
+                    return Value::boolean(true);
+            }
+        }
+        return Value::boolean(false);
+    }
+    if (!hasPointFields(vm, second))
+        return Value::number(-3);
+    Value width = memberOf(vm, second, "width");
+    Value height = memberOf(vm, second, "height");
+    int x = vm.toInt32(memberOf(vm, second, "x")) - firstX;
+    int y = vm.toInt32(memberOf(vm, second, "y")) - firstY;
+    if (width.isUndefined() || height.isUndefined())
+        return Value::boolean(bitmap->contains(x, y) && solid(*bitmap, x, y, firstThreshold));
+    Area area = clip(*bitmap, Area{x, y, vm.toInt32(width), vm.toInt32(height)});
+    // Inside a rectangle the threshold alone decides, even for a transparent pixel.
+    for (int py = area.y; py < area.y + area.height; ++py) {
+        for (int px = area.x; px < area.x + area.width; ++px) {
+            if ((bitmap->raw(px, py) >> 24) >= firstThreshold)
+                return Value::boolean(true);
+        }
+    }
+    return Value::boolean(false);
+}
+
 Value stubbed(NativeCall& call)
 {
-    call.vm.stub("BitmapData", "draw/applyFilter/paletteMap/perlinNoise/pixelDissolve/hitTest");
+    call.vm.stub("BitmapData", "draw/applyFilter/paletteMap/perlinNoise/pixelDissolve");
     return live(call) ? kDone : kBadArguments;
 }
 
@@ -649,7 +737,8 @@ void installBitmapDataClass(Interpreter& vm, Object* global)
     vm.defineMethod(proto, "threshold", threshold);
     vm.defineMethod(proto, "colorTransform", colorTransform);
     vm.defineMethod(proto, "noise", noise);
-    for (const char* name : {"draw", "applyFilter", "paletteMap", "perlinNoise", "pixelDissolve", "hitTest"})
+    vm.defineMethod(proto, "hitTest", hitTest);
+    for (const char* name : {"draw", "applyFilter", "paletteMap", "perlinNoise", "pixelDissolve"})
         vm.defineMethod(proto, name, stubbed);
 }
 
