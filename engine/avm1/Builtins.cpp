@@ -49,6 +49,7 @@ void installBuiltins(Interpreter& vm)
     installColorTransformClass(vm, global);
     installMatrixClass(vm, global);
     installBitmapDataClass(vm, global);
+    installSharedObjectClass(vm, global);
 }
 
 } // namespace velumo::engine::avm1

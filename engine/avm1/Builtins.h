@@ -35,5 +35,6 @@ void installRectangleClass(Interpreter& vm, Object* global);
 void installColorTransformClass(Interpreter& vm, Object* global);
 void installMatrixClass(Interpreter& vm, Object* global);
 void installBitmapDataClass(Interpreter& vm, Object* global);
+void installSharedObjectClass(Interpreter& vm, Object* global);
 
 } // namespace velumo::engine::avm1

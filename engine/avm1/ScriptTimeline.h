@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -86,6 +87,18 @@ public:
     // The text of a file a script loads (XML, LoadVars): a local file relative to the movie;
     // nullopt for a network address or a file that cannot be read.
     virtual std::optional<std::string> loadFile(std::string_view /*url*/) { return std::nullopt; }
+    // A local shared object's stored file (`path` as getLocal's localPath, "" for the movie's
+    // own); writing no bytes removes it. Without a place to keep them nothing is stored.
+    virtual std::optional<std::vector<std::uint8_t>> readSharedObject(
+        std::string_view /*path*/, std::string_view /*name*/)
+    {
+        return std::nullopt;
+    }
+    virtual bool writeSharedObject(
+        std::string_view /*path*/, std::string_view /*name*/, std::span<const std::uint8_t> /*bytes*/)
+    {
+        return false;
+    }
     // The stage in pixels as scripts see it (Stage.width, Stage.height).
     virtual std::pair<int, int> stageSize() const { return {0, 0}; }
     // The movie asked for the network instead of local files (FileAttributes).

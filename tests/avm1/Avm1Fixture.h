@@ -85,8 +85,20 @@ public:
 
     FakeTimeline root;
     std::vector<std::string> traces;
+    std::optional<std::vector<std::uint8_t>> readSharedObject(std::string_view path, std::string_view name) override
+    {
+        auto it = sharedObjects.find(std::string(path) + "|" + std::string(name));
+        return it == sharedObjects.end() ? std::nullopt : std::optional<std::vector<std::uint8_t>>(it->second);
+    }
+    bool writeSharedObject(std::string_view path, std::string_view name, std::span<const std::uint8_t> bytes) override
+    {
+        sharedObjects[std::string(path) + "|" + std::string(name)].assign(bytes.begin(), bytes.end());
+        return true;
+    }
+
     std::vector<std::string> commands;
     std::map<std::string, std::string> files;
+    std::map<std::string, std::vector<std::uint8_t>> sharedObjects; // by "path|name"
     double elapsed = 0;
 };
 
