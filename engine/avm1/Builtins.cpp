@@ -50,6 +50,8 @@ void installBuiltins(Interpreter& vm)
     installMatrixClass(vm, global);
     installBitmapDataClass(vm, global);
     installSharedObjectClass(vm, global);
+    installColorClass(vm, global);
+    installTransformClass(vm, global);
 }
 
 } // namespace velumo::engine::avm1

@@ -36,5 +36,7 @@ void installColorTransformClass(Interpreter& vm, Object* global);
 void installMatrixClass(Interpreter& vm, Object* global);
 void installBitmapDataClass(Interpreter& vm, Object* global);
 void installSharedObjectClass(Interpreter& vm, Object* global);
+void installColorClass(Interpreter& vm, Object* global);
+void installTransformClass(Interpreter& vm, Object* global);
 
 } // namespace velumo::engine::avm1

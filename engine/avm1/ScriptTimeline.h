@@ -37,6 +37,14 @@ enum class ClipProperty : std::uint8_t {
 };
 constexpr int kClipPropertyCount = 22;
 
+// A clip's matrix (translation in pixels) and colour transform (multipliers as fractions,
+// offsets in colour units), as Color and flash.geom.Transform read and write them.
+struct ClipTransform {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    double multiplier[4] = {1, 1, 1, 1}; // red, green, blue, alpha
+    double offset[4] = {0, 0, 0, 0};
+};
+
 // What the interpreter needs of one timeline of the display side (the root of a level or a
 // placed sprite). The display side owns it; the interpreter holds its clip object and drops it
 // when told the timeline is gone (Interpreter::timelineRemoved).
@@ -67,6 +75,9 @@ public:
     // _droptarget) are answered by the interpreter from the names.
     virtual double property(ClipProperty property) const = 0;
     virtual void setProperty(ClipProperty property, double value) = 0;
+
+    virtual std::optional<ClipTransform> clipTransform() const { return std::nullopt; }
+    virtual void setClipTransform(const ClipTransform& /*transform*/) { }
 
     // duplicateMovieClip / removeMovieClip; nullptr and false where unsupported.
     virtual ScriptTimeline* duplicate(std::string_view /*name*/, int /*depth*/) { return nullptr; }

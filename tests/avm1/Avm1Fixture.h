@@ -44,6 +44,10 @@ public:
     bool playing() const override { return m_playing; }
     double property(avm::ClipProperty property) const override { return m_properties[int(property)]; }
     void setProperty(avm::ClipProperty property, double value) override { m_properties[int(property)] = value; }
+    std::optional<avm::ClipTransform> clipTransform() const override { return transform; }
+    void setClipTransform(const avm::ClipTransform& t) override { transform = t; }
+
+    avm::ClipTransform transform;
 
     std::map<std::string, int> labels;
     std::vector<int> gotos; // every frame asked for, 0-based

@@ -117,3 +117,33 @@ TEST(Geom, MatrixInvertsWhatItApplies)
         (std::vector<std::string>{"(a=2, b=0, c=0, d=3, tx=5, ty=7)", "(x=9, y=10)", "(x=2, y=1)",
             "(a=1, b=0, c=0, d=0.5, tx=829.2, ty=429.6)"}));
 }
+
+TEST(Geom, ColorAndTransformReadAndWriteTheClip)
+{
+    // c = new Color(_root); c.setRGB(0x336699); trace(c.getRGB()); c.setTransform({aa: 50});
+    // trace(c.getTransform().aa + "," + c.getTransform().rb); t = _root.transform;
+    // t.matrix = new Matrix(2, 0, 0, 2, 10, 20); trace(t.matrix); t.matrix = {}; trace(t.matrix.tx);
+    // trace(t.colorTransform.alphaMultiplier); trace(new Transform())
+    ScriptMovie movie;
+    sw::ActionAssembler a;
+    a.push({"c"}).push({"_root"}).op(Op::GetVariable).push({1.0, "Color"}).op(Op::NewObject).op(Op::SetVariable);
+    call(a, "c", "setRGB", {double(0x336699)}).op(Op::Pop);
+    call(a, "c", "getRGB", {}).op(Op::Trace);
+    a.push({"aa", 50.0, 1.0}).op(Op::InitObject).push({1.0, "c"}).op(Op::GetVariable);
+    a.push({"setTransform"}).op(Op::CallMethod).op(Op::Pop);
+    call(a, "c", "getTransform", {}).push({"aa"}).op(Op::GetMember).push({","}).op(Op::Add2);
+    call(a, "c", "getTransform", {}).push({"rb"}).op(Op::GetMember).op(Op::Add2).op(Op::Trace);
+    a.push({"t"});
+    path(a, "_root", {"transform"}).op(Op::SetVariable);
+    path(a, "t", {}).push({"matrix"});
+    make(a, "Matrix", {2.0, 0.0, 0.0, 2.0, 10.0, 20.0}).op(Op::SetMember);
+    path(a, "t", {"matrix"}).op(Op::Trace);
+    path(a, "t", {}).push({"matrix", 0.0}).op(Op::InitObject).op(Op::SetMember);
+    path(a, "t", {"matrix", "tx"}).op(Op::Trace);
+    path(a, "t", {"colorTransform", "alphaMultiplier"}).op(Op::Trace);
+    make(a, "Transform", {}).op(Op::Trace);
+    EXPECT_EQ(movie.run(a),
+        (std::vector<std::string>{"3368601", "50,51", "(a=2, b=0, c=0, d=2, tx=10, ty=20)", "10", "0.5", "undefined"}));
+    EXPECT_EQ(movie.host.root.transform.multiplier[0], 0);
+    EXPECT_EQ(movie.host.root.transform.offset[2], 0x99);
+}
