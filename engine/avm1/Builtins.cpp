@@ -52,6 +52,7 @@ void installBuiltins(Interpreter& vm)
     installSharedObjectClass(vm, global);
     installColorClass(vm, global);
     installTransformClass(vm, global);
+    installFilterClasses(vm, global);
 }
 
 } // namespace velumo::engine::avm1

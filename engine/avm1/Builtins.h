@@ -38,5 +38,6 @@ void installBitmapDataClass(Interpreter& vm, Object* global);
 void installSharedObjectClass(Interpreter& vm, Object* global);
 void installColorClass(Interpreter& vm, Object* global);
 void installTransformClass(Interpreter& vm, Object* global);
+void installFilterClasses(Interpreter& vm, Object* global);
 
 } // namespace velumo::engine::avm1
