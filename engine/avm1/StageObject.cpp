@@ -62,7 +62,6 @@ Value setScaleMode(NativeCall& call)
         if (equalsIgnoringCase(mode, known)) {
             if (StageState* stage = stageOf(call.vm))
                 stage->scaleMode = known;
-            stageResized(call.vm);
             break;
         }
     }

@@ -123,9 +123,11 @@ TEST(PlayerObjects, StageStateAndFullScreen)
     // Only a stage that is not scaled follows the window, and only then are listeners told.
     movie.host.traces.clear();
     avm::stageResized(movie.vm());
+    EXPECT_TRUE(movie.host.traces.empty());
     sw::ActionAssembler noScale;
     path(noScale, "Stage", {}).push({"scaleMode", "noScale"}).op(Op::SetMember);
     movie.runMore(noScale);
+    avm::stageResized(movie.vm());
     EXPECT_EQ(movie.host.traces, (std::vector<std::string>{"onResize undefined 0 false"}));
 }
 
