@@ -19,6 +19,8 @@ namespace {
 const Value kBadArguments = Value::number(-1);
 const Value kBadBitmap = Value::number(-2);
 const Value kDone = Value::number(0);
+// What copyChannel and merge answer once they ran.
+const Value kRan = Value::number(-1);
 
 BitmapDataObject* live(NativeCall& call)
 {
@@ -447,12 +449,14 @@ Value copyChannel(NativeCall& call)
     int fromShift = channelShift(colorArg(call, 3));
     int toShift = channelShift(colorArg(call, 4));
     auto copy = copyArea(call, bitmap, source);
-    if (!copy || fromShift < 0 || toShift < 0)
-        return kDone;
+    if (!copy || toShift < 0)
+        return kRan;
     std::vector<std::uint32_t> values;
     for (int y = 0; y < copy->from.height; ++y) {
         for (int x = 0; x < copy->from.width; ++x)
-            values.push_back((source->pixel(copy->from.x + x, copy->from.y + y) >> fromShift) & 0xFF);
+            // An unknown source channel reads as 0.
+            values.push_back(
+                fromShift < 0 ? 0 : (source->pixel(copy->from.x + x, copy->from.y + y) >> fromShift) & 0xFF);
     }
     std::size_t i = 0;
     for (int y = 0; y < copy->from.height; ++y) {
@@ -466,22 +470,26 @@ Value copyChannel(NativeCall& call)
             bitmap->setPixel(tx, ty, p);
         }
     }
-    return kDone;
+    return kRan;
 }
 
 // Each channel: (source * multiplier + destination * (256 - multiplier)) / 256.
 Value merge(NativeCall& call)
 {
     BitmapDataObject* bitmap = live(call);
-    if (!bitmap || call.args.size() < 7)
+    if (!bitmap || call.args.size() < 6)
         return kBadArguments;
     if (auto error = badSource(call, 0, 1))
         return *error;
     BitmapDataObject* source = liveArg(call, 0);
-    std::uint32_t multipliers[4] = {colorArg(call, 6), colorArg(call, 3), colorArg(call, 4), colorArg(call, 5)};
+    // Without an alpha multiplier the source's alpha is taken whole.
+    // Multipliers are held to 0..256.
+    auto multiplier = [&](std::size_t i) { return std::uint32_t(std::clamp(intArg(call, i), 0, 256)); };
+    std::uint32_t alpha = call.args.size() > 6 ? multiplier(6) : 256;
+    std::uint32_t multipliers[4] = {alpha, multiplier(3), multiplier(4), multiplier(5)};
     auto copy = copyArea(call, bitmap, source);
     if (!copy)
-        return kDone;
+        return kRan;
     for (int y = 0; y < copy->from.height; ++y) {
         for (int x = 0; x < copy->from.width; ++x) {
             std::uint32_t s = source->pixel(copy->from.x + x, copy->from.y + y);
@@ -500,7 +508,7 @@ Value merge(NativeCall& call)
             bitmap->setPixel(tx, ty, out);
         }
     }
-    return kDone;
+    return kRan;
 }
 
 bool compareOp(const std::string& op, std::uint32_t a, std::uint32_t b)
