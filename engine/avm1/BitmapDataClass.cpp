@@ -233,8 +233,8 @@ Value scroll(NativeCall& call)
     return kDone;
 }
 
-// The smallest rectangle holding every pixel whose masked colour is (or, with findColor
-// false, is not) the masked colour.
+// The smallest rectangle holding every pixel whose masked value is (or, with findColor false,
+// is not) the masked colour.
 Value getColorBoundsRect(NativeCall& call)
 {
     BitmapDataObject* bitmap = live(call);
@@ -247,7 +247,8 @@ Value getColorBoundsRect(NativeCall& call)
     int left = bitmap->width(), top = bitmap->height(), right = -1, bottom = -1;
     for (int y = 0; y < bitmap->height(); ++y) {
         for (int x = 0; x < bitmap->width(); ++x) {
-            bool same = (bitmap->pixel(x, y) & mask) == color;
+            // The stored (premultiplied) value is what is compared.
+            bool same = (bitmap->raw(x, y) & mask) == color;
             if (same != find)
                 continue;
             left = std::min(left, x);
@@ -511,10 +512,9 @@ Value merge(NativeCall& call)
     return kRan;
 }
 
+// An operation the reference does not know compares as "<".
 bool compareOp(const std::string& op, std::uint32_t a, std::uint32_t b)
 {
-    if (op == "<")
-        return a < b;
     if (op == "<=")
         return a <= b;
     if (op == ">")
@@ -525,11 +525,11 @@ bool compareOp(const std::string& op, std::uint32_t a, std::uint32_t b)
         return a == b;
     if (op == "!=")
         return a != b;
-    return false;
+    return a < b;
 }
 
 // threshold(source, rect, point, op, threshold, color, mask, copySource): the number of pixels
-// that passed the test and were set to `color`.
+// whose stored (premultiplied) value passed the test and were set to `color`.
 Value threshold(NativeCall& call)
 {
     BitmapDataObject* bitmap = live(call);
@@ -549,7 +549,7 @@ Value threshold(NativeCall& call)
     std::vector<std::uint32_t> pixels;
     for (int y = 0; y < copy->from.height; ++y) {
         for (int x = 0; x < copy->from.width; ++x)
-            pixels.push_back(source->pixel(copy->from.x + x, copy->from.y + y));
+            pixels.push_back(source->raw(copy->from.x + x, copy->from.y + y));
     }
     int count = 0;
     std::size_t i = 0;
@@ -558,10 +558,11 @@ Value threshold(NativeCall& call)
             int tx = copy->toX + x;
             int ty = copy->toY + y;
             if (compareOp(op, pixels[i] & mask, limit & mask)) {
-                bitmap->setPixel(tx, ty, color);
+                // Stored as given, alpha and all, even in an opaque bitmap.
+                bitmap->setRaw(tx, ty, BitmapDataObject::premultiply(color));
                 ++count;
             } else if (copySource) {
-                bitmap->setPixel(tx, ty, pixels[i]);
+                bitmap->setRaw(tx, ty, pixels[i]);
             }
         }
     }

@@ -50,9 +50,11 @@ std::uint32_t BitmapDataObject::unpremultiply(std::uint32_t premultiplied)
     return (a << 24) | channel(16) | channel(8) | channel(0);
 }
 
+// An opaque bitmap reads its stored value as it is (a translucent value copied into it raw
+// stays premultiplied, as in the reference).
 std::uint32_t BitmapDataObject::pixel(int x, int y) const
 {
-    return unpremultiply(raw(x, y));
+    return m_transparent ? unpremultiply(raw(x, y)) : raw(x, y);
 }
 
 void BitmapDataObject::setPixel(int x, int y, std::uint32_t argb)
