@@ -1,15 +1,10 @@
 #include "engine/avm1/Avm1ScriptHost.h"
 
-#include "common/AtomicFile.h"
+#include "engine/avm1/LocalFiles.h"
 #include "engine/avm1/SharedObjects.h"
 #include "engine/core/HostBridge.h"
 #include "engine/core/Player.h"
 #include "engine/core/SpriteInstance.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QUrl>
 
 namespace velumo::engine::avm1 {
 
@@ -140,69 +135,18 @@ ScriptTimeline* Avm1ScriptHost::level(int number)
 
 std::optional<std::string> Avm1ScriptHost::loadFile(std::string_view url)
 {
-    // Local files only, relative to the movie's own address, as a movie playing from disk.
-    constexpr qint64 kMaxBytes = 64 << 20;
-    const QUrl base(QString::fromStdString(m_url));
-    const QUrl resolved = base.resolved(QUrl(QString::fromUtf8(url.data(), qsizetype(url.size()))));
-    if (!resolved.isLocalFile())
-        return std::nullopt;
-    QFile file(resolved.toLocalFile());
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxBytes)
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    return std::string(bytes.constData(), std::size_t(bytes.size()));
-}
-
-// <folder>/localhost/<the movie's path, or localPath>/<name>.sol; "" when there is no folder or
-// the path would leave it.
-std::string Avm1ScriptHost::sharedObjectFile(std::string_view path, std::string_view name) const
-{
-    if (m_sharedObjectFolder.empty())
-        return {};
-    QString where = path.empty() ? QUrl(QString::fromStdString(m_url)).path()
-                                 : QString::fromUtf8(path.data(), qsizetype(path.size()));
-    QStringList parts;
-    for (const QString& part : where.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (part == QLatin1String("..") || part == QLatin1String("."))
-            return {};
-        parts << part;
-    }
-    QString file = QDir(QString::fromStdString(m_sharedObjectFolder)).filePath(QStringLiteral("localhost"));
-    for (const QString& part : parts)
-        file = QDir(file).filePath(part);
-    file = QDir(file).filePath(QString::fromUtf8(name.data(), qsizetype(name.size())) + QStringLiteral(".sol"));
-    return file.toStdString();
+    return readMovieRelativeFile(m_url, url);
 }
 
 std::optional<std::vector<std::uint8_t>> Avm1ScriptHost::readSharedObject(std::string_view path, std::string_view name)
 {
-    constexpr qint64 kMaxBytes = 16 << 20;
-    std::string file = sharedObjectFile(path, name);
-    if (file.empty())
-        return std::nullopt;
-    QFile in(QString::fromStdString(file));
-    if (!in.open(QIODevice::ReadOnly) || in.size() > kMaxBytes)
-        return std::nullopt;
-    QByteArray bytes = in.readAll();
-    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    return readSharedObjectFile(sharedObjectFile(m_sharedObjectFolder, m_url, path, name));
 }
 
 bool Avm1ScriptHost::writeSharedObject(
     std::string_view path, std::string_view name, std::span<const std::uint8_t> bytes)
 {
-    std::string file = sharedObjectFile(path, name);
-    if (file.empty())
-        return false;
-    if (bytes.empty())
-        return QFile::remove(QString::fromStdString(file));
-    if (!QDir().mkpath(QFileInfo(QString::fromStdString(file)).absolutePath()))
-        return false;
-    auto out = AtomicFile::create(std::filesystem::path(file));
-    if (!out.ok())
-        return false;
-    if (!out->stream().write(bytes).ok())
-        return false;
-    return out->commit().ok();
+    return writeSharedObjectFile(sharedObjectFile(m_sharedObjectFolder, m_url, path, name), bytes);
 }
 
 std::pair<int, int> Avm1ScriptHost::stageSize() const

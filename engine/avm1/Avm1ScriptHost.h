@@ -59,7 +59,6 @@ private:
     std::pair<int, int> stageSize() const override;
     std::optional<std::vector<std::uint8_t>> readSharedObject(std::string_view path, std::string_view name) override;
     bool writeSharedObject(std::string_view path, std::string_view name, std::span<const std::uint8_t> bytes) override;
-    std::string sharedObjectFile(std::string_view path, std::string_view name) const;
     std::optional<std::string> loadFile(std::string_view url) override;
     void getUrl(std::string_view url, std::string_view target, int method) override;
     void fsCommand(std::string_view command, std::string_view args) override;

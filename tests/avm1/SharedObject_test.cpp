@@ -1,8 +1,11 @@
 // SharedObject.getLocal: data kept through the host between runs, the size limit, bad names and
 // damaged files.
+#include "engine/avm1/LocalFiles.h"
 #include "engine/avm1/SharedObjects.h"
 #include "engine/avm1/SolFile.h"
 #include "tests/avm1/Avm1Fixture.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -94,4 +97,32 @@ TEST(SharedObject, DamagedFilesAreRefused)
     std::vector<std::uint8_t> wrongType = good;
     wrongType[wrongType.size() - 7] = 0x7F;
     EXPECT_FALSE(avm::decodeSol(movie.vm(), wrongType).ok());
+}
+
+TEST(SharedObject, FilesLiveBelowTheHostsFolder)
+{
+    struct Case {
+        const char* folder;
+        const char* localPath;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"/data/so", "", "/data/so/localhost/games/run.swf/scores.sol"},
+        {"/data/so", "/", "/data/so/localhost/scores.sol"},
+        {"/data/so", "/games", "/data/so/localhost/games/scores.sol"},
+        {"/data/so", "/games/../..", ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(avm::sharedObjectFile(c.folder, "file:///games/run.swf", c.localPath, "scores"), c.file)
+            << c.localPath;
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::string file = avm::sharedObjectFile(dir.path().toStdString(), "file:///a/b.swf", "", "x");
+    const std::vector<std::uint8_t> bytes{1, 2, 3};
+    ASSERT_TRUE(avm::writeSharedObjectFile(file, bytes));
+    EXPECT_EQ(avm::readSharedObjectFile(file), bytes);
+    EXPECT_TRUE(avm::writeSharedObjectFile(file, {}));
+    EXPECT_FALSE(avm::readSharedObjectFile(file).has_value());
 }
