@@ -601,15 +601,19 @@ Value noise(NativeCall& call)
     BitmapDataObject* bitmap = live(call);
     if (!bitmap || call.args.empty())
         return kBadArguments;
-    std::int64_t state = std::int64_t(std::uint32_t(intArg(call, 0))) % 2147483647;
-    if (state <= 0)
-        state += 2147483646;
+    // A seed of 0 or below starts the generator at 1 - seed.
+    std::int64_t seed = intArg(call, 0);
+    std::int64_t state = (seed > 0 ? seed : 1 - seed) % 2147483647;
+    if (state == 0)
+        state = 1;
     auto next = [&]() {
         state = (state * 16807) % 2147483647;
         return std::uint32_t(state);
     };
-    std::uint32_t low = call.args.size() > 1 ? colorArg(call, 1) & 0xFF : 0;
-    std::uint32_t high = call.args.size() > 2 ? colorArg(call, 2) & 0xFF : 255;
+    // Each value is low + a draw modulo the range; low and high are held to 0..255.
+    auto level = [&](std::size_t i) { return std::uint32_t(std::clamp(intArg(call, i), 0, 255)); };
+    std::uint32_t low = call.args.size() > 1 ? level(1) : 0;
+    std::uint32_t high = call.args.size() > 2 ? level(2) : 255;
     std::uint32_t channels = call.args.size() > 3 ? colorArg(call, 3) : 7;
     bool gray = call.vm.toBoolean(call.arg(4));
     std::uint32_t range = high >= low ? high - low + 1 : 1;
@@ -625,7 +629,8 @@ Value noise(NativeCall& call)
                         out |= (low + next() % range) << (16 - 8 * c);
                 }
             }
-            if (channels & 8)
+            // An opaque bitmap draws no alpha.
+            if ((channels & 8) && bitmap->transparent())
                 out = (out & 0xFFFFFF) | ((low + next() % range) << 24);
             bitmap->setPixel(x, y, out);
         }
