@@ -705,9 +705,13 @@ Value hitTest(NativeCall& call)
     return Value::boolean(false);
 }
 
-Value stubbed(NativeCall& call)
+constexpr const char* kNotYet[] = {"draw", "applyFilter", "paletteMap", "perlinNoise", "pixelDissolve"};
+
+// FIXME: the methods that need the renderer or the filters are not there yet; they report
+// themselves and answer as a method that ran.
+template <std::size_t Index> Value notYet(NativeCall& call)
 {
-    call.vm.stub("BitmapData", "draw/applyFilter/paletteMap/perlinNoise/pixelDissolve");
+    call.vm.stub("BitmapData", kNotYet[Index]);
     return live(call) ? kDone : kBadArguments;
 }
 
@@ -752,8 +756,11 @@ void installBitmapDataClass(Interpreter& vm, Object* global)
     vm.defineMethod(proto, "colorTransform", colorTransform);
     vm.defineMethod(proto, "noise", noise);
     vm.defineMethod(proto, "hitTest", hitTest);
-    for (const char* name : {"draw", "applyFilter", "paletteMap", "perlinNoise", "pixelDissolve"})
-        vm.defineMethod(proto, name, stubbed);
+    vm.defineMethod(proto, kNotYet[0], notYet<0>);
+    vm.defineMethod(proto, kNotYet[1], notYet<1>);
+    vm.defineMethod(proto, kNotYet[2], notYet<2>);
+    vm.defineMethod(proto, kNotYet[3], notYet<3>);
+    vm.defineMethod(proto, kNotYet[4], notYet<4>);
 }
 
 } // namespace velumo::engine::avm1

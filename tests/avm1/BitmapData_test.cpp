@@ -89,3 +89,17 @@ TEST(BitmapData, ConstructorLimitsAndMethodAnswers)
         (std::vector<std::string>{"undefined", "undefined", "0", "-1", "1056816", "0", "1", "0", "(x=1, y=1, w=1, h=1)",
             "true", "0", "-1", "-1"}));
 }
+
+TEST(BitmapData, NoiseFollowsTheSeedsGenerator)
+{
+    // Seeds 0 and 1 draw alike, -1 and 2 too; gray noise in 0..255 is the generator's low byte.
+    sw::ActionAssembler a;
+    for (double seed : {0.0, 1.0, -1.0, 2.0, 128.0}) {
+        a.push({"b"});
+        make(a, "display", "BitmapData", {1.0, 1.0, false}).op(Op::SetVariable);
+        call(a, "b", "noise", {seed, 0.0, 255.0, 7.0, true}).op(Op::Pop);
+        call(a, "b", "getPixel", {0.0, 0.0}).op(Op::Trace);
+    }
+    // 16807 * seed modulo 2^31 - 1: 0x41A7, 0x834E, 0x20D380 give the gray levels below.
+    EXPECT_EQ(traces(a), (std::vector<std::string>{"10987431", "10987431", "5131854", "5131854", "8421504"}));
+}
