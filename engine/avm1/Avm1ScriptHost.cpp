@@ -2,8 +2,9 @@
 
 #include "engine/avm1/ClipObject.h"
 #include "engine/avm1/ExternalInterface.h"
+#include "engine/avm1/LocalFiles.h"
 #include "engine/avm1/MediaStream.h"
-
+#include "engine/avm1/SharedObjects.h"
 #include "engine/core/HostBridge.h"
 #include "engine/core/Player.h"
 #include "engine/core/SpriteInstance.h"
@@ -17,7 +18,11 @@ Avm1ScriptHost::Avm1ScriptHost(std::uint8_t swfVersion, ScriptLimits limits)
 {
 }
 
-Avm1ScriptHost::~Avm1ScriptHost() = default;
+Avm1ScriptHost::~Avm1ScriptHost()
+{
+    // What the movie kept is written when it ends, as the reference does.
+    flushSharedObjects(m_vm);
+}
 
 SpriteTimeline* Avm1ScriptHost::timelineFor(SpriteInstance& sprite)
 {
@@ -139,6 +144,34 @@ ScriptTimeline* Avm1ScriptHost::level(int number)
     if (number != 0 || !m_player)
         return nullptr;
     return timelineFor(m_player->root());
+}
+
+std::optional<std::string> Avm1ScriptHost::loadFile(std::string_view url)
+{
+    return readMovieRelativeFile(m_url, url);
+}
+
+std::optional<std::vector<std::uint8_t>> Avm1ScriptHost::readSharedObject(std::string_view path, std::string_view name)
+{
+    return readSharedObjectFile(sharedObjectFile(m_sharedObjectFolder, m_url, path, name));
+}
+
+bool Avm1ScriptHost::writeSharedObject(
+    std::string_view path, std::string_view name, std::span<const std::uint8_t> bytes)
+{
+    return writeSharedObjectFile(sharedObjectFile(m_sharedObjectFolder, m_url, path, name), bytes);
+}
+
+std::pair<int, int> Avm1ScriptHost::stageSize() const
+{
+    if (!m_player)
+        return {0, 0};
+    return {m_player->movie().width(), m_player->movie().height()};
+}
+
+bool Avm1ScriptHost::useNetwork() const
+{
+    return m_player && m_player->movie().useNetwork();
 }
 
 void Avm1ScriptHost::trace(std::string_view line)

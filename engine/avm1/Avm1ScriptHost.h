@@ -35,6 +35,8 @@ public:
     // _url, and the wall clock at the start in ms since 1970.
     void setMovieUrl(std::string url) { m_url = std::move(url); }
     void setStartTime(double msSince1970) { m_startTime = msSince1970; }
+    // Where local shared objects are kept (one folder per movie below it); none when empty.
+    void setSharedObjectFolder(std::string folder) { m_sharedObjectFolder = std::move(folder); }
     // The movie's clock moves on (one frame interval after each frame): timers that are due run.
     void advanceClock(Player& player, double ms);
     double elapsedMs() const override { return m_elapsed; }
@@ -58,6 +60,11 @@ private:
     void trace(std::string_view line) override;
     double wallClockMs() const override { return m_startTime + m_elapsed; }
     std::string movieUrl() const override { return m_url; }
+    bool useNetwork() const override;
+    std::pair<int, int> stageSize() const override;
+    std::optional<std::vector<std::uint8_t>> readSharedObject(std::string_view path, std::string_view name) override;
+    bool writeSharedObject(std::string_view path, std::string_view name, std::span<const std::uint8_t> bytes) override;
+    std::optional<std::string> loadFile(std::string_view url) override;
     void getUrl(std::string_view url, std::string_view target, int method) override;
     void fsCommand(std::string_view command, std::string_view args) override;
     AudioSink* audioSink() override;
@@ -76,6 +83,7 @@ private:
     std::unordered_map<const SpriteInstance*, std::unique_ptr<SpriteTimeline>> m_timelines;
     TraceSink m_trace;
     std::string m_url;
+    std::string m_sharedObjectFolder;
     double m_startTime = 0;
     double m_elapsed = 0;
     bool m_quit = false;

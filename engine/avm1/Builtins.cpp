@@ -41,6 +41,23 @@ void installBuiltins(Interpreter& vm)
     installVideoClass(vm, global);
     installExternalInterface(vm, global);
     installSoundClass(vm, global);
+    installSystemSecurity(vm, global);
+    installXmlClasses(vm, global);
+    installLoadVarsClass(vm, global);
+    installPrintJobClass(vm, global);
+    installContextMenuClasses(vm, global);
+    installStageObject(vm, global);
+    installKeyObject(vm, global);
+    installMouseObject(vm, global);
+    installPointClass(vm, global);
+    installRectangleClass(vm, global);
+    installColorTransformClass(vm, global);
+    installMatrixClass(vm, global);
+    installBitmapDataClass(vm, global);
+    installSharedObjectClass(vm, global);
+    installColorClass(vm, global);
+    installTransformClass(vm, global);
+    installFilterClasses(vm, global);
 }
 
 } // namespace velumo::engine::avm1

@@ -27,5 +27,22 @@ void installNetStreamClass(Interpreter& vm, Object* global);
 void installVideoClass(Interpreter& vm, Object* global);
 void installExternalInterface(Interpreter& vm, Object* global);
 void installSoundClass(Interpreter& vm, Object* global);
+void installSystemSecurity(Interpreter& vm, Object* global);
+void installXmlClasses(Interpreter& vm, Object* global);
+void installLoadVarsClass(Interpreter& vm, Object* global);
+void installPrintJobClass(Interpreter& vm, Object* global);
+void installContextMenuClasses(Interpreter& vm, Object* global);
+void installStageObject(Interpreter& vm, Object* global);
+void installKeyObject(Interpreter& vm, Object* global);
+void installMouseObject(Interpreter& vm, Object* global);
+void installPointClass(Interpreter& vm, Object* global);
+void installRectangleClass(Interpreter& vm, Object* global);
+void installColorTransformClass(Interpreter& vm, Object* global);
+void installMatrixClass(Interpreter& vm, Object* global);
+void installBitmapDataClass(Interpreter& vm, Object* global);
+void installSharedObjectClass(Interpreter& vm, Object* global);
+void installColorClass(Interpreter& vm, Object* global);
+void installTransformClass(Interpreter& vm, Object* global);
+void installFilterClasses(Interpreter& vm, Object* global);
 
 } // namespace velumo::engine::avm1

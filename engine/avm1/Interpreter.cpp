@@ -10,6 +10,7 @@
 #include "engine/avm1/SuperObject.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace velumo::engine::avm1 {
 
@@ -265,7 +266,10 @@ Value Interpreter::construct(Value constructor, std::span<const Value> args)
     // Up to SWF 6 an instance also holds its own `constructor`.
     if (m_version <= 6)
         instance->putOwn(m_names.constructor, m_names.constructor, constructor, DontEnum);
+    m_constructionFailed = false;
     Value result = invoke(function, instanceValue, args, nullptr, true);
+    if (std::exchange(m_constructionFailed, false))
+        return Value();
     if (function->isNative() && result.isObject())
         return result;
     return instanceValue;
@@ -328,6 +332,8 @@ void Interpreter::traceRoots(Tracer& tracer) const
     tracer.mark(m_global);
     for (Object* proto : {m_objectProto, m_functionProto, m_arrayProto, m_stringProto, m_numberProto, m_booleanProto,
              m_clipProto, m_errorProto, m_dateProto})
+        tracer.mark(proto);
+    for (const auto& [name, proto] : m_builtinObjects)
         tracer.mark(proto);
     for (const auto& [timeline, clip] : m_clips)
         tracer.mark(clip);

@@ -103,6 +103,8 @@ public:
 
     Value call(Value function, Value thisValue, std::span<const Value> args);
     Value construct(Value constructor, std::span<const Value> args);
+    // A built-in constructor refuses its arguments: the `new` it runs under gives undefined.
+    void failConstruction() { m_constructionFailed = true; }
     bool instanceOf(Value value, Object* constructor);
     // ImplementsOp: the interfaces instances of a prototype count as.
     void setInterfaces(Object* prototype, std::vector<Object*> interfaces);
@@ -126,6 +128,14 @@ public:
     Object* errorPrototype() const { return m_errorProto; }
     Object* datePrototype() const { return m_dateProto; }
     void setGlobal(Object* global) { m_global = global; }
+    // Built-in objects other built-ins reach (XMLNode's prototype for XML, the Key object for
+    // the host's input), kept alive here whatever scripts do to the globals.
+    void setBuiltinObject(std::string_view name, Object* object) { m_builtinObjects[std::string(name)] = object; }
+    Object* builtinObject(std::string_view name) const
+    {
+        auto it = m_builtinObjects.find(std::string(name));
+        return it == m_builtinObjects.end() ? nullptr : it->second;
+    }
     void setPrototypes(Object* object, Object* function, Object* array, Object* string, Object* number, Object* boolean,
         Object* clip, Object* error, Object* date);
 
@@ -191,6 +201,7 @@ private:
     Object* m_clipProto = nullptr;
     Object* m_errorProto = nullptr;
     Object* m_dateProto = nullptr;
+    std::map<std::string, Object*> m_builtinObjects;
 
     // The running action lists, innermost last; their stacks, registers and scopes are roots.
     std::vector<Activation*> m_activations;
@@ -208,6 +219,7 @@ private:
     };
     std::map<std::pair<const std::uint8_t*, std::size_t>, CachedProgram> m_programs;
 
+    bool m_constructionFailed = false;
     bool m_throwing = false;
     Value m_thrown;
     bool m_abortRequested = false;

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velumo::engine {
@@ -43,6 +45,14 @@ enum class ClipProperty : std::uint8_t {
 };
 constexpr int kClipPropertyCount = 22;
 
+// A clip's matrix (translation in pixels) and colour transform (multipliers as fractions,
+// offsets in colour units), as Color and flash.geom.Transform read and write them.
+struct ClipTransform {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    double multiplier[4] = {1, 1, 1, 1}; // red, green, blue, alpha
+    double offset[4] = {0, 0, 0, 0};
+};
+
 // What the interpreter needs of one timeline of the display side (the root of a level or a
 // placed sprite). The display side owns it; the interpreter holds its clip object and drops it
 // when told the timeline is gone (Interpreter::timelineRemoved).
@@ -76,6 +86,9 @@ public:
     virtual double property(ClipProperty property) const = 0;
     virtual void setProperty(ClipProperty property, double value) = 0;
 
+    virtual std::optional<ClipTransform> clipTransform() const { return std::nullopt; }
+    virtual void setClipTransform(const ClipTransform& /*transform*/) { }
+
     // duplicateMovieClip / removeMovieClip; nullptr and false where unsupported.
     virtual ScriptTimeline* duplicate(std::string_view /*name*/, int /*depth*/) { return nullptr; }
     virtual bool remove() { return false; }
@@ -92,6 +105,25 @@ public:
     // The wall clock in ms since 1970, for Date.
     virtual double wallClockMs() const = 0;
     virtual std::string movieUrl() const { return {}; }
+    // The text of a file a script loads (XML, LoadVars): a local file relative to the movie;
+    // nullopt for a network address or a file that cannot be read.
+    virtual std::optional<std::string> loadFile(std::string_view /*url*/) { return std::nullopt; }
+    // A local shared object's stored file (`path` as getLocal's localPath, "" for the movie's
+    // own); writing no bytes removes it. Without a place to keep them nothing is stored.
+    virtual std::optional<std::vector<std::uint8_t>> readSharedObject(
+        std::string_view /*path*/, std::string_view /*name*/)
+    {
+        return std::nullopt;
+    }
+    virtual bool writeSharedObject(
+        std::string_view /*path*/, std::string_view /*name*/, std::span<const std::uint8_t> /*bytes*/)
+    {
+        return false;
+    }
+    // The stage in pixels as scripts see it (Stage.width, Stage.height).
+    virtual std::pair<int, int> stageSize() const { return {0, 0}; }
+    // The movie asked for the network instead of local files (FileAttributes).
+    virtual bool useNetwork() const { return false; }
     virtual void getUrl(std::string_view /*url*/, std::string_view /*target*/, int /*method*/) { }
     virtual void fsCommand(std::string_view /*command*/, std::string_view /*args*/) { }
     virtual void stopSounds() { }

@@ -228,4 +228,45 @@ void SpriteTimeline::setProperty(ClipProperty property, double value)
     m_host.displayChanged();
 }
 
+std::optional<ClipTransform> SpriteTimeline::clipTransform() const
+{
+    SpriteInstance* self = sprite();
+    if (!self)
+        return std::nullopt;
+    const DisplayProperties& p = self->properties();
+    ClipTransform t{p.matrix.a, p.matrix.b, p.matrix.c, p.matrix.d, p.matrix.tx / kTwips, p.matrix.ty / kTwips};
+    const ColorTransform& c = p.colorTransform;
+    const std::int32_t mult[4] = {c.multR, c.multG, c.multB, c.multA};
+    const std::int32_t add[4] = {c.addR, c.addG, c.addB, c.addA};
+    for (int i = 0; i < 4; ++i) {
+        t.multiplier[i] = mult[i] / 256.0;
+        t.offset[i] = add[i];
+    }
+    return t;
+}
+
+void SpriteTimeline::setClipTransform(const ClipTransform& t)
+{
+    SpriteInstance* self = sprite();
+    if (!self)
+        return;
+    auto fixed = [](double v, double scale) {
+        return std::isfinite(v) ? std::int32_t(std::clamp(v * scale, -32768.0, 32767.0)) : 0;
+    };
+    DisplayProperties& p = self->properties();
+    if (std::isfinite(t.a) && std::isfinite(t.b) && std::isfinite(t.c) && std::isfinite(t.d) && std::isfinite(t.tx)
+        && std::isfinite(t.ty))
+        p.matrix = Matrix{t.a, t.b, t.c, t.d, std::round(t.tx * kTwips), std::round(t.ty * kTwips)};
+    ColorTransform& c = p.colorTransform;
+    c.multR = fixed(t.multiplier[0], 256);
+    c.multG = fixed(t.multiplier[1], 256);
+    c.multB = fixed(t.multiplier[2], 256);
+    c.multA = fixed(t.multiplier[3], 256);
+    c.addR = fixed(t.offset[0], 1);
+    c.addG = fixed(t.offset[1], 1);
+    c.addB = fixed(t.offset[2], 1);
+    c.addA = fixed(t.offset[3], 1);
+    m_host.displayChanged();
+}
+
 } // namespace velumo::engine::avm1

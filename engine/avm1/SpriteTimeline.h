@@ -39,6 +39,8 @@ public:
 
     double property(ClipProperty property) const override;
     void setProperty(ClipProperty property, double value) override;
+    std::optional<ClipTransform> clipTransform() const override;
+    void setClipTransform(const ClipTransform& transform) override;
 
 private:
     Avm1ScriptHost& m_host;

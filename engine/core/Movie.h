@@ -44,6 +44,8 @@ public:
     // Whether the movie holds any actions a script host could run (frames, init actions, clip
     // events or buttons); without them a still movie needs no clock.
     bool hasScripts() const { return m_hasScripts; }
+    // FileAttributes' UseNetwork bit: a local movie's scripts may reach the network, not files.
+    bool useNetwork() const { return m_useNetwork; }
 
     Rgba backgroundColor() const { return m_background; }
     // Frames per second for playback: the header's rate, with 0 read as 12 as old players do.
@@ -70,6 +72,7 @@ private:
     LoadStats m_stats;
     std::vector<InitAction> m_initActions;
     bool m_hasScripts = false;
+    bool m_useNetwork = false;
     Rgba m_background{255, 255, 255, 255};
     std::size_t m_tagsOffset = 0;
 };

@@ -172,6 +172,10 @@ bool MovieLoader::control(const Tag& tag, Frame& frame, Timeline& timeline, bool
             frame.label = std::move(*label);
         return true;
     }
+    case TagFileAttributes:
+        if (root && !tag.body.empty())
+            m_movie.m_useNetwork = (tag.body[0] & 0x01) != 0;
+        return true;
     case TagDoAction:
         m_movie.m_hasScripts = true;
         if (charge(sizeof(Bytes)))

@@ -44,6 +44,10 @@ public:
     bool playing() const override { return m_playing; }
     double property(avm::ClipProperty property) const override { return m_properties[int(property)]; }
     void setProperty(avm::ClipProperty property, double value) override { m_properties[int(property)] = value; }
+    std::optional<avm::ClipTransform> clipTransform() const override { return transform; }
+    void setClipTransform(const avm::ClipTransform& t) override { transform = t; }
+
+    avm::ClipTransform transform;
 
     std::map<std::string, int> labels;
     std::vector<int> gotos; // every frame asked for, 0-based
@@ -69,6 +73,15 @@ public:
     double elapsedMs() const override { return elapsed; }
     double wallClockMs() const override { return 981152406000.0; }
     std::string movieUrl() const override { return "file:///test.swf"; }
+    // Files scripts load, by absolute address (relative ones are taken from the movie's folder).
+    std::optional<std::string> loadFile(std::string_view url) override
+    {
+        std::string key(url);
+        if (key.find(':') == std::string::npos)
+            key = "file:///" + key;
+        auto it = files.find(key);
+        return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
     void fsCommand(std::string_view command, std::string_view args) override
     {
         commands.emplace_back(std::string(command) + "|" + std::string(args));
@@ -76,7 +89,20 @@ public:
 
     FakeTimeline root;
     std::vector<std::string> traces;
+    std::optional<std::vector<std::uint8_t>> readSharedObject(std::string_view path, std::string_view name) override
+    {
+        auto it = sharedObjects.find(std::string(path) + "|" + std::string(name));
+        return it == sharedObjects.end() ? std::nullopt : std::optional<std::vector<std::uint8_t>>(it->second);
+    }
+    bool writeSharedObject(std::string_view path, std::string_view name, std::span<const std::uint8_t> bytes) override
+    {
+        sharedObjects[std::string(path) + "|" + std::string(name)].assign(bytes.begin(), bytes.end());
+        return true;
+    }
+
     std::vector<std::string> commands;
+    std::map<std::string, std::string> files;
+    std::map<std::string, std::vector<std::uint8_t>> sharedObjects; // by "path|name"
     double elapsed = 0;
 };
 

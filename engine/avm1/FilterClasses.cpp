@@ -1,0 +1,234 @@
+// flash.filters: each filter class keeps its parameters in a native state attached to the
+// object the constructor runs on (so a subclass's super() call makes it a filter), read and
+// written through accessors that convert as the reference does. A second construction of the
+// same object converts its arguments but changes nothing.
+#include "engine/avm1/ArrayObject.h"
+#include "engine/avm1/Builtins.h"
+#include "engine/avm1/Interpreter.h"
+#include "engine/avm1/NativeAccessor.h"
+#include "engine/avm1/ScriptPackage.h"
+#include "engine/avm1/Tracer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velumo::engine::avm1 {
+
+namespace {
+
+enum class Kind { Number, Integer, Quality, Boolean, Color, Alpha, Text, Any };
+
+struct Parameter {
+    const char* name;
+    Kind kind;
+    double number; // the default of numeric kinds and booleans
+    const char* text = nullptr; // the default of Text
+};
+
+struct FilterClass {
+    const char* name;
+    std::vector<Parameter> parameters; // in constructor order
+};
+
+const std::vector<FilterClass>& filterClasses()
+{
+    static const std::vector<FilterClass> classes = {
+        {"BlurFilter", {{"blurX", Kind::Number, 4}, {"blurY", Kind::Number, 4}, {"quality", Kind::Quality, 1}}},
+        {"GlowFilter",
+            {{"color", Kind::Color, 0xFF0000}, {"alpha", Kind::Alpha, 1}, {"blurX", Kind::Number, 6},
+                {"blurY", Kind::Number, 6}, {"strength", Kind::Number, 2}, {"quality", Kind::Quality, 1},
+                {"inner", Kind::Boolean, 0}, {"knockout", Kind::Boolean, 0}}},
+        {"DropShadowFilter",
+            {{"distance", Kind::Number, 4}, {"angle", Kind::Number, 45}, {"color", Kind::Color, 0},
+                {"alpha", Kind::Alpha, 1}, {"blurX", Kind::Number, 4}, {"blurY", Kind::Number, 4},
+                {"strength", Kind::Number, 1}, {"quality", Kind::Quality, 1}, {"inner", Kind::Boolean, 0},
+                {"knockout", Kind::Boolean, 0}, {"hideObject", Kind::Boolean, 0}}},
+        {"BevelFilter",
+            {{"distance", Kind::Number, 4}, {"angle", Kind::Number, 45}, {"highlightColor", Kind::Color, 0xFFFFFF},
+                {"highlightAlpha", Kind::Alpha, 1}, {"shadowColor", Kind::Color, 0}, {"shadowAlpha", Kind::Alpha, 1},
+                {"blurX", Kind::Number, 4}, {"blurY", Kind::Number, 4}, {"strength", Kind::Number, 1},
+                {"quality", Kind::Quality, 1}, {"type", Kind::Text, 0, "inner"}, {"knockout", Kind::Boolean, 0}}},
+        {"GradientGlowFilter",
+            {{"distance", Kind::Number, 4}, {"angle", Kind::Number, 45}, {"colors", Kind::Any, 0},
+                {"alphas", Kind::Any, 0}, {"ratios", Kind::Any, 0}, {"blurX", Kind::Number, 4},
+                {"blurY", Kind::Number, 4}, {"strength", Kind::Number, 1}, {"quality", Kind::Quality, 1},
+                {"type", Kind::Text, 0, "inner"}, {"knockout", Kind::Boolean, 0}}},
+        {"GradientBevelFilter",
+            {{"distance", Kind::Number, 4}, {"angle", Kind::Number, 45}, {"colors", Kind::Any, 0},
+                {"alphas", Kind::Any, 0}, {"ratios", Kind::Any, 0}, {"blurX", Kind::Number, 4},
+                {"blurY", Kind::Number, 4}, {"strength", Kind::Number, 1}, {"quality", Kind::Quality, 1},
+                {"type", Kind::Text, 0, "inner"}, {"knockout", Kind::Boolean, 0}}},
+        {"ColorMatrixFilter", {{"matrix", Kind::Any, 0}}},
+        {"ConvolutionFilter",
+            {{"matrixX", Kind::Integer, 0}, {"matrixY", Kind::Integer, 0}, {"matrix", Kind::Any, 0},
+                {"divisor", Kind::Number, 1}, {"bias", Kind::Number, 0}, {"preserveAlpha", Kind::Boolean, 1},
+                {"clamp", Kind::Boolean, 1}, {"color", Kind::Color, 0}, {"alpha", Kind::Alpha, 0}}},
+        {"DisplacementMapFilter",
+            {{"mapBitmap", Kind::Any, 0}, {"mapPoint", Kind::Any, 0}, {"componentX", Kind::Integer, 0},
+                {"componentY", Kind::Integer, 0}, {"scaleX", Kind::Number, 0}, {"scaleY", Kind::Number, 0},
+                {"mode", Kind::Text, 0, "wrap"}, {"color", Kind::Color, 0}, {"alpha", Kind::Alpha, 0}}},
+    };
+    return classes;
+}
+
+// The parameters of one filter object.
+class FilterState final : public Object {
+public:
+    FilterState(Object* proto, std::size_t filterClass)
+        : Object(proto)
+        , filterClass(filterClass)
+    {
+    }
+    void trace(Tracer& tracer) const override
+    {
+        Object::trace(tracer);
+        for (const Value& v : values)
+            tracer.mark(v);
+    }
+    std::size_t filterClass;
+    std::vector<Value> values;
+};
+
+constexpr std::string_view kSlot = "\x01filter";
+
+FilterState* stateOf(Interpreter& vm, Value object)
+{
+    if (!object.isObject())
+        return nullptr;
+    const Property* slot = object.asObject()->findOwn(vm.heap().keyOf(kSlot));
+    return slot && slot->value.isObject() ? dynamic_cast<FilterState*>(slot->value.asObject()) : nullptr;
+}
+
+Value convert(Interpreter& vm, const Parameter& parameter, Value value)
+{
+    switch (parameter.kind) {
+    case Kind::Number:
+        return Value::number(vm.toNumber(value));
+    case Kind::Integer:
+        return Value::number(vm.toInt32(value));
+    case Kind::Quality:
+        return Value::number(std::clamp(vm.toInt32(value), 0, 15));
+    case Kind::Boolean:
+        return Value::boolean(vm.toBoolean(value));
+    case Kind::Color:
+        return Value::number(double(vm.toUint32(value) & 0xFFFFFF));
+    case Kind::Alpha: {
+        double alpha = vm.toNumber(value);
+        return Value::number(std::isnan(alpha) ? 0 : std::clamp(alpha, 0.0, 1.0));
+    }
+    case Kind::Text:
+        return Value::string(vm.toString(value));
+    case Kind::Any:
+        return value;
+    }
+    return value;
+}
+
+Value defaultOf(Interpreter& vm, const Parameter& parameter)
+{
+    switch (parameter.kind) {
+    case Kind::Boolean:
+        return Value::boolean(parameter.number != 0);
+    case Kind::Text:
+        return vm.str(parameter.text);
+    case Kind::Any:
+        return Value();
+    default:
+        return Value::number(parameter.number);
+    }
+}
+
+template <std::size_t Class> Value construct(NativeCall& call)
+{
+    const FilterClass& filter = filterClasses()[Class];
+    std::vector<Value> values;
+    for (std::size_t i = 0; i < filter.parameters.size(); ++i) {
+        const Parameter& parameter = filter.parameters[i];
+        values.push_back(i < call.args.size() && !call.args[i].isUndefined() ? convert(call.vm, parameter, call.args[i])
+                                                                             : defaultOf(call.vm, parameter));
+    }
+    Object* self = call.thisObject();
+    if (!self || stateOf(call.vm, call.thisValue))
+        return call.thisValue;
+    auto* state = call.vm.heap().make<FilterState>(nullptr, Class);
+    state->values = std::move(values);
+    const StringCell* slot = call.vm.heap().pinned(kSlot);
+    self->putOwn(call.vm.heap().keyOf(slot), slot, Value::object(state), DontEnum | DontDelete);
+    return call.thisValue;
+}
+
+// Accessors by class and parameter index, made from one template.
+template <std::size_t Class, std::size_t Index> Value getParameter(NativeCall& call)
+{
+    FilterState* state = stateOf(call.vm, call.thisValue);
+    return state && Index < state->values.size() ? state->values[Index] : Value();
+}
+
+template <std::size_t Class, std::size_t Index> Value setParameter(NativeCall& call)
+{
+    FilterState* state = stateOf(call.vm, call.thisValue);
+    if (state && Index < state->values.size())
+        state->values[Index] = convert(call.vm, filterClasses()[Class].parameters[Index], call.arg(0));
+    return Value();
+}
+
+Value clone(NativeCall& call)
+{
+    FilterState* state = stateOf(call.vm, call.thisValue);
+    if (!state)
+        return Value();
+    Object* self = call.thisObject();
+    Value copy = Value::object(call.vm.newObject(self->proto()));
+    auto* copied = call.vm.heap().make<FilterState>(nullptr, state->filterClass);
+    copied->values = state->values;
+    // Arrays are copied, not shared.
+    for (Value& v : copied->values) {
+        if (v.isObject() && v.asObject()->kind() == ObjectKind::Array)
+            v = Value::object(call.vm.newArray(static_cast<ArrayObject*>(v.asObject())->elements()));
+    }
+    const StringCell* slot = call.vm.heap().pinned(kSlot);
+    copy.asObject()->putOwn(call.vm.heap().keyOf(slot), slot, Value::object(copied), DontEnum | DontDelete);
+    return copy;
+}
+
+Value bitmapFilterConstructor(NativeCall& call)
+{
+    return call.thisValue;
+}
+
+template <std::size_t Class, std::size_t... Index>
+void defineParameters(Interpreter& vm, Object* proto, std::index_sequence<Index...>)
+{
+    const FilterClass& filter = filterClasses()[Class];
+    ((Index < filter.parameters.size() ? defineAccessor(
+          vm, proto, filter.parameters[Index].name, getParameter<Class, Index>, setParameter<Class, Index>)
+                                       : void()),
+        ...);
+}
+
+template <std::size_t Class> void installFilter(Interpreter& vm, Object* package, Object* baseProto)
+{
+    Object* proto = vm.newObject(baseProto);
+    FunctionObject* constructor = vm.newNative(construct<Class>, proto);
+    vm.defineValue(package, filterClasses()[Class].name, Value::object(constructor));
+    defineParameters<Class>(vm, proto, std::make_index_sequence<12>());
+}
+
+template <std::size_t... Class>
+void installFilters(Interpreter& vm, Object* package, Object* baseProto, std::index_sequence<Class...>)
+{
+    (installFilter<Class>(vm, package, baseProto), ...);
+}
+
+} // namespace
+
+void installFilterClasses(Interpreter& vm, Object* global)
+{
+    Object* package = scriptPackage(vm, global, "flash.filters");
+    Object* baseProto = vm.newObject();
+    vm.defineValue(package, "BitmapFilter", Value::object(vm.newNative(bitmapFilterConstructor, baseProto)));
+    vm.defineMethod(baseProto, "clone", clone);
+    installFilters(vm, package, baseProto, std::make_index_sequence<9>());
+}
+
+} // namespace velumo::engine::avm1

@@ -1,0 +1,40 @@
+// flash.filters: parameters converted as they are stored, defaults, and clone.
+#include "tests/avm1/Avm1Fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace velumo::test;
+using sw::Op;
+
+namespace {
+
+sw::ActionAssembler& path(sw::ActionAssembler& a, const char* name, std::initializer_list<const char*> members)
+{
+    a.push({name}).op(Op::GetVariable);
+    for (const char* member : members)
+        a.push({member}).op(Op::GetMember);
+    return a;
+}
+
+} // namespace
+
+TEST(Filters, ParametersAreConvertedAndClonesAreApart)
+{
+    // g = new flash.filters.GlowFilter(0x1234567, 3, "7"); trace(g.color); trace(g.alpha);
+    // trace(g.blurX); trace(g.quality); g.quality = 99; trace(g.quality); c = g.clone();
+    // c.blurX = 1; trace(g.blurX + "," + c.blurX); trace(new flash.filters.BevelFilter().type)
+    sw::ActionAssembler a;
+    a.push({"g", "7", 3.0, double(0x1234567), 3.0}).push({"flash"}).op(Op::GetVariable);
+    a.push({"filters"}).op(Op::GetMember).push({"GlowFilter"}).op(Op::NewMethod).op(Op::SetVariable);
+    for (const char* name : {"color", "alpha", "blurX", "quality"})
+        path(a, "g", {name}).op(Op::Trace);
+    path(a, "g", {}).push({"quality", 99.0}).op(Op::SetMember);
+    path(a, "g", {"quality"}).op(Op::Trace);
+    a.push({"c", 0.0, "g"}).op(Op::GetVariable).push({"clone"}).op(Op::CallMethod).op(Op::SetVariable);
+    path(a, "c", {}).push({"blurX", 1.0}).op(Op::SetMember);
+    path(a, "g", {"blurX"}).push({","}).op(Op::Add2);
+    path(a, "c", {"blurX"}).op(Op::Add2).op(Op::Trace);
+    a.push({0.0, "flash"}).op(Op::GetVariable).push({"filters"}).op(Op::GetMember).push({"BevelFilter"});
+    a.op(Op::NewMethod).push({"type"}).op(Op::GetMember).op(Op::Trace);
+    EXPECT_EQ(traces(a), (std::vector<std::string>{"2311527", "1", "7", "1", "15", "7,1", "inner"}));
+}
