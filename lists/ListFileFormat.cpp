@@ -111,7 +111,7 @@ Result<QStringList> readListFile(const QString& fileName)
 
 Status writeListFile(const QString& fileName, const QStringList& entries)
 {
-    Status written = platform::writeFileAtomically(fileName, encodeListText(entries));
+    Status written = platform::writeFileAtomically(fileName, encodeListText(entries), AtomicFile::Links::FollowOwn);
     if (!written.ok()) {
         return makeError(ErrorKind::Io,
             QStringLiteral("无法保存列表文件“%1”：%2")

@@ -236,7 +236,7 @@ Status IniFile::writeValues(const QList<IniValue>& values)
     const QString eol = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QString text = lines.join(eol);
     text += eol;
-    return platform::writeFileAtomically(m_path, text.toUtf8());
+    return platform::writeFileAtomically(m_path, text.toUtf8(), AtomicFile::Links::FollowOwn);
 }
 
 } // namespace velumo
