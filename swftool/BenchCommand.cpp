@@ -3,6 +3,7 @@
 #include "engine/render/Headless.h"
 #include "engine/video/CodecVideoDecoder.h"
 #include "swftool/CommandSupport.h"
+#include "swftool/OutputPicture.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -64,7 +65,11 @@ int runBenchCommand(std::span<const std::string> args, CommandIo& io)
     }
     engine::CodecVideoDecoder video; // embedded video, as the widget decodes it
     engine::Player player(std::move(*movie), engine::PlayerBackends{nullptr, nullptr, &video});
-    const QSize outputSize = size ? *size : QSize(player.movie().width(), player.movie().height());
+    const std::optional<QSize> bounded
+        = chooseOutputSize(io, moviePath, QSize(player.movie().width(), player.movie().height()), size);
+    if (!bounded)
+        return ExitBadFile;
+    const QSize outputSize = *bounded;
     const auto loaded = std::chrono::steady_clock::now();
 
     // Every frame is run and drawn, so a still movie measures its drawing too; the widget
