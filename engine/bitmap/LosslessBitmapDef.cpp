@@ -24,7 +24,8 @@ QRgb premultipliedPixel(int a, int r, int g, int b)
 
 LosslessBitmapDef::LosslessBitmapDef(
     const Header& header, std::vector<std::uint8_t> data, const Limits& limits, MemoryBudget& budget)
-    : m_header(header)
+    : BitmapDef(&budget)
+    , m_header(header)
     , m_data(std::move(data))
     , m_maxSide(limits.maxBitmapSide)
     , m_budget(&budget)
