@@ -2,10 +2,13 @@
 
 #include "engine/core/MovieLoader.h"
 
+#include "common/ReadWholeFile.h"
+
 #include <QFile>
 #include <QString>
 
 #include <cmath>
+#include <filesystem>
 
 namespace velumo::engine {
 
@@ -28,15 +31,17 @@ Result<std::shared_ptr<const Movie>> Movie::load(Bytes file, const Limits& limit
 
 Result<std::shared_ptr<const Movie>> Movie::loadFile(const QString& path, const Limits& limits)
 {
-    QFile file(path);
-    if (!file.exists())
-        return makeError(ErrorKind::NotFound, path.toStdString() + ": no such file");
-    if (!file.open(QIODevice::ReadOnly))
-        return makeError(ErrorKind::Io, "cannot open " + path.toStdString() + ": " + file.errorString().toStdString());
-    if (file.size() > qint64(limits.maxMovieBytes))
-        return makeError(ErrorKind::Limit, "file is larger than the limit");
-    const QByteArray data = file.readAll();
-    return load(Bytes(reinterpret_cast<const std::uint8_t*>(data.constData()), std::size_t(data.size())), limits);
+    // Only regular files, read with a bound: a pipe or a link to a device never blocks or
+    // fills the memory.
+    const std::filesystem::path name(QFile::encodeName(path).toStdString());
+    Result<std::vector<std::uint8_t>> data = readWholeFile(name, limits.maxMovieBytes);
+    if (!data.ok()) {
+        Error error = data.takeError();
+        if (error.kind == ErrorKind::Limit)
+            error.message = "file is larger than the limit";
+        return error;
+    }
+    return load(Bytes(data.value()), limits);
 }
 
 double Movie::frameRate() const
