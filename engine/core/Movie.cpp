@@ -19,6 +19,11 @@ Movie::Movie(MovieBytes bytes, const Limits& limits)
     , m_budget(limits.maxTotalMemory, limits.maxDecodedPixels)
     , m_tagsOffset(bytes.tagsOffset)
 {
+    // The unpacked movie counts against its own budget: a small file that unpacks to hundreds
+    // of megabytes leaves that much less for what it decodes. Held for the movie's life, so
+    // it is never given back; one larger than the budget takes all of it.
+    if (!m_budget.reserve(m_bytes.size()))
+        (void)m_budget.reserve(m_budget.limit() - m_budget.used());
 }
 
 Result<std::shared_ptr<const Movie>> Movie::load(Bytes file, const Limits& limits)
