@@ -19,9 +19,9 @@ std::unique_ptr<QGuiApplication> ensureGuiApplication();
 
 // The largest picture the headless programs draw. A movie's header may claim any stage up to
 // 107,374 pixels a side; drawn as claimed, a 33-byte file would ask for gigabytes. Saving a
-// picture converts it once more, so the cap on pixels keeps both copies near 256 MB.
+// picture converts it once more, so the cap on pixels keeps both copies near 128 MB.
 inline constexpr int MaxOutputSide = 16384;
-inline constexpr long long MaxOutputPixels = 32ll << 20;
+inline constexpr long long MaxOutputPixels = 16ll << 20;
 
 // "550x400" -> 550 x 400; nothing for anything else (zero, negative, above MaxOutputSide a side).
 std::optional<QSize> parseSize(std::string_view text);

@@ -48,7 +48,7 @@ TEST(OutputPicture, StagesBeyondTheLimitAreRefusedByName)
     const Case cases[] = {
         {40000, 40000, {}, 1, "the stage of 40000x40000 pixels is beyond the output limit of 16384 pixels a side"},
         {60000, 300, {}, 1, "the stage of 60000x300 pixels is beyond the output limit"},
-        {8000, 8000, {}, 1, "and 33554432 pixels in all"},
+        {5000, 5000, {}, 1, "and 16777216 pixels in all"},
         {40000, 40000, {"--size", "16384x16384"}, 1, "a picture of 16384x16384 pixels is beyond"},
         {40000, 40000, {"--size", "64x48"}, 0, ""},
     };
