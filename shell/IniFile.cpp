@@ -122,8 +122,9 @@ Status IniFile::writeValues(const QList<IniValue>& values)
     // A file that exists but cannot be read is kept: writing would lose every other key in it.
     VELUMO_TRY_ASSIGN(IniText text, readText());
     const QByteArray before = text.encode();
+    // A value that cannot stay on one line is left out; its key keeps the value it had.
     for (const IniValue& item : values)
-        text.set(item);
+        (void)text.set(item);
     const QByteArray after = text.encode();
     if (after == before && readPath() == m_path && QFileInfo::exists(m_path))
         return {};

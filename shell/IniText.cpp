@@ -27,12 +27,13 @@ QString trimmedText(const QString& text)
     return text.mid(begin, end - begin);
 }
 
-QString oneLine(const QString& value)
+bool fitsOnOneLine(const QString& text)
 {
-    QString result = value;
-    result.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    result.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return result;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c.unicode() == 0)
+            return false;
+    }
+    return true;
 }
 
 QString decodeUtf16(const QByteArray& bytes, bool bigEndian)
@@ -224,11 +225,13 @@ bool IniText::hasSection(const QString& section) const
     return false;
 }
 
-void IniText::set(const IniValue& item)
+bool IniText::set(const IniValue& item)
 {
+    if (!fitsOnOneLine(item.value) || !fitsOnOneLine(item.key) || !fitsOnOneLine(item.section))
+        return false;
     qsizetype sectionStart = -1;
     qsizetype lastKeyOfSection = -1;
-    const QString newLine = item.key + QLatin1Char('=') + oneLine(item.value);
+    const QString newLine = item.key + QLatin1Char('=') + item.value;
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         const QString& line = m_lines[i].text;
         if (const auto name = sectionName(line)) {
@@ -246,16 +249,16 @@ void IniText::set(const IniValue& item)
             lastKeyOfSection = i;
             if (sameName(kv->key, item.key)) {
                 // A value that reads the same keeps the line as the user wrote it.
-                const auto written = keyLine(kv->key + QLatin1Char('=') + oneLine(item.value));
+                const auto written = keyLine(kv->key + QLatin1Char('=') + item.value);
                 if (!written || written->value != kv->value)
-                    replaceLine(i, kv->key + QLatin1Char('=') + oneLine(item.value));
-                return;
+                    replaceLine(i, kv->key + QLatin1Char('=') + item.value);
+                return true;
             }
         }
     }
     if (sectionStart >= 0) {
         insertLine(lastKeyOfSection + 1, newLine);
-        return;
+        return true;
     }
     qsizetype end = m_lines.size();
     while (end > 0 && trimmedText(m_lines[end - 1].text).isEmpty())
@@ -265,6 +268,7 @@ void IniText::set(const IniValue& item)
         insertLine(m_lines.size(), QString());
     insertLine(m_lines.size(), QLatin1Char('[') + item.section + QLatin1Char(']'));
     insertLine(m_lines.size(), newLine);
+    return true;
 }
 
 } // namespace velumo

@@ -44,8 +44,9 @@ public:
     std::optional<QString> value(const QString& section, const QString& key) const;
     bool hasSection(const QString& section) const;
     // Sets the key in the first section of that name, after its last key, or in a new section at
-    // the end. Line breaks in the value become spaces: profile values live on one line.
-    void set(const IniValue& item);
+    // the end. Profile values live on one line: a value with a line break or a NUL (a path named
+    // so) is refused, false, and the key keeps what it had, rather than being written changed.
+    bool set(const IniValue& item);
 
     // The section name of a line "[name]", and the key and value of a line "key=value".
     static std::optional<QString> sectionName(const QString& line);

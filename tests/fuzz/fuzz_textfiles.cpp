@@ -58,7 +58,7 @@ void checkSettings(const QByteArray& bytes)
     const QList<Setting> before = settingsOf(text);
 
     IniText changed = text;
-    changed.set({QStringLiteral("FuzzCfg"), QStringLiteral("Probe"), QStringLiteral("1")});
+    (void)changed.set({QStringLiteral("FuzzCfg"), QStringLiteral("Probe"), QStringLiteral("1")});
     const IniText reread = IniText::decode(changed.encode());
     if (reread.value(QStringLiteral("FuzzCfg"), QStringLiteral("Probe")) != QStringLiteral("1"))
         std::abort();

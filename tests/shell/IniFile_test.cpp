@@ -129,9 +129,10 @@ TEST_F(IniFileTest, WritesReplaceInPlaceAppendAndKeepTheRest)
                                     {QStringLiteral("OtherCfg"), QStringLiteral("ListFile"), QStringLiteral("a\nb")},
                                 })
                     .ok());
+    // The value with a line break is refused (ValuesWithLineBreaksAreRefusedNotChanged).
     EXPECT_EQ(contents(path),
         QByteArray("; keep me\r\n[PlayPause]\r\nEnabled=1\r\n\r\n[FrmCfg]\r\nautosize=0\r\nOnTop=1\r\n\r\n"
-                   "[CtrlCfg]\r\nBkColor=255\r\n\r\n[OtherCfg]\r\nListFile=a b\r\n"));
+                   "[CtrlCfg]\r\nBkColor=255\r\n"));
 }
 
 TEST_F(IniFileTest, FirstWriteStartsFromTheFallback)
@@ -244,6 +245,20 @@ TEST_F(IniFileTest, LinksAreFollowedAndUnreadableFilesKept)
     EXPECT_TRUE(notAFile.readBool("FrmCfg", "OnTop", true));
     EXPECT_FALSE(notAFile.writeBool("FrmCfg", "OnTop", false).ok());
     EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+// A path with a line break or a NUL cannot live on a profile line: it is refused and the key
+// keeps its value, instead of coming back as another path.
+TEST_F(IniFileTest, ValuesWithLineBreaksAreRefusedNotChanged)
+{
+    const QString path = write("[OtherCfg]\nListFile=/old.plt\n");
+    IniFile ini(path);
+    for (const QString& value :
+        {QStringLiteral("/a\nb.plt"), QStringLiteral("/a\rb.plt"), QString("/a") + QChar(0) + "b"}) {
+        ASSERT_TRUE(ini.writeValues({{"OtherCfg", "ListFile", value}, {"OtherCfg", "Skin", "1"}}).ok());
+        EXPECT_EQ(ini.readString("OtherCfg", "ListFile", {}), QStringLiteral("/old.plt"));
+        EXPECT_EQ(ini.readInteger("OtherCfg", "Skin", 0), 1);
+    }
 }
 
 } // namespace
