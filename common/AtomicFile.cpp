@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
@@ -17,6 +18,9 @@ namespace velumo {
 namespace {
 
 constexpr std::string_view PartSuffix = ".part";
+// A temporary file this young may belong to a write that has just made it and not yet locked
+// it, or has closed it and not yet renamed it: only older ones count as left behind.
+constexpr time_t StaleAfterSeconds = 30;
 constexpr std::size_t PartTagLength = 9; // "." and eight hexadecimal digits
 
 // ".NAME.xxxxxxxx.part", as create() names its temporary files.
@@ -71,9 +75,11 @@ int AtomicFile::removeStaleParts(const std::filesystem::path& folder)
         if (fd < 0)
             continue;
         struct stat info { };
-        // Only our own regular files, and only those no write holds locked.
+        // Only our own regular files, only old ones, and only those no write holds locked.
+        const time_t now = ::time(nullptr);
         if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
-            && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlinkat(folderFd, entry->d_name, 0) == 0)
+            && info.st_mtime + StaleAfterSeconds < now && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::unlinkat(folderFd, entry->d_name, 0) == 0)
             ++removed;
         ::close(fd);
     }

@@ -32,7 +32,9 @@ public:
     static std::filesystem::path followOwnLinks(const std::filesystem::path& path);
 
     // Removes the temporary files of this class in `folder` that no running write holds (each
-    // write keeps a lock on its file); answers how many went.
+    // write keeps a lock on its file) and that were last written more than 30 seconds ago (a
+    // write between making its file and locking it, or between closing and renaming it, holds
+    // no lock); answers how many went.
     static int removeStaleParts(const std::filesystem::path& folder);
 
     AtomicFile(AtomicFile&& other) noexcept;

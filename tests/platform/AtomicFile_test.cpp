@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -103,11 +104,20 @@ TEST(AtomicFileTest, StalePartsAreRemovedButNotOnesInUse)
     const auto folder = std::filesystem::path(QFile::encodeName(dir.path()).toStdString());
     const QStringList names{QStringLiteral(".VLM.ini.01234567.part"), QStringLiteral(".mlst.plt.89abcdef.part"),
         QStringLiteral(".movie.swf.0000000g.part"), QStringLiteral("movie.part"), QStringLiteral("keep.01234567.part")};
+    // Left an hour ago by killed runs.
+    const QDateTime past = QDateTime::currentDateTime().addSecs(-3600);
     for (const QString& name : names) {
         QFile file(dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("half");
+        file.flush(); // before the time is set, or the buffered write would set it anew
+        ASSERT_TRUE(file.setFileTime(past, QFileDevice::FileModificationTime));
     }
+    // One just made by a write that has not locked it yet.
+    const QString fresh = QStringLiteral(".fresh.swf.76543210.part");
+    QFile freshFile(dir.filePath(fresh));
+    ASSERT_TRUE(freshFile.open(QIODevice::WriteOnly));
+    freshFile.close();
     Result<AtomicFile> running = AtomicFile::create(folder / "other.swf");
     ASSERT_TRUE(running.ok());
 
@@ -117,6 +127,7 @@ TEST(AtomicFileTest, StalePartsAreRemovedButNotOnesInUse)
     EXPECT_FALSE(left.contains(names[1]));
     for (int i = 2; i < names.size(); ++i)
         EXPECT_TRUE(left.contains(names[i])) << names[i].toStdString();
+    EXPECT_TRUE(left.contains(fresh));
     // The running write's own temporary file is still there and still commits.
     EXPECT_EQ(left.filter(QStringLiteral(".other.swf.")).size(), 1);
     ASSERT_TRUE(running.value().stream().write(Bytes(reinterpret_cast<const std::uint8_t*>("FWS"), 3)).ok());

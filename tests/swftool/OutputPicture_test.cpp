@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -87,6 +89,9 @@ TEST(OutputPicture, RenderReplacesALinkAndClearsLeftovers)
     ASSERT_EQ(::symlink(victim.c_str(), out.c_str()), 0);
     const std::string leftover = dir.filePath(QStringLiteral(".out.png.0badf00d.part")).toStdString();
     std::ofstream(leftover) << "half a picture";
+    // Left by a run killed a while ago.
+    const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, leftover.c_str(), times, 0), 0);
 
     const ToolRun run = runTool({"render", movie, out});
     ASSERT_EQ(run.exitCode, 0) << run.err;
