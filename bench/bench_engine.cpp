@@ -5,6 +5,7 @@
 #include "engine/core/Player.h"
 #include "engine/core/StageRenderer.h"
 #include "engine/render/Headless.h"
+#include "tools/swfwriter/SwfWriter.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -54,6 +56,37 @@ void jumpBack(benchmark::State& state, std::shared_ptr<const Movie> movie)
     }
 }
 
+// A movie of the kind a fuzzer found drawing at a fifth of its rate: shapes under two nested
+// masks, each mask a stack of pixel rows of changing width, as a clip built from a region.
+std::shared_ptr<const Movie> regionClipMovie()
+{
+    namespace sw = velumo::swfwriter;
+    sw::SwfWriter swf(8, sw::Rect::pixels(550, 400), 24);
+    for (std::uint16_t mask = 1; mask <= 2; ++mask) {
+        sw::ShapeBuilder rows;
+        const std::uint32_t fill = rows.addFill(sw::FillStyle::solid({0, 0, 0}));
+        for (int row = 0; row < 100; ++row) {
+            const int inset = std::abs(row - 50) * 4 + mask * 10;
+            rows.rect(inset * 20, (row * 4 + mask * 3) * 20, (550 - 2 * inset) * 20, 4 * 20, fill);
+        }
+        swf.defineShape(mask, rows);
+    }
+    for (std::uint16_t id = 3; id < 203; ++id) {
+        sw::ShapeBuilder box;
+        box.rect((id * 37 % 500) * 20, (id * 23 % 360) * 20, 40 * 20, 30 * 20,
+            box.addFill(sw::FillStyle::solid({std::uint8_t(id), std::uint8_t(255 - id), 128})));
+        swf.defineShape(id, box);
+    }
+    swf.placeObject2({.depth = 1, .characterId = 1, .clipDepth = 300});
+    swf.placeObject2({.depth = 2, .characterId = 2, .clipDepth = 300});
+    for (std::uint16_t id = 3; id < 203; ++id)
+        swf.placeObject2({.depth = id, .characterId = id});
+    swf.showFrame();
+    const sw::ByteVector bytes = swf.finish();
+    auto movie = Movie::load(velumo::Bytes(bytes.data(), bytes.size()));
+    return movie ? *movie : nullptr;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -71,6 +104,12 @@ int main(int argc, char** argv)
             found << it.next();
         found.sort();
         files << found;
+    }
+    if (auto movie = regionClipMovie()) {
+        for (const Quality quality : {Quality::High, Quality::Low})
+            benchmark::RegisterBenchmark(
+                quality == Quality::High ? "draw/region-clips" : "draw/region-clips-low", runAndDraw, movie, quality)
+                ->Unit(benchmark::kMillisecond);
     }
     for (const QString& path : files) {
         auto movie = Movie::loadFile(path);

@@ -2,18 +2,97 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <string>
+#include <string_view>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
 namespace velumo {
 
-Result<AtomicFile> AtomicFile::create(const std::filesystem::path& target, unsigned permissions)
+namespace {
+
+constexpr std::string_view PartSuffix = ".part";
+// A temporary file this young may belong to a write that has just made it and not yet locked
+// it, or has closed it and not yet renamed it: only older ones count as left behind.
+constexpr time_t StaleAfterSeconds = 30;
+constexpr std::size_t PartTagLength = 9; // "." and eight hexadecimal digits
+
+// ".NAME.xxxxxxxx.part", as create() names its temporary files.
+bool isPartName(std::string_view name)
 {
-    if (target.filename().empty())
-        return makeError(ErrorKind::Io, target.string() + ": not a file name");
+    if (name.size() < 1 + 1 + PartTagLength + PartSuffix.size() || name[0] != '.' || !name.ends_with(PartSuffix))
+        return false;
+    const std::string_view tag = name.substr(name.size() - PartSuffix.size() - PartTagLength, PartTagLength);
+    if (tag[0] != '.')
+        return false;
+    for (char c : tag.substr(1))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    return true;
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& path)
+{
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+} // namespace
+
+std::filesystem::path AtomicFile::followOwnLinks(const std::filesystem::path& path)
+{
+    std::filesystem::path current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info { };
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode) || info.st_uid != ::geteuid())
+            return current;
+        char buffer[4096];
+        const ssize_t length = ::readlink(current.c_str(), buffer, sizeof buffer);
+        if (length <= 0 || std::size_t(length) >= sizeof buffer)
+            return current;
+        const std::filesystem::path next(std::string(buffer, std::size_t(length)));
+        current = next.is_absolute() ? next : folderOf(current) / next;
+    }
+    return current;
+}
+
+int AtomicFile::removeStaleParts(const std::filesystem::path& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    const int folderFd = ::dirfd(dir);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isPartName(entry->d_name))
+            continue;
+        const int fd = ::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat info { };
+        // Only our own regular files, only old ones, and only those no write holds locked.
+        const time_t now = ::time(nullptr);
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
+            && info.st_mtime + StaleAfterSeconds < now && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::unlinkat(folderFd, entry->d_name, 0) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+Result<AtomicFile> AtomicFile::create(const std::filesystem::path& requested, unsigned permissions, Links links)
+{
+    if (requested.filename().empty())
+        return makeError(ErrorKind::Io, requested.string() + ": not a file name");
+    const std::filesystem::path target = links == Links::FollowOwn ? followOwnLinks(requested) : requested;
+    removeStaleParts(folderOf(target));
     std::random_device random;
     int lastError = EEXIST;
     for (int attempt = 0; attempt < 16; ++attempt) {
@@ -27,14 +106,18 @@ Result<AtomicFile> AtomicFile::create(const std::filesystem::path& target, unsig
         temporary.replace_filename(name);
         // O_EXCL and O_NOFOLLOW: never write through a name someone else placed there.
         const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
-        if (fd >= 0)
+        if (fd >= 0) {
+            // Held until the file is closed: removeStaleParts() leaves a file alone while its
+            // write runs.
+            (void)::flock(fd, LOCK_EX | LOCK_NB);
             // Errors while writing name the file the user asked for, not the temporary name.
-            return AtomicFile(FileStream::adopt(fd, target), target, temporary);
+            return AtomicFile(FileStream::adopt(fd, requested), target, temporary);
+        }
         lastError = errno;
         if (lastError != EEXIST && lastError != EINTR)
             break;
     }
-    return fileError(lastError, target, "cannot create");
+    return fileError(lastError, requested, "cannot create");
 }
 
 AtomicFile::AtomicFile(AtomicFile&& other) noexcept
@@ -69,7 +152,7 @@ Status AtomicFile::commit()
     }
     m_done = true;
     // The rename itself lasts once the folder is on the disk too; a failure here loses nothing.
-    const std::filesystem::path folder = m_target.has_parent_path() ? m_target.parent_path() : ".";
+    const std::filesystem::path folder = folderOf(m_target);
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0) {
         (void)::fsync(folderFd);

@@ -124,7 +124,7 @@ void TFrmConvert::buildControls()
         connect(member, &QPushButton::clicked, this, handler);
         return member;
     };
-    auto tick = [this](QCheckBox*& member, const char* name, const char* caption, QWidget* parent) {
+    auto tick = [](QCheckBox*& member, const char* name, const char* caption, QWidget* parent) {
         member = new QCheckBox(QString::fromUtf8(caption), parent);
         member->setObjectName(QString::fromLatin1(name));
         member->setChecked(true);

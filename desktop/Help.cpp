@@ -2,13 +2,13 @@
 
 #include "desktop/HelpContacts.h"
 #include "desktop/Resources.h"
+#include "platform/AtomicFile.h"
 #include "platform/DesktopOpen.h"
 #include "platform/PrivateTempFolder.h"
 #include "resources/Resources.h"
 
 #include <QDesktopServices>
 #include <QFile>
-#include <QSaveFile>
 #include <QUrlQuery>
 
 namespace velumo::Help {
@@ -22,11 +22,10 @@ Result<QString> writeText(const QString& resourcePath, const QString& fileName)
         return makeError(ErrorKind::NotFound, "no embedded file " + resourcePath.toStdString());
     QString text = QString::fromUtf8(stored);
     text.replace(QStringLiteral("@VERSION@"), HelpContacts::build().version);
-    QSaveFile file(fileName);
-    const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return makeError(ErrorKind::Io,
-            "cannot write " + QFile::encodeName(fileName).toStdString() + ": " + file.errorString().toStdString());
+    // The one atomic file of every output: whole or not at all, never through a link.
+    const Status written = platform::writeFileAtomically(fileName, text.toUtf8());
+    if (!written.ok())
+        return makeError(ErrorKind::Io, "cannot write " + written.error().message);
     return fileName;
 }
 

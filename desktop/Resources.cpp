@@ -1,10 +1,10 @@
 #include "desktop/Resources.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/PrivateTempFolder.h"
 #include "resources/Resources.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace velumo {
 
@@ -12,10 +12,10 @@ namespace {
 
 Status writeBytes(const QByteArray& bytes, const QString& fileName)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return makeError(ErrorKind::Io,
-            "cannot write " + QFile::encodeName(fileName).toStdString() + ": " + file.errorString().toStdString());
+    // The one atomic file of every output: whole or not at all, never through a link.
+    const Status written = platform::writeFileAtomically(fileName, bytes);
+    if (!written.ok())
+        return makeError(ErrorKind::Io, "cannot write " + written.error().message);
     return {};
 }
 

@@ -48,10 +48,11 @@ Status LzmaReader::start()
         outputBound = std::min(outputBound, *m_expectedSize);
     dictionary = std::clamp<std::uint64_t>(std::min(dictionary, outputBound), LZMA_DICT_SIZE_MIN, 1u << 30);
     options.dict_size = std::uint32_t(dictionary);
+    // The header's length is no promise: movies whose length field is off decode as far as
+    // their data goes (an end marker or the end of the data), and the length only stops them.
     options.ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
-    const std::uint64_t size = m_expectedSize ? *m_expectedSize : UINT64_MAX;
-    options.ext_size_low = std::uint32_t(size);
-    options.ext_size_high = std::uint32_t(size >> 32);
+    options.ext_size_low = UINT32_MAX;
+    options.ext_size_high = UINT32_MAX;
     const lzma_filter filters[] = {{LZMA_FILTER_LZMA1EXT, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
     const lzma_ret status = lzma_raw_decoder(&m_lzma, filters);
     if (status == LZMA_MEM_ERROR)
@@ -66,6 +67,12 @@ Status LzmaReader::decodeInto(std::span<std::uint8_t> into, std::size_t& produce
 {
     if (!m_started)
         VELUMO_TRY(start());
+    if (m_expectedSize) {
+        const std::uint64_t room = *m_expectedSize - std::min(*m_expectedSize, m_produced);
+        if (room < into.size())
+            into = into.first(std::size_t(room));
+    }
+    const std::size_t before = produced;
     while (!m_finished && produced < into.size()) {
         if (m_lzma.avail_in == 0 && !m_inputEnded) {
             VELUMO_TRY_ASSIGN(const std::size_t got, m_source.read(m_input));
@@ -91,9 +98,11 @@ Status LzmaReader::decodeInto(std::span<std::uint8_t> into, std::size_t& produce
         case LZMA_MEM_ERROR:
             return makeError(ErrorKind::Limit, "out of memory while decoding LZMA", inputOffset());
         default:
+            m_produced += produced - before;
             return makeError(ErrorKind::Corrupt, "bad LZMA data", inputOffset());
         }
     }
+    m_produced += produced - before;
     return {};
 }
 

@@ -13,7 +13,8 @@ class ByteStream;
 
 // Decodes the raw LZMA data of a "ZWS" movie (LZMA1 with the 5 property bytes stored before it
 // and no .lzma header) that starts at the source's position. read() returns 0 once
-// `expectedSize` bytes have come out, or at the end marker; data that ends before is
+// `expectedSize` bytes have come out, or at the end marker, whichever comes first (the size is
+// only a limit: a wrong length field never makes good data bad); data that ends before is
 // ErrorKind::NeedMoreData, damaged data ErrorKind::Corrupt. As with zlib, every byte decoded
 // before such a failure is handed over first, and from the next read on every read fails.
 class LzmaReader final : public DecodingSource {
@@ -40,6 +41,7 @@ private:
     bool m_started = false;
     bool m_inputEnded = false;
     bool m_finished = false;
+    std::uint64_t m_produced = 0; // bytes handed over so far
 };
 
 } // namespace velumo

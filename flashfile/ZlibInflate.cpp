@@ -43,4 +43,18 @@ InflatedBytes inflateZlib(Bytes data, std::size_t maxBytes)
     return result;
 }
 
+std::size_t inflateZlibInto(Bytes data, std::span<std::uint8_t> into)
+{
+    ByteViewStream input(data);
+    ZlibReader inflater(input, std::clamp<std::size_t>(data.size(), 1, PieceSize));
+    std::size_t produced = 0;
+    while (produced < into.size()) {
+        auto got = inflater.read(into.subspan(produced));
+        if (!got.ok() || *got == 0)
+            break;
+        produced += *got;
+    }
+    return produced;
+}
+
 } // namespace velumo

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace velumo {
@@ -23,5 +24,9 @@ struct InflatedBytes {
 // stream's end are never looked at. Callers that accept a cut stream take `bytes` whatever
 // `stop` says.
 InflatedBytes inflateZlib(Bytes data, std::size_t maxBytes);
+
+// The same into a buffer the caller holds (decoded pixels, say, with no second copy): answers
+// how many bytes of `into` the stream filled; a cut or damaged stream fills what it can.
+std::size_t inflateZlibInto(Bytes data, std::span<std::uint8_t> into);
 
 } // namespace velumo

@@ -19,7 +19,6 @@ struct FreeDeleter {
 };
 template <typename T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
 
-constexpr std::uint8_t kBadAccess = 10;
 constexpr std::uint16_t kShortcutMask = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
 
 std::uint16_t maskFromFlags(std::uint8_t systemFlags)

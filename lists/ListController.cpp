@@ -3,6 +3,7 @@
 #include "lists/ExplorerPanel.h"
 #include "lists/IECache.h"
 #include "lists/ListDialogs.h"
+#include "lists/ListFileFormat.h"
 #include "lists/ListHost.h"
 #include "lists/ListIcons.h"
 #include "lists/PlayListBox.h"
@@ -546,6 +547,8 @@ void ListController::MiLstPopAddFileClick()
     const QStringList files = m_dialogs->openFiles(m_host.hostWidget(), playableFilesFilter(), true);
     // Chosen files go in as they are, without the file filter.
     for (const QString& file : files) {
+        if (!isListableEntry(file))
+            continue; // a name with a line break cannot be kept in a list file
         m_lists.current().append(file);
         m_listPanel->list()->addItem(listDisplayName(file));
     }
@@ -663,6 +666,8 @@ void ListController::takeScanResults()
     };
     for (const ScanWorker::Item& item : items) {
         if (!item.jobDone) {
+            if (!isListableEntry(item.path))
+                continue; // a name with a line break cannot be kept in a list file
             // Into whichever list is current when the file arrives; PList stays its mirror.
             m_lists.current().append(item.path);
             rows.append(listDisplayName(item.path));

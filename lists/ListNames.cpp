@@ -1,6 +1,7 @@
 #include "lists/ListNames.h"
 
 #include "flashfile/Projector.h"
+#include "lists/ListFileFormat.h"
 
 #include <QFile>
 
@@ -42,6 +43,8 @@ QString upperFileExt(const QString& path)
 
 bool acceptsListFile(const QString& path, const ProjectorTest& isProjector)
 {
+    if (!isListableEntry(path))
+        return false;
     const QString ext = upperFileExt(path);
     if (ext == QLatin1String(".SWF") || ext == QLatin1String(".FLV"))
         return true;

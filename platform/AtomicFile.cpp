@@ -10,12 +10,14 @@
 
 namespace velumo::platform {
 
-Status writeFileAtomically(const QString& path, const QByteArray& bytes)
+Status writeFileAtomically(const QString& path, const QByteArray& bytes, AtomicFile::Links links)
 {
     const std::filesystem::path target(QFile::encodeName(path).toStdString());
+    const std::filesystem::path replaced
+        = links == AtomicFile::Links::FollowOwn ? AtomicFile::followOwnLinks(target) : target;
     struct stat old { };
-    const bool replacing = ::stat(target.c_str(), &old) == 0;
-    Result<AtomicFile> created = AtomicFile::create(target);
+    const bool replacing = ::lstat(replaced.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    Result<AtomicFile> created = AtomicFile::create(target, 0666, links);
     if (!created.ok()) {
         // A missing folder is a failed write to the caller, like any other.
         Error error = created.takeError();

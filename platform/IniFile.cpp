@@ -1,99 +1,15 @@
 #include "platform/IniFile.h"
 
+#include "common/ReadWholeFile.h"
 #include "platform/AtomicFile.h"
-#include "platform/LocalText.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <optional>
+#include <vector>
 
 namespace velumo {
-
-namespace {
-
-struct KeyLine {
-    QString key;
-    QString value;
-};
-
-std::optional<QString> sectionName(const QString& line)
-{
-    const QString trimmed = line.trimmed();
-    if (!trimmed.startsWith(QLatin1Char('[')))
-        return std::nullopt;
-    const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
-    const QString name = close < 0 ? trimmed.mid(1) : trimmed.mid(1, close - 1);
-    return name.trimmed();
-}
-
-std::optional<KeyLine> keyLine(const QString& line)
-{
-    const QString trimmed = line.trimmed();
-    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('[')))
-        return std::nullopt;
-    const qsizetype equals = trimmed.indexOf(QLatin1Char('='));
-    if (equals <= 0)
-        return std::nullopt;
-    KeyLine result{trimmed.left(equals).trimmed(), trimmed.mid(equals + 1).trimmed()};
-    const QString& v = result.value;
-    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) && v.back() == v.front())
-        result.value = v.mid(1, v.size() - 2);
-    return result;
-}
-
-bool sameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-// Profile values live on one line.
-QString oneLine(const QString& value)
-{
-    QString result = value;
-    result.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    result.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return result;
-}
-
-void setValue(QStringList& lines, const IniValue& item)
-{
-    qsizetype sectionStart = -1;
-    qsizetype lastKeyOfSection = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (const auto name = sectionName(lines[i])) {
-            if (sectionStart >= 0)
-                break; // the section we found has ended
-            if (sameName(*name, item.section)) {
-                sectionStart = i;
-                lastKeyOfSection = i;
-            }
-            continue;
-        }
-        if (sectionStart < 0)
-            continue;
-        if (const auto kv = keyLine(lines[i])) {
-            lastKeyOfSection = i;
-            if (sameName(kv->key, item.key)) {
-                lines[i] = kv->key + QLatin1Char('=') + oneLine(item.value);
-                return;
-            }
-        }
-    }
-    const QString newLine = item.key + QLatin1Char('=') + oneLine(item.value);
-    if (sectionStart >= 0) {
-        lines.insert(lastKeyOfSection + 1, newLine);
-        return;
-    }
-    while (!lines.isEmpty() && lines.back().trimmed().isEmpty())
-        lines.removeLast();
-    if (!lines.isEmpty())
-        lines.append(QString());
-    lines.append(QLatin1Char('[') + item.section + QLatin1Char(']'));
-    lines.append(newLine);
-}
-
-} // namespace
 
 IniFile::IniFile(QString path, QString readFallback)
     : m_path(std::move(path))
@@ -108,20 +24,14 @@ QString IniFile::readPath() const
     return m_fallback;
 }
 
-QStringList IniFile::readLines() const
+Result<IniText> IniFile::readText() const
 {
-    QFile file(readPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QString text = platform::decodeLocalText(file.readAll());
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    }
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
-    return lines;
+    const QString path = readPath();
+    if (!QFileInfo::exists(path))
+        return IniText();
+    VELUMO_TRY_ASSIGN(
+        const std::vector<std::uint8_t> bytes, readWholeFile(QFile::encodeName(path).toStdString(), kLargestFile));
+    return IniText::decode(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
@@ -131,39 +41,21 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
 
 std::optional<QString> IniFile::readValue(const QString& section, const QString& key) const
 {
-    bool inSection = false;
-    bool seenSection = false;
-    for (const QString& line : readLines()) {
-        if (const auto name = sectionName(line)) {
-            if (seenSection)
-                break; // only the first section of that name counts
-            inSection = sameName(*name, section);
-            seenSection = inSection;
-            continue;
-        }
-        if (!inSection)
-            continue;
-        if (const auto kv = keyLine(line); kv && sameName(kv->key, key)) {
-            QString value = kv->value;
-            if (value.size() > kMaxStringLength) {
-                int cut = kMaxStringLength;
-                if (value.at(cut - 1).isHighSurrogate())
-                    --cut; // never leave half a character
-                value.truncate(cut);
-            }
-            return value;
-        }
+    const Result<IniText> text = readText();
+    std::optional<QString> found = text.ok() ? text.value().value(section, key) : std::nullopt;
+    if (found && found->size() > kMaxStringLength) {
+        int cut = kMaxStringLength;
+        if (found->at(cut - 1).isHighSurrogate())
+            --cut; // never leave half a character
+        found->truncate(cut);
     }
-    return std::nullopt;
+    return found;
 }
 
 bool IniFile::sectionExists(const QString& section) const
 {
-    for (const QString& line : readLines()) {
-        if (const auto name = sectionName(line); name && sameName(*name, section))
-            return true;
-    }
-    return false;
+    const Result<IniText> text = readText();
+    return text.ok() && text.value().hasSection(section);
 }
 
 int IniFile::parseInteger(const QString& text, int defaultValue)
@@ -229,19 +121,16 @@ Status IniFile::writeBool(const QString& section, const QString& key, bool value
 
 Status IniFile::writeValues(const QList<IniValue>& values)
 {
-    QStringList lines = readLines();
-    bool crlf = false;
-    {
-        QFile file(readPath());
-        if (file.open(QIODevice::ReadOnly))
-            crlf = file.read(4096).contains("\r\n");
-    }
+    // A file that exists but cannot be read is kept: writing would lose every other key in it.
+    VELUMO_TRY_ASSIGN(IniText text, readText());
+    const QByteArray before = text.encode();
+    // A value that cannot stay on one line is left out; its key keeps the value it had.
     for (const IniValue& item : values)
-        setValue(lines, item);
-    const QString eol = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    QString text = lines.join(eol);
-    text += eol;
-    return platform::writeFileAtomically(m_path, text.toUtf8());
+        (void)text.set(item);
+    const QByteArray after = text.encode();
+    if (after == before && readPath() == m_path && QFileInfo::exists(m_path))
+        return {};
+    return platform::writeFileAtomically(m_path, after, AtomicFile::Links::FollowOwn);
 }
 
 } // namespace velumo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Result.h"
+#include "platform/IniText.h"
 
 #include <QList>
 #include <QString>
@@ -10,18 +11,15 @@
 
 namespace velumo {
 
-// One key to write in a batch.
-struct IniValue {
-    QString section;
-    QString key;
-    QString value;
-};
-
 // The settings file, read and written one key at a time like a Windows profile file: nothing is
 // cached, every read opens the file anew. Sections and keys compare without regard to case;
 // values are trimmed and one pair of enclosing quotes is dropped. A missing file, section or key
-// reads as the default. Text is UTF-8; a file that is not valid UTF-8 is read as GBK and written
-// back as UTF-8. Every write replaces the file atomically.
+// reads as the default. Text is UTF-8, line by line GBK where a line is not valid UTF-8, or
+// UTF-16 after its byte-order mark (IniText); a write keeps the file's form and every line it
+// does not set. A write that changes nothing leaves the file alone; any other replaces it
+// atomically, through a link the user made to it. Only a regular file of at most
+// kLargestFile bytes is read: a larger or unreadable one reads as defaults and is never
+// overwritten.
 //
 // When `readFallback` is given and `path` does not exist yet, reads come from the fallback and
 // the first write starts from its contents (installed defaults beside a read-only program).
@@ -29,6 +27,7 @@ class IniFile {
 public:
     // Strings are cut to this many characters, as a 2048-character buffer would.
     static constexpr int kMaxStringLength = 2047;
+    static constexpr std::size_t kLargestFile = std::size_t(16) << 20;
 
     explicit IniFile(QString path, QString readFallback = {});
 
@@ -56,7 +55,9 @@ public:
     static int parseInteger(const QString& text, int defaultValue);
 
 private:
-    QStringList readLines() const;
+    // The text of the file reads come from: empty for a missing file, an error for one that
+    // exists but cannot be read (a folder, a pipe, too large).
+    Result<IniText> readText() const;
 
     QString m_path;
     QString m_fallback;

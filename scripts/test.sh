@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up this machine (Debian 12), builds Velumo with warnings as errors and runs every test:
-# unit and UI tests (offscreen), the fuzz targets for a short fixed time, and the format check.
+# unit and UI tests (offscreen), the fuzz targets for a short fixed time, the player built with
+# clang and its sanitizers and started on hostile input, and the format check.
 # The build is build-test/ (the tool build-test/swftool/velumo-swf). Tests that need the
 # third-party media of ../shared beside the repository are skipped, with the reason, without it.
 # VELUMO_JOBS sets the number of build and test jobs (default: one a processor).
@@ -31,3 +32,6 @@ grep -h "skipped: " "$build/Testing/Temporary/LastTest.log" 2>/dev/null | sort |
 
 echo "== fuzz"
 bash "$root/scripts/fuzz.sh" "${VELUMO_FUZZ_SECONDS:-15}"
+
+echo "== sanitizers"
+bash "$root/scripts/sanitize.sh"

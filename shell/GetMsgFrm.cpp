@@ -9,6 +9,7 @@
 #include <QLockFile>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QtEndian>
 
 #include <poll.h>
@@ -107,6 +108,7 @@ void TFrmGetMsg::close()
         m_server = nullptr;
     }
     m_pending.clear();
+    m_pendingOrder.clear();
     m_lock.reset();
 }
 
@@ -114,16 +116,38 @@ void TFrmGetMsg::onNewConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QObject::destroyed, this, [this, socket] { m_pending.remove(socket); });
+        connect(socket, &QObject::destroyed, this, [this, socket] {
+            m_pending.remove(socket);
+            m_pendingOrder.removeOne(socket);
+        });
         if (!platform::isSameUserPeer(platform::peerUid(static_cast<int>(socket->socketDescriptor())), ::geteuid())) {
             socket->abort();
             continue;
         }
+        // Starts that connect and send nothing must not pile up: the oldest goes first.
+        while (m_pendingOrder.size() >= kMaxPendingConnections)
+            dropIdle(m_pendingOrder.front());
         m_pending.insert(socket, QByteArray());
+        m_pendingOrder.append(socket);
+        auto* idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        connect(idle, &QTimer::timeout, this, [this, socket] { dropIdle(socket); });
+        idle->start(m_idleTimeoutMs);
+        connect(socket, &QLocalSocket::readyRead, idle, [idle, this] { idle->start(m_idleTimeoutMs); });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         if (socket->bytesAvailable() > 0)
             onReadyRead(socket);
     }
+}
+
+void TFrmGetMsg::dropIdle(QLocalSocket* socket)
+{
+    if (!m_pending.contains(socket))
+        return; // a whole message came; its answer is on the way
+    m_pending.remove(socket);
+    m_pendingOrder.removeOne(socket);
+    socket->abort();
+    socket->deleteLater();
 }
 
 void TFrmGetMsg::onReadyRead(QLocalSocket* socket)
@@ -149,6 +173,7 @@ void TFrmGetMsg::onReadyRead(QLocalSocket* socket)
         return;
     const QString text = QString::fromUtf8(buffer.constData() + kHeaderSize, static_cast<qsizetype>(length));
     m_pending.erase(it);
+    m_pendingOrder.removeOne(socket);
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
     // The handler may open a modal message box, whose event loop can see the sender give up and
     // the socket go away; so it runs from the event loop, never inside the socket's own signal.

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -47,6 +48,14 @@ public:
     // after it was handled (a blocking call from a worker thread, a direct one from the UI).
     void notifyConversionDone(bool success);
 
+    // Connections that have not sent a whole message yet: at most kMaxPendingConnections are
+    // kept (the oldest goes for a new one), and each goes after idleTimeoutMs() without a byte.
+    static constexpr int kMaxPendingConnections = 16;
+    static constexpr int kDefaultIdleTimeoutMs = 5000;
+    int idleTimeoutMs() const { return m_idleTimeoutMs; }
+    void setIdleTimeoutMs(int ms) { m_idleTimeoutMs = ms; }
+    int pendingConnections() const { return int(m_pending.size()); }
+
     static QString serverName(); // "VLMGetParamStr" + uid
     static QString socketPath(const QString& folder);
     QString socketPath() const { return socketPath(m_folder); }
@@ -65,7 +74,11 @@ private:
     QString m_folder;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
+    void dropIdle(QLocalSocket* socket);
+
     QHash<QLocalSocket*, QByteArray> m_pending;
+    QList<QLocalSocket*> m_pendingOrder; // oldest first
+    int m_idleTimeoutMs = kDefaultIdleTimeoutMs;
 };
 
 // What a second start found when it tried to hand its text over.

@@ -105,8 +105,11 @@ MainFrmBars::MainFrmBars(QWidget* parent)
                 emit buttonClicked(b);
         });
     }
-    for (auto [widget, b] :
+    for (const auto& entry :
         {std::pair{d->tool->swapListButton(), B::SwapList}, std::pair{d->tool->captureButton(), B::Capture}}) {
+        // Plain variables: lambdas may not capture structured bindings before C++20 as clang 14 reads it.
+        TToolButtonB* const widget = entry.first;
+        const B b = entry.second;
         connect(widget, &TToolButtonB::OnMouseUp, this, [this, widget, b](Qt::MouseButton mouse, QPoint pos) {
             // The drop-down part opens its own menu; the main part acts like a plain button.
             if (mouse == Qt::LeftButton && widget->mainPartEnabled() && widget->rect().contains(pos) && pos.x() < 24)

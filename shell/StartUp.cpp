@@ -167,7 +167,7 @@ int runVelumo(int argc, char** argv, const MainWindowFactory& createMainWindow)
     (void)useChineseLocale();
 
     if (!temp.ok()) {
-        platform::showMessageBox(nullptr, QMessageBox::Critical, QStringLiteral("错误"),
+        platform::showLastingMessageBox(QMessageBox::Critical, QStringLiteral("错误"),
             QStringLiteral("无法创建临时文件夹：\n%1").arg(QString::fromStdString(temp.error().message)));
         return 1;
     }

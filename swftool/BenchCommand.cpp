@@ -5,6 +5,7 @@
 #include "engine/video/CodecVideoDecoder.h"
 #include "swftool/CommandSupport.h"
 #include "swftool/FlvInput.h"
+#include "swftool/OutputPicture.h"
 #include "swftool/ScriptedRun.h"
 
 #include <QGuiApplication>
@@ -82,7 +83,11 @@ int runBenchCommand(std::span<const std::string> args, CommandIo& io)
         ScriptedRun run(std::move(*movie), std::move(runOptions));
         startVideo(run, moviePath);
         engine::Player& player = run.player();
-        outputSize = size ? *size : QSize(player.movie().width(), player.movie().height());
+        const std::optional<QSize> bounded
+            = chooseOutputSize(io, moviePath, QSize(player.movie().width(), player.movie().height()), size);
+        if (!bounded)
+            return ExitBadFile;
+        outputSize = *bounded;
         loaded = std::chrono::steady_clock::now();
         image = engine::StageRenderer::renderImage(player, outputSize, options);
         for (int i = 1; i < frames; ++i) {
@@ -94,7 +99,11 @@ int runBenchCommand(std::span<const std::string> args, CommandIo& io)
         }
     } else {
         engine::Player player(std::move(*movie), engine::PlayerBackends{nullptr, nullptr, &video});
-        outputSize = size ? *size : QSize(player.movie().width(), player.movie().height());
+        const std::optional<QSize> bounded
+            = chooseOutputSize(io, moviePath, QSize(player.movie().width(), player.movie().height()), size);
+        if (!bounded)
+            return ExitBadFile;
+        outputSize = *bounded;
         loaded = std::chrono::steady_clock::now();
         // Every frame is run and drawn, so a still movie measures its drawing too; the widget
         // itself skips drawing when nothing changed.

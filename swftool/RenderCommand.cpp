@@ -4,6 +4,7 @@
 #include "engine/video/CodecVideoDecoder.h"
 #include "swftool/CommandSupport.h"
 #include "swftool/FlvInput.h"
+#include "swftool/OutputPicture.h"
 #include "swftool/ScriptedRun.h"
 
 #include <QGuiApplication>
@@ -121,7 +122,10 @@ int runRenderCommand(std::span<const std::string> args, CommandIo& io)
     ScriptedRun run(std::move(*movie), std::move(runOptions));
     startVideo(run, positional[0]);
     engine::Player& player = run.player();
-    const QSize outputSize = size ? *size : QSize(player.movie().width(), player.movie().height());
+    const std::optional<QSize> outputSize
+        = chooseOutputSize(io, positional[0], QSize(player.movie().width(), player.movie().height()), size);
+    if (!outputSize)
+        return ExitBadFile;
     engine::RenderOptions options;
     options.quality = quality;
     options.supersampling = samples;
@@ -131,10 +135,15 @@ int runRenderCommand(std::span<const std::string> args, CommandIo& io)
         // A movie that quits keeps its last picture.
         while (ran < frame && run.next())
             ++ran;
-        const QImage image = engine::StageRenderer::renderImage(player, outputSize, options);
-        const QString out = frameList ? framePath(positional[1], frame) : QString::fromStdString(positional[1]);
-        if (image.isNull() || !image.convertToFormat(QImage::Format_ARGB32).save(out, "PNG")) {
-            reportFileProblem(io, out.toStdString(), "cannot write the picture");
+        const QImage image = engine::StageRenderer::renderImage(player, *outputSize, options);
+        const std::string out = frameList ? framePath(positional[1], frame).toStdString() : positional[1];
+        if (image.isNull()) {
+            reportFileProblem(io, out, "no memory for the picture");
+            return ExitBadFile;
+        }
+        const Status written = writePngFile(image.convertToFormat(QImage::Format_ARGB32), out);
+        if (!written.ok()) {
+            reportFileError(io, out, written.error());
             return ExitBadFile;
         }
     }

@@ -1,5 +1,6 @@
 #include "engine/audio/WavFileOutput.h"
 
+#include <QFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -25,17 +26,19 @@ void put16(char* at, std::uint16_t value)
 
 WavFileOutput::~WavFileOutput()
 {
-    if (m_file.isOpen())
+    if (m_file)
         (void)finish();
 }
 
 Status WavFileOutput::open(const QString& path)
 {
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return makeError(
-            ErrorKind::Io, "cannot write " + path.toStdString() + ": " + m_file.errorString().toStdString());
+    m_file.reset();
+    Result<AtomicFile> created = AtomicFile::create(QFile::encodeName(path).toStdString());
+    if (!created.ok())
+        return makeError(ErrorKind::Io, "cannot write " + created.error().message);
+    m_file.emplace(std::move(created).value());
     m_frames = 0;
+    m_written = 0;
     return writeHeader();
 }
 
@@ -55,8 +58,12 @@ Status WavFileOutput::writeHeader()
     put16(header + 34, 16);
     std::copy_n("data", 4, header + 36);
     put32(header + 40, static_cast<std::uint32_t>(dataBytes));
-    if (!m_file.seek(0) || m_file.write(header, sizeof header) != static_cast<qint64>(sizeof header))
-        return makeError(ErrorKind::Io, "cannot write the WAV header: " + m_file.errorString().toStdString());
+    FileStream& out = m_file->stream();
+    Status written = out.seek(0);
+    if (written.ok())
+        written = out.write(Bytes(reinterpret_cast<const std::uint8_t*>(header), sizeof header));
+    if (!written.ok())
+        return makeError(ErrorKind::Io, "cannot write the WAV header: " + written.error().message);
     return {};
 }
 
@@ -73,7 +80,7 @@ void WavFileOutput::stop()
 
 Status WavFileOutput::render(std::size_t frames)
 {
-    if (!m_file.isOpen())
+    if (!m_file)
         return makeError(ErrorKind::Io, "the WAV file is not open");
     if ((m_frames + frames) * Channels * 2 > MaxDataBytes)
         return makeError(ErrorKind::Limit, "a WAV file holds at most 4 GiB");
@@ -83,21 +90,26 @@ Status WavFileOutput::render(std::size_t frames)
     // WAV samples are little-endian.
     for (std::int16_t& sample : m_buffer)
         sample = qToLittleEndian(sample);
-    const auto bytes = static_cast<qint64>(m_buffer.size() * sizeof(std::int16_t));
-    if (!m_file.seek(m_file.size()) || m_file.write(reinterpret_cast<const char*>(m_buffer.data()), bytes) != bytes)
-        return makeError(ErrorKind::Io, "cannot write the WAV file: " + m_file.errorString().toStdString());
+    const std::size_t bytes = m_buffer.size() * sizeof(std::int16_t);
+    FileStream& out = m_file->stream();
+    Status written = out.seek(44 + m_written);
+    if (written.ok())
+        written = out.write(Bytes(reinterpret_cast<const std::uint8_t*>(m_buffer.data()), bytes));
+    if (!written.ok())
+        return makeError(ErrorKind::Io, "cannot write the WAV file: " + written.error().message);
+    m_written += bytes;
     m_frames += frames;
     return {};
 }
 
 Status WavFileOutput::finish()
 {
-    if (!m_file.isOpen())
+    if (!m_file)
         return makeError(ErrorKind::Io, "the WAV file is not open");
     Status status = writeHeader();
-    if (status.ok() && !m_file.flush())
-        status = makeError(ErrorKind::Io, "cannot write the WAV file: " + m_file.errorString().toStdString());
-    m_file.close();
+    if (status.ok())
+        status = m_file->commit();
+    m_file.reset(); // without a commit the temporary file goes
     return status;
 }
 

@@ -12,7 +12,8 @@ namespace velumo::engine {
 
 JpegBitmapDef::JpegBitmapDef(std::vector<std::uint8_t> image, std::vector<std::uint8_t> alpha,
     const ImageHeader& header, const Limits& limits, MemoryBudget& budget)
-    : m_data(std::move(image))
+    : BitmapDef(&budget)
+    , m_data(std::move(image))
     , m_alpha(std::move(alpha))
     , m_header(header)
     , m_maxSide(limits.maxBitmapSide)

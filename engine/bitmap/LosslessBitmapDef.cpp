@@ -24,7 +24,8 @@ QRgb premultipliedPixel(int a, int r, int g, int b)
 
 LosslessBitmapDef::LosslessBitmapDef(
     const Header& header, std::vector<std::uint8_t> data, const Limits& limits, MemoryBudget& budget)
-    : m_header(header)
+    : BitmapDef(&budget)
+    , m_header(header)
     , m_data(std::move(data))
     , m_maxSide(limits.maxBitmapSide)
     , m_budget(&budget)
@@ -52,6 +53,35 @@ const QImage* LosslessBitmapDef::image() const
     return m_pixels.get([this] { return decode(); });
 }
 
+// 32-bit pixels inflate straight into the picture and are converted where they lie: the
+// largest bitmaps need no second copy of their size.
+QImage LosslessBitmapDef::decodeInPlace() const
+{
+    const Header& h = m_header;
+    QImage image(h.width, h.height, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
+    const std::size_t bytes = std::size_t(h.width) * h.height * 4;
+    // ARGB32 rows of 32-bit pixels have no padding, so the rows lie one after the other.
+    std::uint8_t* bits = image.bits();
+    const std::size_t filled = inflateZlibInto(m_data, std::span(bits, bytes));
+    if (filled == 0)
+        return {};
+    // A short stream draws the rows it has; the rest stays transparent.
+    std::fill(bits + filled, bits + bytes, std::uint8_t(0));
+    auto* pixels = reinterpret_cast<QRgb*>(bits);
+    for (std::size_t i = 0; i < filled / 4; ++i) {
+        const std::uint8_t* p = bits + 4 * i;
+        const std::uint8_t a = p[0], r = p[1], g = p[2], b = p[3];
+        // Version 2 stores premultiplied ARGB; version 1 a reserved byte and RGB.
+        pixels[i] = h.version >= 2 ? premultipliedPixel(a, r, g, b) : qRgb(r, g, b);
+    }
+    // A last pixel cut in part is left transparent, as the copying decode leaves it.
+    if (filled % 4 != 0)
+        pixels[filled / 4] = 0;
+    return image;
+}
+
 QImage LosslessBitmapDef::decode() const
 {
     const Header& h = m_header;
@@ -60,6 +90,8 @@ QImage LosslessBitmapDef::decode() const
         return {};
     if (!m_pixels.memory().reserve(std::size_t(h.width) * h.height * 4))
         return {};
+    if (h.format == 5)
+        return decodeInPlace();
     // The inflated copy is only held while converting, but counts while it lives.
     PixelReservation scratch(m_budget);
     if (!scratch.reserve(need))

@@ -34,6 +34,7 @@ public:
 
 private:
     QImage decode() const;
+    QImage decodeInPlace() const;
 
     Header m_header;
     std::vector<std::uint8_t> m_data; // zlib; kept, so the pixels can be made again

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Result.h"
+#include "engine/character/BitmapFillCache.h"
 #include "engine/character/Limits.h"
 #include "engine/swf/SwfTypes.h"
 #include "engine/swf/Tag.h"
@@ -89,12 +90,23 @@ public:
 // A decoded bitmap (DefineBits*, DefineBitsLossless*), used by bitmap fills.
 class BitmapDef : public CharacterDef {
 public:
+    // `budget` is the movie's: the fill copies of the bitmap are charged to it (null: not counted).
+    explicit BitmapDef(MemoryBudget* budget = nullptr)
+        : m_fills(budget)
+    {
+    }
     CharacterKind kind() const override { return CharacterKind::Bitmap; }
     // Premultiplied ARGB32 pixels, decoded on first use; null when decoding failed or the
     // memory budget refused it.
     virtual const QImage* image() const = 0;
     virtual int width() const = 0;
     virtual int height() const = 0;
+    // The transformed and padded copies that shapes fill with, one set for every shape that
+    // uses this bitmap.
+    const BitmapFillCache& fills() const { return m_fills; }
+
+private:
+    BitmapFillCache m_fills;
 };
 
 } // namespace velumo::engine

@@ -16,7 +16,10 @@ struct Limits {
     int maxSpriteNesting = 64; // sprites inside sprites, buttons inside sprites
     std::size_t maxShapeRecords = 1u << 20; // per shape
     std::uint32_t maxBitmapSide = 8192; // width or height of one bitmap
-    std::size_t maxTotalMemory = 1536u << 20; // decoded bitmaps, caches and display objects together
+    // The movie's unpacked bytes, decoded bitmaps and their fill copies, caches and display
+    // objects together: room for the largest bitmap and its padded fill copy. With the gradient
+    // cache and the picture drawn into, no movie takes the player or the tool past 1 GB.
+    std::size_t maxTotalMemory = 640u << 20;
     int maxFrames = 65535; // per timeline; the header's own count field cannot say more
     std::size_t maxDisplayObjects = 200000; // instances alive in one player (sprites placing sprites grow fast)
     std::size_t maxDecodedPixels = 256u << 20; // decoded bitmaps kept; the least recently drawn go first

@@ -2,10 +2,13 @@
 
 #include "engine/core/MovieLoader.h"
 
+#include "common/ReadWholeFile.h"
+
 #include <QFile>
 #include <QString>
 
 #include <cmath>
+#include <filesystem>
 
 namespace velumo::engine {
 
@@ -16,6 +19,11 @@ Movie::Movie(MovieBytes bytes, const Limits& limits)
     , m_budget(limits.maxTotalMemory, limits.maxDecodedPixels)
     , m_tagsOffset(bytes.tagsOffset)
 {
+    // The unpacked movie counts against its own budget: a small file that unpacks to hundreds
+    // of megabytes leaves that much less for what it decodes. Held for the movie's life, so
+    // it is never given back; one larger than the budget takes all of it.
+    if (!m_budget.reserve(m_bytes.size()))
+        (void)m_budget.reserve(m_budget.limit() - m_budget.used());
 }
 
 Result<std::shared_ptr<const Movie>> Movie::load(Bytes file, const Limits& limits)
@@ -28,15 +36,17 @@ Result<std::shared_ptr<const Movie>> Movie::load(Bytes file, const Limits& limit
 
 Result<std::shared_ptr<const Movie>> Movie::loadFile(const QString& path, const Limits& limits)
 {
-    QFile file(path);
-    if (!file.exists())
-        return makeError(ErrorKind::NotFound, path.toStdString() + ": no such file");
-    if (!file.open(QIODevice::ReadOnly))
-        return makeError(ErrorKind::Io, "cannot open " + path.toStdString() + ": " + file.errorString().toStdString());
-    if (file.size() > qint64(limits.maxMovieBytes))
-        return makeError(ErrorKind::Limit, "file is larger than the limit");
-    const QByteArray data = file.readAll();
-    return load(Bytes(reinterpret_cast<const std::uint8_t*>(data.constData()), std::size_t(data.size())), limits);
+    // Only regular files, read with a bound: a pipe or a link to a device never blocks or
+    // fills the memory.
+    const std::filesystem::path name(QFile::encodeName(path).toStdString());
+    Result<std::vector<std::uint8_t>> data = readWholeFile(name, limits.maxMovieBytes);
+    if (!data.ok()) {
+        Error error = data.takeError();
+        if (error.kind == ErrorKind::Limit)
+            error.message = "file is larger than the limit";
+        return error;
+    }
+    return load(Bytes(data.value()), limits);
 }
 
 double Movie::frameRate() const

@@ -9,6 +9,7 @@
 #include "engine/render/FilterRenderer.h"
 #include "engine/render/Viewport.h"
 #include "engine/shape/MorphShapeDef.h"
+#include "engine/shape/SampledFill.h"
 
 #include <QPainter>
 
@@ -57,6 +58,7 @@ public:
         struct Mask {
             int until;
             QPainterPath path;
+            bool uneven = false; // not a rectangle on whole pixels; known once it is set
         };
         // Masks in the order they were placed; the first `applied` of them are set on the
         // painter, each in a save of its own, so a new mask intersects just itself and a mask
@@ -64,8 +66,11 @@ public:
         std::vector<Mask> masks;
         std::size_t applied = 0;
         auto unwindTo = [&](std::size_t count) {
-            for (; applied > count; --applied)
+            for (; applied > count; --applied) {
                 m_painter.restore();
+                if (masks[applied - 1].uneven)
+                    SampledFill::noteUnevenClip(m_painter, -1);
+            }
         };
         for (const auto& entry : list) {
             const int depth = entry.first;
@@ -100,6 +105,10 @@ public:
                 m_painter.save();
                 m_painter.setWorldTransform(QTransform());
                 m_painter.setClipPath(masks[applied].path, Qt::IntersectClip);
+                // Shapes under the mask then never ask the painter for the clip's outline.
+                masks[applied].uneven = !SampledFill::isWholePixelRect(masks[applied].path);
+                if (masks[applied].uneven)
+                    SampledFill::noteUnevenClip(m_painter, +1);
                 ++applied;
             }
             if (hidden)

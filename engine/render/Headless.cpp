@@ -36,9 +36,15 @@ std::optional<QSize> parseSize(std::string_view text)
     if (wError != std::errc() || hError != std::errc() || wEnd != ws.data() + ws.size()
         || hEnd != hs.data() + hs.size())
         return std::nullopt;
-    if (w <= 0 || h <= 0 || w > 16384 || h > 16384)
+    if (w <= 0 || h <= 0 || w > MaxOutputSide || h > MaxOutputSide)
         return std::nullopt;
     return QSize(w, h);
+}
+
+bool isDrawableOutputSize(QSize size)
+{
+    return size.width() > 0 && size.height() > 0 && size.width() <= MaxOutputSide && size.height() <= MaxOutputSide
+        && static_cast<long long>(size.width()) * size.height() <= MaxOutputPixels;
 }
 
 std::optional<Quality> parseQuality(std::string_view text)

@@ -21,7 +21,7 @@ namespace velumo::engine {
 // a byte budget. Safe to use from several threads at once.
 class GradientCache {
 public:
-    static constexpr std::size_t DefaultBudget = std::size_t(192) << 20;
+    static constexpr std::size_t DefaultBudget = std::size_t(128) << 20;
 
     explicit GradientCache(std::size_t byteBudget = DefaultBudget)
         : m_budget(byteBudget)

@@ -59,7 +59,7 @@ std::shared_ptr<const MorphShapeDef::Frame> MorphShapeDef::frameAt(std::uint16_t
 void MorphShapeDef::draw(RenderContext& context, const DrawParams& params) const
 {
     const auto frame = frameAt(params.ratio);
-    ShapePainter::paint(context, params, frame->styles, frame->geometry, m_bitmaps);
+    ShapePainter::paint(context, params, frame->styles, frame->geometry);
 }
 
 bool MorphShapeDef::hitTest(QPointF point, const DrawParams& params) const

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/character/CharacterDef.h"
-#include "engine/shape/BitmapFillCache.h"
 #include "engine/shape/BudgetCharge.h"
 #include "engine/shape/MorphStyles.h"
 #include "engine/shape/ShapeGeometry.h"
@@ -42,7 +41,6 @@ private:
     TwipsRect m_startBounds, m_endBounds;
     MorphStylePair m_styles;
     std::vector<ShapeEdge> m_startEdges, m_endEdges;
-    BitmapFillCache m_bitmaps;
     BudgetCharge m_charge;
 
     static constexpr std::size_t MaxCachedRatios = 4;

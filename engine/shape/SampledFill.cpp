@@ -353,19 +353,24 @@ void sampleAndBlend(QPainter& painter, const QRect& writable, const QPainterPath
 
 } // namespace
 
-std::optional<QRect> SampledFill::writableArea(const QPainter& painter)
+namespace {
+
+// Painters with clips known not to lie on whole pixels, and how many such clips each has set.
+// Only the painting thread touches its own list.
+thread_local std::vector<std::pair<const QPainter*, int>> unevenClips;
+
+bool hasUnevenClip(const QPainter& painter)
 {
-    const QImage* target = targetImage(painter);
-    if (!target || painter.opacity() < 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
-        return std::nullopt;
-    const QRect all(QPoint(0, 0), target->size());
-    if (!painter.hasClipping())
-        return all;
-    // A clip on whole device pixels (a stage-sized mask, say) cuts no pixel in part, so the
-    // fill can simply stop at it; any other clip is left to the painter.
-    const QPolygonF outline = painter.worldTransform().map(painter.clipPath()).toFillPolygon();
+    for (const auto& [owner, count] : unevenClips)
+        if (owner == &painter)
+            return count > 0;
+    return false;
+}
+
+// The rectangle `outline` forms on whole pixels, if it forms one.
+std::optional<QRect> wholePixelRect(const QPolygonF& outline)
+{
     const QRectF bounds = outline.boundingRect();
-    const QRect whole = bounds.toRect();
     const auto integral = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
     if (!integral(bounds.left()) || !integral(bounds.top()) || !integral(bounds.right()) || !integral(bounds.bottom()))
         return std::nullopt;
@@ -375,7 +380,46 @@ std::optional<QRect> SampledFill::writableArea(const QPainter& painter)
         if (!onSide || !onEnd)
             return std::nullopt; // not a rectangle
     }
-    return whole & all;
+    return bounds.toRect();
+}
+
+} // namespace
+
+bool SampledFill::isWholePixelRect(const QPainterPath& devicePath)
+{
+    return wholePixelRect(devicePath.toFillPolygon()).has_value();
+}
+
+void SampledFill::noteUnevenClip(const QPainter& painter, int change)
+{
+    for (auto it = unevenClips.begin(); it != unevenClips.end(); ++it) {
+        if (it->first != &painter)
+            continue;
+        it->second += change;
+        if (it->second <= 0)
+            unevenClips.erase(it);
+        return;
+    }
+    if (change > 0)
+        unevenClips.emplace_back(&painter, change);
+}
+
+std::optional<QRect> SampledFill::writableArea(const QPainter& painter)
+{
+    const QImage* target = targetImage(painter);
+    if (!target || painter.opacity() < 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return std::nullopt;
+    const QRect all(QPoint(0, 0), target->size());
+    if (!painter.hasClipping())
+        return all;
+    if (hasUnevenClip(painter))
+        return std::nullopt;
+    // A clip on whole device pixels (a stage-sized mask, say) cuts no pixel in part, so the
+    // fill can simply stop at it; any other clip is left to the painter.
+    const std::optional<QRect> whole = wholePixelRect(painter.worldTransform().map(painter.clipPath()).toFillPolygon());
+    if (!whole)
+        return std::nullopt;
+    return *whole & all;
 }
 
 bool SampledFill::fill(QPainter& painter, const QPainterPath& path, QColor color, int factor)

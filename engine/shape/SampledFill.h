@@ -23,6 +23,15 @@ public:
     // anything else, where the painter's own fill has to do.
     static std::optional<QRect> writableArea(const QPainter& painter);
 
+    // Whether `devicePath` is a rectangle on whole device pixels, the one clip a sampled fill
+    // can stop at by itself.
+    static bool isWholePixelRect(const QPainterPath& devicePath);
+    // Tells writableArea() that a clip set on `painter` is not such a rectangle, so it answers
+    // at once instead of asking the painter for the outline of its clip (for clips made of
+    // several paths that goes through a region and costs more than the drawing). Counted per
+    // painter on the calling thread: +1 when such a clip is set, -1 when it is undone.
+    static void noteUnevenClip(const QPainter& painter, int change);
+
     // `path` in the painter's own coordinates; `color` unpremultiplied. False, with nothing
     // drawn, when the painter's state does not allow sampling.
     static bool fill(QPainter& painter, const QPainterPath& path, QColor color, int factor);

@@ -38,7 +38,7 @@ bool ShapeDef::chargeTo(MemoryBudget& budget)
 
 void ShapeDef::draw(RenderContext& context, const DrawParams& params) const
 {
-    ShapePainter::paint(context, params, m_styles, m_geometry, m_bitmaps);
+    ShapePainter::paint(context, params, m_styles, m_geometry);
 }
 
 bool ShapeDef::hitTest(QPointF point, const DrawParams&) const

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/character/CharacterDef.h"
-#include "engine/shape/BitmapFillCache.h"
 #include "engine/shape/BudgetCharge.h"
 #include "engine/shape/ShapeGeometry.h"
 
@@ -34,7 +33,6 @@ private:
     TwipsRect m_edgeBounds;
     std::vector<StyleLayer> m_styles;
     ShapeGeometry m_geometry;
-    BitmapFillCache m_bitmaps;
     BudgetCharge m_charge;
     mutable std::once_flag m_clipOnce;
     mutable QPainterPath m_clip;

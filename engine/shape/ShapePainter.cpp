@@ -102,39 +102,40 @@ double deviceScale(const QTransform& transform)
 }
 
 void paintBitmapFill(QPainter& painter, const RenderContext& context, const QPainterPath& path, const FillStyle& style,
-    const ColorTransform& transform, const BitmapFillCache& bitmaps)
+    const ColorTransform& transform)
 {
     const auto* bitmap = dynamic_cast<const BitmapDef*>(context.lookup.character(style.bitmapId));
-    const QImage* source = bitmap ? bitmap->image() : nullptr;
-    if (!source || source->isNull())
+    const QImage* decoded = bitmap ? bitmap->image() : nullptr;
+    if (!decoded || decoded->isNull())
         return; // a missing bitmap leaves the area empty
+    // A copy of the handle: making the fill copies may let the budget take the decoded pixels.
+    const QImage source = *decoded;
+    const BitmapFillCache& fills = bitmap->fills();
     const QTransform matrix = style.matrix.toQTransform();
     painter.setRenderHint(
         QPainter::SmoothPixmapTransform, context.quality == Quality::High && style.isSmoothedBitmap());
     if (!style.isClippedBitmap()) {
-        QBrush brush(bitmaps.transformed(*source, transform));
+        // Without room for a tinted copy the bitmap is drawn untinted.
+        const QImage image = fills.transformed(source, transform);
+        QBrush brush(image.isNull() ? source : image);
         brush.setTransform(matrix);
         painter.fillPath(path, brush);
         return;
     }
-    // A clipped fill spreads the bitmap's edge pixels over the rest of the area. The image is
-    // padded with its edges as far as the area reaches (within MaxPad pixels) and clipped there.
+    // A clipped fill spreads the bitmap's edge pixels over the rest of the area: the image is
+    // padded with its edges and clipped there. Without room for the padded copy the bitmap
+    // alone is drawn, clipped to its own area.
     bool invertible = false;
-    const QTransform inverse = matrix.inverted(&invertible);
+    (void)matrix.inverted(&invertible);
     if (!invertible)
         return;
-    const QRectF reach = inverse.mapRect(path.controlPointRect());
-    const double overshoot = std::max(
-        {0.0, -reach.left(), -reach.top(), reach.right() - source->width(), reach.bottom() - source->height()});
-    constexpr int MaxPad = 64;
-    const int pad = int(std::clamp(std::ceil(overshoot) + 1, 1.0, double(MaxPad)));
-    const QImage image = bitmaps.padded(*source, transform, pad);
-    if (image.isNull())
-        return;
+    const QImage padded = fills.padded(source, transform);
+    const int pad = padded.isNull() ? 0 : BitmapFillCache::EdgePad;
+    const QImage image = padded.isNull() ? source : padded;
     QBrush brush(image);
     brush.setTransform(QTransform::fromTranslate(-pad, -pad) * matrix);
     const QPolygonF area
-        = matrix.map(QPolygonF(QRectF(-pad, -pad, source->width() + 2.0 * pad, source->height() + 2.0 * pad)));
+        = matrix.map(QPolygonF(QRectF(-pad, -pad, source.width() + 2.0 * pad, source.height() + 2.0 * pad)));
     painter.save();
     if (!matrix.isRotating()) {
         painter.setClipRect(area.boundingRect(), Qt::IntersectClip);
@@ -355,7 +356,7 @@ QPen ShapePainter::pen(const LineStyle& style, const ColorTransform& transform, 
 }
 
 void ShapePainter::paint(RenderContext& context, const DrawParams& params, const std::vector<StyleLayer>& styles,
-    const ShapeGeometry& geometry, const BitmapFillCache& bitmaps)
+    const ShapeGeometry& geometry)
 {
     QPainter& painter = context.painter;
     painter.save();
@@ -395,7 +396,7 @@ void ShapePainter::paint(RenderContext& context, const DrawParams& params, const
             }
             const QPainterPath path = VisiblePath::forFill(painter, paths.fills[i]);
             if (fill.isBitmap()) {
-                paintBitmapFill(painter, context, path, fill, params.colorTransform, bitmaps);
+                paintBitmapFill(painter, context, path, fill, params.colorTransform);
             } else if (fill.isGradient()) {
                 paintGradientFill(painter, context.gradients, path, fill, params.colorTransform, sampling);
             } else if (auto brush = colorBrush(fill, params.colorTransform)) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/character/CharacterDef.h"
-#include "engine/shape/BitmapFillCache.h"
 #include "engine/shape/ShapeGeometry.h"
 
 #include <QBrush>
@@ -15,7 +14,7 @@ namespace velumo::engine {
 class ShapePainter {
 public:
     static void paint(RenderContext& context, const DrawParams& params, const std::vector<StyleLayer>& styles,
-        const ShapeGeometry& geometry, const BitmapFillCache& bitmaps);
+        const ShapeGeometry& geometry);
 
     // A gradient or solid brush in shape twips, the colour transform applied; nullopt for
     // bitmap fills (they need the lookup) and empty gradients.

@@ -53,6 +53,40 @@ TEST(Display, OverlappingMasksEndInTheirOwnOrder)
     EXPECT_EQ(pixel(player, 30, 5), 0x00ff00u); // green: A has ended, B alone cuts it
 }
 
+// Two nested masks made of pixel rows (a clip built from a region): what lies under both shows
+// in their rows only, after the masks end everything shows again, and the masks are undone
+// for later frames.
+TEST(Display, NestedRowMasksCutExactly)
+{
+    sw::SwfWriter swf(8, sw::Rect::pixels(40, 40), 12);
+    for (std::uint16_t mask = 1; mask <= 2; ++mask) {
+        sw::ShapeBuilder rows;
+        const std::uint32_t fill = rows.addFill(sw::FillStyle::solid(Blue));
+        for (int row = 0; row < 10; ++row)
+            rows.rect((mask == 1 ? 0 : 10) * 20, row * 4 * 20, 30 * 20, 2 * 20, fill);
+        swf.defineShape(mask, rows);
+    }
+    defineBox(swf, 3, Red, 0, 0, 40, 40);
+    defineBox(swf, 4, Green, 0, 0, 40, 40);
+    swf.placeObject2({.depth = 1, .characterId = 1, .clipDepth = 3});
+    swf.placeObject2({.depth = 2, .characterId = 2, .clipDepth = 3});
+    swf.placeObject2({.depth = 3, .characterId = 3});
+    swf.showFrame();
+    swf.removeObject2(1);
+    swf.removeObject2(2);
+    swf.removeObject2(3);
+    swf.placeObject2({.depth = 4, .characterId = 4});
+    swf.showFrame();
+    Player player(loadMovie(swf));
+    EXPECT_EQ(pixel(player, 15, 1), 0xff0000u); // in a row of both masks
+    EXPECT_EQ(pixel(player, 15, 3), 0xffffffu); // between rows
+    EXPECT_EQ(pixel(player, 5, 1), 0xffffffu); // in a row of the first mask only
+    EXPECT_EQ(pixel(player, 35, 1), 0xffffffu); // beyond both
+    player.tick();
+    EXPECT_EQ(pixel(player, 15, 3), 0x00ff00u);
+    EXPECT_EQ(pixel(player, 35, 39), 0x00ff00u);
+}
+
 TEST(Display, ColourTransformsMultiplyDownTheTree)
 {
     sw::SwfWriter swf(8, sw::Rect::pixels(20, 20), 12);

@@ -98,6 +98,44 @@ TEST(MovieBytes, CutLzmaBodyPlaysUpToTheCut)
     EXPECT_FALSE(LoadMovieBytes(cut, 1 << 20).ok());
 }
 
+// The length field of a ZWS movie only limits it: one that is off by a little or by much plays
+// the body its data holds (a short field cuts the body there, as it would any movie).
+TEST(MovieBytes, LzmaMovieWithAWrongLengthPlays)
+{
+    namespace sw = velumo::swfwriter;
+    const auto movieOf = [](sw::SwfWriter::Compression compression, std::int64_t lengthError) {
+        sw::SwfWriter swf(10, sw::Rect::pixels(550, 400), 24);
+        swf.setCompression(compression);
+        for (std::uint16_t id = 1; id <= 40; ++id) {
+            sw::ShapeBuilder box;
+            box.rect(id * 7, id * 3, id * 11 + 40, id * 5 + 40, box.addFill(sw::FillStyle::solid({0, 0, 255})));
+            swf.defineShape(id, box);
+        }
+        swf.showFrame();
+        swf.setCompression(sw::SwfWriter::Compression::None);
+        const std::size_t real = swf.finish().size(); // the length field counts the unpacked movie
+        swf.setCompression(compression);
+        swf.setDeclaredLength(std::uint32_t(std::int64_t(real) + lengthError));
+        return swf.finish();
+    };
+    const ByteVector fws = movieOf(sw::SwfWriter::Compression::None, 0);
+    for (std::int64_t lengthError : {1, -1, 1000, -1000, 100000}) {
+        SCOPED_TRACE(lengthError);
+        const ByteVector zws = movieOf(sw::SwfWriter::Compression::Lzma, lengthError);
+        ASSERT_EQ(zws[0], 'Z');
+        auto movie = readMovieBytes(zws, 1 << 20);
+        ASSERT_TRUE(movie.ok()) << movie.error().describe();
+        const std::size_t expected
+            = std::min<std::size_t>(fws.size(), std::size_t(std::int64_t(fws.size()) + lengthError));
+        ASSERT_EQ(movie->bytes.size(), expected);
+        EXPECT_TRUE(std::equal(movie->bytes.begin() + 8, movie->bytes.end(), fws.begin() + 8));
+        // A conversion gets the whole body too: the data ended at its end marker.
+        auto whole = LoadMovieBytes(zws, 1 << 20);
+        ASSERT_TRUE(whole.ok()) << whole.error().describe();
+        EXPECT_EQ(whole->size(), expected);
+    }
+}
+
 TEST(MovieBytes, LimitAndNonMoviesAreErrors)
 {
     const ByteVector fws = makeFws(9, StageRect, 0, 12, 3, tagLikeBody(100000));

@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     NoCharacters lookup;
     Limits limits;
-    // Small enough that the largest allowed bitmaps are refused quickly instead of filled.
-    MemoryBudget budget(64u << 20);
+    // The player's own budget and cap of decoded pixels.
+    MemoryBudget budget(limits.maxTotalMemory, limits.maxDecodedPixels);
     const DefineContext context{lookup, tables, 8, limits, budget};
     const Tag tag{code, body, 0};
     auto parsed = (code == TagDefineBitsLossless || code == TagDefineBitsLossless2)

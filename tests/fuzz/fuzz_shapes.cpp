@@ -127,7 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     Limits limits;
     limits.maxShapeRecords = 1u << 14; // keeps each run fast; the limit path is still taken
-    MemoryBudget budget(64u << 20);
+    // The player's own budget and cap of decoded pixels.
+    MemoryBudget budget(limits.maxTotalMemory, limits.maxDecodedPixels);
     Lookup lookup;
     // Texts and font infos find a font under the small ids.
     for (std::uint16_t id = 1; id <= 4; ++id)

@@ -70,11 +70,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     readSoundTags(velumo::Bytes(data, size));
+    // The memory budget, movie size and bitmap sizes of the player itself, so that a movie that
+    // would take the player past its memory is found here; only the work per step is smaller,
+    // to keep each run short.
     Limits limits;
-    limits.maxMovieBytes = 4u << 20;
-    limits.maxTotalMemory = 64u << 20;
     limits.maxDisplayObjects = 4000;
-    limits.maxBitmapSide = 1024;
     limits.maxWorkPerStep = 20000;
     limits.maxWorkPerJump = 200000;
     auto movie = Movie::load(velumo::Bytes(data, size), limits);

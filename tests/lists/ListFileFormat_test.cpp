@@ -84,15 +84,88 @@ TEST(ListFileFormat, ReadsBackWhatItWrote)
     EXPECT_EQ(QFile(path).size(), 0);
 }
 
+// A changed list is written without a mark; an unchanged one leaves its file as it was.
 TEST(ListFileFormat, ABomFileIsWrittenBackWithoutBom)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("bom.plt");
-    test::writeFile(path, QByteArray("\xEF\xBB\xBF/m/a.swf\r\n"));
+    const QByteArray original("\xEF\xBB\xBF/m/a.swf\r\n");
+    test::writeFile(path, original);
+    Result<QStringList> read = readListFile(path);
+    ASSERT_TRUE(read.ok());
+    ASSERT_TRUE(writeListFile(path, read.value()).ok());
+    EXPECT_EQ(test::readFile(path), original);
+    read.value().append("/m/b.swf");
+    ASSERT_TRUE(writeListFile(path, read.value()).ok());
+    EXPECT_EQ(test::readFile(path), QByteArray("/m/a.swf\r\n/m/b.swf\r\n"));
+}
+
+// Each 8-bit line has its own encoding: one Latin-1 line among UTF-8 lines spoils none of them.
+TEST(ListFileFormat, EncodingIsDecidedLineByLine)
+{
+    const QString chinese = QStringLiteral("/媒体/动画.swf");
+    const QByteArray bytes = chinese.toUtf8() + "\r\n/m/caf\xE9.swf\r\n" + QByteArray("C:\\\xB6\xAF\xBB\xAD.swf\r\n")
+        + QStringLiteral("/m/é.swf").toUtf8() + "\r\n";
+    const QStringList entries = decodeListText(bytes);
+    ASSERT_EQ(entries.size(), 4);
+    EXPECT_EQ(entries[0], chinese);
+    EXPECT_TRUE(entries[1].startsWith("/m/caf")) << entries[1].toStdString();
+    EXPECT_TRUE(entries[1].endsWith(".swf")) << entries[1].toStdString();
+    EXPECT_EQ(entries[2], QStringLiteral("C:\\动画.swf"));
+    EXPECT_EQ(entries[3], QStringLiteral("/m/é.swf"));
+}
+
+// Loading, saving and loading again changes no entry, whatever the file held.
+TEST(ListFileFormat, SavingWhatWasReadGivesTheSameEntries)
+{
+    const QString high(QChar(0xD83D));
+    const DecodeCase cases[] = {
+        {"doubled utf-8 mark", QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF/a.swf\r\n"), {QString(QChar(0xFEFF)) + "/a.swf"}},
+        {"doubled utf-16 mark", utf16le(QString(QChar(0xFEFF)) + "/a.swf"), {QString(QChar(0xFEFF)) + "/a.swf"}},
+        {"lone high surrogate", utf16le("/a" + high + ".swf\r\n/b.swf"), {QStringLiteral("/a\uFFFD.swf"), "/b.swf"}},
+        {"lone low surrogate", utf16be(QString(QChar(0xDC00)) + "x"), {QStringLiteral("\uFFFDx")}},
+        {"latin-1 and gbk lines", QByteArray("/caf\xE9\r\n\xB6\xAF\r\n/ok"), {}},
+        {"broken utf-8", QByteArray("/a\xF0\x9F\r\n\xC0\xAF"), {}},
+    };
+    for (const DecodeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList first = decodeListText(c.bytes);
+        if (!c.entries.isEmpty()) {
+            EXPECT_EQ(first, c.entries);
+        }
+        EXPECT_EQ(decodeListText(encodeListText(first)), first);
+    }
+}
+
+// Six entries, one of them with a NUL and one with a line break: they never split or end the
+// list. Such names are refused when added, and left out when a list is saved.
+TEST(ListFileFormat, EntriesWithLineBreaksOrNulNeverSplitAList)
+{
+    const QStringList entries{
+        "/a.swf", QString("/b") + QChar(0) + "x.swf", "/c.swf", "/d\nnew.swf", "/e\r.swf", "/f.swf"};
+    EXPECT_TRUE(isListableEntry(entries[0]));
+    for (int i : {1, 3, 4})
+        EXPECT_FALSE(isListableEntry(entries[i])) << i;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("six.plt");
+    ASSERT_TRUE(writeListFile(path, entries).ok());
+    const Result<QStringList> read = readListFile(path);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.value(), (QStringList{"/a.swf", "/c.swf", "/f.swf"}));
+}
+
+// Closing writes back a list nobody changed: its file keeps its bytes, whatever code page or
+// mark it was made with.
+TEST(ListFileFormat, AnUnchangedListIsNotRewritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("gbk.plt");
+    const QByteArray original("C:\\\xB6\xAF\xBB\xAD.swf\r\n/caf\xE9.swf\n");
+    test::writeFile(path, original);
     const Result<QStringList> read = readListFile(path);
     ASSERT_TRUE(read.ok());
     ASSERT_TRUE(writeListFile(path, read.value()).ok());
-    EXPECT_EQ(test::readFile(path), QByteArray("/m/a.swf\r\n"));
+    EXPECT_EQ(test::readFile(path), original);
 }
 
 TEST(ListFileFormat, UnreadableFilesAreErrorsWithTheSystemText)

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -128,9 +129,10 @@ TEST_F(IniFileTest, WritesReplaceInPlaceAppendAndKeepTheRest)
                                     {QStringLiteral("OtherCfg"), QStringLiteral("ListFile"), QStringLiteral("a\nb")},
                                 })
                     .ok());
+    // The value with a line break is refused (ValuesWithLineBreaksAreRefusedNotChanged).
     EXPECT_EQ(contents(path),
         QByteArray("; keep me\r\n[PlayPause]\r\nEnabled=1\r\n\r\n[FrmCfg]\r\nautosize=0\r\nOnTop=1\r\n\r\n"
-                   "[CtrlCfg]\r\nBkColor=255\r\n\r\n[OtherCfg]\r\nListFile=a b\r\n"));
+                   "[CtrlCfg]\r\nBkColor=255\r\n"));
 }
 
 TEST_F(IniFileTest, FirstWriteStartsFromTheFallback)
@@ -153,6 +155,110 @@ TEST_F(IniFileTest, WriteIntoMissingFolderFailsWithoutCreatingIt)
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error().kind, ErrorKind::Io);
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("gone"))));
+}
+
+QByteArray utf16(const QString& text, bool bigEndian)
+{
+    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        bytes.append(bigEndian ? high : low);
+        bytes.append(bigEndian ? low : high);
+    }
+    return bytes;
+}
+
+// A settings file saved as UTF-16 with its mark is read, and a write keeps it UTF-16 with every
+// other line as it was, an unpaired surrogate included.
+TEST_F(IniFileTest, Utf16FilesAreReadAndWrittenBackAsUtf16)
+{
+    const QString lone(QChar(0xDC01));
+    const QString text = QStringLiteral("[FrmCfg]\r\nAutoSize=0\r\n[OtherCfg]\r\nListFile=/列表/a") + lone
+        + QStringLiteral(".plt\r\n");
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        const QString path = write(utf16(text, bigEndian));
+        IniFile ini(path);
+        EXPECT_FALSE(ini.readBool("FrmCfg", "AutoSize", true));
+        EXPECT_EQ(ini.readString("OtherCfg", "ListFile", {}), QStringLiteral("/列表/a") + lone + ".plt");
+        ASSERT_TRUE(ini.writeBool("FrmCfg", "OnTop", true).ok());
+        EXPECT_EQ(contents(path),
+            utf16(QStringLiteral("[FrmCfg]\r\nAutoSize=0\r\nOnTop=1\r\n[OtherCfg]\r\nListFile=/列表/a") + lone
+                    + QStringLiteral(".plt\r\n"),
+                bigEndian));
+    }
+}
+
+// Closing writes keys whose values did not change: the file keeps its bytes. A line in another
+// code page keeps its bytes when another key changes.
+TEST_F(IniFileTest, WritesThatChangeNothingLeaveTheFileAndOtherLinesKeepTheirBytes)
+{
+    const QByteArray original(
+        "[FrmCfg]\r\nAutoSize = 1\r\n[OtherCfg]\r\nOpenFilePath=/caf\xE9\r\nListFile=/\xE5\x88\x97.plt");
+    const QString path = write(original);
+    IniFile ini(path);
+    ASSERT_TRUE(
+        ini.writeValues({{"FrmCfg", "AutoSize", "1"}, {"OtherCfg", "ListFile", QStringLiteral("/列.plt")}}).ok());
+    EXPECT_EQ(contents(path), original);
+    ASSERT_TRUE(ini.writeBool("FrmCfg", "AutoSize", false).ok());
+    EXPECT_EQ(contents(path),
+        QByteArray("[FrmCfg]\r\nAutoSize=0\r\n[OtherCfg]\r\nOpenFilePath=/caf\xE9\r\nListFile=/\xE5\x88\x97.plt"));
+    ASSERT_TRUE(ini.writeString("OtherCfg", "Skin", "2").ok());
+    EXPECT_TRUE(contents(path).endsWith("ListFile=/\xE5\x88\x97.plt\r\nSkin=2\r\n"));
+}
+
+// A doubled byte-order mark does not hide the first section.
+TEST_F(IniFileTest, ADoubledMarkKeepsTheFirstSection)
+{
+    for (const QByteArray& bytes : {QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[FrmCfg]\nOnTop=1\n"),
+             utf16(QString(QChar(0xFEFF)) + QStringLiteral("[FrmCfg]\nOnTop=1\n"), false)}) {
+        const QString path = write(bytes);
+        IniFile ini(path);
+        EXPECT_TRUE(ini.readBool("FrmCfg", "OnTop", false));
+        ASSERT_TRUE(ini.writeBool("FrmCfg", "OnTop", false).ok());
+        EXPECT_FALSE(ini.readBool("FrmCfg", "OnTop", true));
+        EXPECT_TRUE(contents(path).startsWith(bytes.left(bytes.startsWith("\xEF") ? 6 : 4)));
+    }
+}
+
+// A settings file that is the user's link keeps being a link, and its target gets the write.
+// One that cannot be read (here a folder) is never replaced.
+TEST_F(IniFileTest, LinksAreFollowedAndUnreadableFilesKept)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("conf"));
+    const QString target = m_dir.filePath("conf/real.ini");
+    QFile real(target);
+    ASSERT_TRUE(real.open(QIODevice::WriteOnly));
+    real.write("[FrmCfg]\nOnTop=0\n");
+    real.close();
+    const QString link = m_dir.filePath("VLM.ini");
+    ASSERT_TRUE(QFile::link("conf/real.ini", link));
+    IniFile ini(link);
+    ASSERT_TRUE(ini.writeBool("FrmCfg", "OnTop", true).ok());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(contents(target), QByteArray("[FrmCfg]\nOnTop=1\n"));
+
+    const QString folder = m_dir.filePath("folder.ini");
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.ini"));
+    IniFile notAFile(folder);
+    EXPECT_TRUE(notAFile.readBool("FrmCfg", "OnTop", true));
+    EXPECT_FALSE(notAFile.writeBool("FrmCfg", "OnTop", false).ok());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+// A path with a line break or a NUL cannot live on a profile line: it is refused and the key
+// keeps its value, instead of coming back as another path.
+TEST_F(IniFileTest, ValuesWithLineBreaksAreRefusedNotChanged)
+{
+    const QString path = write("[OtherCfg]\nListFile=/old.plt\n");
+    IniFile ini(path);
+    for (const QString& value :
+        {QStringLiteral("/a\nb.plt"), QStringLiteral("/a\rb.plt"), QString("/a") + QChar(0) + "b"}) {
+        ASSERT_TRUE(ini.writeValues({{"OtherCfg", "ListFile", value}, {"OtherCfg", "Skin", "1"}}).ok());
+        EXPECT_EQ(ini.readString("OtherCfg", "ListFile", {}), QStringLiteral("/old.plt"));
+        EXPECT_EQ(ini.readInteger("OtherCfg", "Skin", 0), 1);
+    }
 }
 
 } // namespace

@@ -80,5 +80,26 @@ TEST_F(PrivateTempFolderTest, LivesInTheRuntimeFolderOrHasTheUserIdInItsName)
         qputenv("XDG_RUNTIME_DIR", saved);
 }
 
+// When the fixed name is taken, the folder gets an unpredictable name; later calls (and a second
+// instance) find the same folder again. Folders that are not private, or links, are passed by.
+TEST_F(PrivateTempFolderTest, ATakenNameGivesAnUnpredictableFolderFoundAgain)
+{
+    const QString prefix = QStringLiteral("velumo-%1-").arg(::geteuid());
+    ASSERT_TRUE(QDir().mkpath(path("elsewhere")));
+    ASSERT_TRUE(QFile::link(path("elsewhere"), m_dir.filePath(prefix + "aaaaaa")));
+    ASSERT_TRUE(QDir().mkpath(m_dir.filePath(prefix + "bbbbbb")));
+    ::chmod(QFile::encodeName(m_dir.filePath(prefix + "bbbbbb")).constData(), 0755);
+
+    const Result<QString> made = PrivateTempFolder::ensureUnpredictable(m_dir.path());
+    ASSERT_TRUE(made.ok()) << made.error().message;
+    EXPECT_TRUE(made.value().startsWith(m_dir.filePath(prefix))) << made.value().toStdString();
+    EXPECT_NE(made.value(), m_dir.filePath(prefix + "aaaaaa/"));
+    EXPECT_NE(made.value(), m_dir.filePath(prefix + "bbbbbb/"));
+    EXPECT_EQ(modeOf(made.value()), 0700u);
+    const Result<QString> again = PrivateTempFolder::ensureUnpredictable(m_dir.path());
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again.value(), made.value());
+}
+
 } // namespace
 } // namespace velumo::platform

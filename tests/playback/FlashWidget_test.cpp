@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
@@ -19,6 +20,8 @@
 #include <set>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace velumo::test {
 namespace {
@@ -115,6 +118,14 @@ TEST_F(FlashWidget, LoadResultCarriesTheHeaderOrWhyNothingPlays)
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("CWS\x08\xff\xff\xff\x0fnot zlib at all");
     junk.close();
+    // Special files are refused at once: a pipe with no writer, a link to an endless device and
+    // a folder named like a movie.
+    const QString fifo = m_dir.filePath(QStringLiteral("fifo.swf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = m_dir.filePath(QStringLiteral("zero.swf"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString folder = m_dir.filePath(QStringLiteral("folder.swf"));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.swf")));
     struct Case {
         QString path;
         ErrorKind kind;
@@ -123,6 +134,9 @@ TEST_F(FlashWidget, LoadResultCarriesTheHeaderOrWhyNothingPlays)
         {junk.fileName(), ErrorKind::Corrupt},
         {m_dir.filePath(QStringLiteral("missing.swf")), ErrorKind::NotFound},
         {QStringLiteral(" "), ErrorKind::NotFound},
+        {fifo, ErrorKind::NotFound},
+        {zero, ErrorKind::NotFound},
+        {folder, ErrorKind::NotFound},
     };
     for (const Case& c : cases) {
         m_flash.setMovie(m_movie);

@@ -197,6 +197,35 @@ private slots:
         QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("whole.swf"));
     }
 
+    // Connections that send nothing are capped and dropped after the idle time, so they never
+    // keep a real second start from being served.
+    void idleConnectionsAreCappedAndDropped()
+    {
+        TFrmGetMsg server(folder());
+        server.setIdleTimeoutMs(300);
+        QVERIFY(server.listen().ok());
+        QList<int> idle;
+        for (int i = 0; i < TFrmGetMsg::kMaxPendingConnections + 8; ++i) {
+            const int fd = connectTo(server.socketPath());
+            QVERIFY(fd >= 0);
+            idle << fd;
+        }
+        QTRY_COMPARE(server.pendingConnections(), TFrmGetMsg::kMaxPendingConnections);
+
+        QSignalSpy spy(&server, &TFrmGetMsg::handOffPath);
+        QProcess second;
+        QCOMPARE(runSecondStart({QStringLiteral("served.swf")}, second), 0);
+        QCOMPARE(spy.count(), 1);
+
+        // Past the idle time every silent connection is gone: the peer sees the end.
+        QTRY_COMPARE_WITH_TIMEOUT(server.pendingConnections(), 0, 3000);
+        for (const int fd : idle) {
+            char byte = 0;
+            QCOMPARE(::recv(fd, &byte, 1, 0), ssize_t(0));
+            ::close(fd);
+        }
+    }
+
     void secondStartWithoutArgumentsSendsItsOwnPath()
     {
         TFrmGetMsg server(folder());

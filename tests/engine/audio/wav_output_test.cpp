@@ -4,11 +4,12 @@
 
 #include "tests/support/ToneSound.h"
 
-#include <gtest/gtest.h>
-
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
+
+#include <gtest/gtest.h>
 
 namespace en = velumo::engine;
 
@@ -52,6 +53,29 @@ TEST(WavFileOutput, writesAHeaderAndTheMixedSamples)
     EXPECT_EQ(sample(299, 0), velumo::test::ToneSound::left(299));
     EXPECT_EQ(sample(300, 0), 0);
     EXPECT_EQ(sample(499, 1), 0);
+}
+
+// The file appears whole at finish(); a link at its name is replaced and its target untouched.
+TEST(WavFileOutput, appearsAtTheEndAndNeverWritesThroughALink)
+{
+    QTemporaryDir dir;
+    const QString victim = dir.filePath("victim.txt");
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("keep me");
+    file.close();
+    const QString out = dir.filePath("out.wav");
+    ASSERT_TRUE(QFile::link(victim, out));
+    en::WavFileOutput output;
+    ASSERT_TRUE(output.open(out).ok());
+    ASSERT_TRUE(output.render(100).ok());
+    EXPECT_TRUE(QFileInfo(out).isSymLink());
+    ASSERT_TRUE(output.finish().ok());
+    EXPECT_FALSE(QFileInfo(out).isSymLink());
+    EXPECT_EQ(QFileInfo(out).size(), 44 + 100 * 4);
+    QFile kept(victim);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("keep me"));
 }
 
 TEST(WavFileOutput, reportsAFolderThatCannotBeWritten)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 namespace sw = velumo::swfwriter;
 using namespace velumo::test::bitmap;
 
@@ -65,4 +67,51 @@ TEST(BitmapFill, DefinedBitmapsPaintThroughShapes)
         EXPECT_TRUE(near(stage.pixel(40, 40), picture[3], 12)) << std::hex << stage.pixel(40, 40);
         EXPECT_EQ(stage.pixel(5, 5) & 0xffffff, 0u); // background outside the square
     }
+}
+
+namespace {
+
+// Bytes the C heap holds now, mapped blocks included (0 where the allocator does not say).
+std::size_t heapInUse()
+{
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+} // namespace
+
+// One bitmap under clipped fills of many shapes: the shapes share one padded copy, and the
+// copy is charged to the movie's budget. A copy per shape made 24 such pictures.
+TEST(BitmapFill, ShapesShareOneChargedCopyOfAClippedBitmap)
+{
+    constexpr int Side = 1024;
+    constexpr int Shapes = 24;
+    sw::SwfWriter swf(8, sw::Rect::pixels(240, 100), 12);
+    swf.defineBitsLossless(1, Side, Side, std::vector<sw::Rgba>(std::size_t(Side) * Side, sw::Rgba{0, 128, 255}), 2);
+    for (int i = 0; i < Shapes; ++i) {
+        sw::ShapeBuilder square;
+        const int x = (i % 12) * 400;
+        const int y = (i / 12) * 1000;
+        // Scaled down and reaching past the bitmap, so the fill needs the padded copy.
+        square.rect(x, y, x + 380, y + 900,
+            square.addFill(sw::FillStyle::bitmap(1, sw::Matrix{0.2, 0, 0, 0.2, x, y}, true, false)));
+        swf.defineShape(std::uint16_t(2 + i), square);
+        swf.placeObject2({.depth = std::uint16_t(1 + i), .characterId = std::uint16_t(2 + i)});
+    }
+    swf.showFrame();
+
+    velumo::engine::Player player(velumo::test::loadMovie(swf));
+    const std::size_t heapBefore = heapInUse();
+    if (heapBefore == 0)
+        GTEST_SKIP() << "skipped: the allocator reports no heap figures";
+    const QImage stage = velumo::test::renderStage(player);
+    // The first and the last shape show the bitmap.
+    EXPECT_TRUE(near(stage.pixel(3, 3), qRgb(0, 128, 255), 4)) << std::hex << stage.pixel(3, 3);
+    EXPECT_TRUE(near(stage.pixel(223, 53), qRgb(0, 128, 255), 4)) << std::hex << stage.pixel(223, 53);
+
+    const std::size_t picture = std::size_t(Side) * Side * 4;
+    const std::size_t padded = std::size_t(Side + 128) * (Side + 128) * 4;
+    // The decoded bitmap and one padded copy, give or take the stage picture.
+    EXPECT_LT(heapInUse() - heapBefore, picture + padded + (std::size_t(4) << 20));
+    EXPECT_GE(player.movie().budget().used(), picture + padded);
 }
