@@ -3,6 +3,7 @@
 #include "engine/avm1/Interpreter.h"
 #include "engine/avm1/ScriptTimeline.h"
 #include "engine/avm1/SpriteTimeline.h"
+#include "engine/avm1/TextFieldRegistry.h"
 #include "engine/core/ScriptHost.h"
 
 #include <functional>
@@ -46,6 +47,7 @@ public:
     Player* player() const { return m_player; }
     SpriteTimeline* timelineFor(SpriteInstance& sprite);
     void displayChanged();
+    TextFieldRegistry& textFields() { return m_textFields; }
 
 private:
     // DisplayHost
@@ -55,6 +57,7 @@ private:
     std::string movieUrl() const override { return m_url; }
     void getUrl(std::string_view url, std::string_view target, int method) override;
     void fsCommand(std::string_view command, std::string_view args) override;
+    Object* textFieldObject(ScriptTextField& field) override { return m_textFields.objectFor(field); }
 
     void runClipEvent(SpriteTimeline& timeline, Bytes clipActions, std::uint32_t event);
     // Drops the adapters of instances that are gone, telling the interpreter.
@@ -62,6 +65,7 @@ private:
 
     Player* m_player = nullptr;
     Interpreter m_vm;
+    TextFieldRegistry m_textFields{m_vm, *this};
     std::unordered_map<const SpriteInstance*, std::unique_ptr<SpriteTimeline>> m_timelines;
     TraceSink m_trace;
     std::string m_url;

@@ -36,6 +36,8 @@ void installBuiltins(Interpreter& vm)
     installBroadcaster(vm, global);
     installSystemObject(vm, global);
     installGlobalFunctions(vm, global);
+    installTextFieldClass(vm, global);
+    installTextFormatClass(vm, global);
 }
 
 } // namespace velumo::engine::avm1

@@ -22,5 +22,12 @@ void installMovieClipClass(Interpreter& vm, Object* global);
 void installBroadcaster(Interpreter& vm, Object* global);
 void installSystemObject(Interpreter& vm, Object* global);
 void installGlobalFunctions(Interpreter& vm, Object* global);
+void installTextFieldClass(Interpreter& vm, Object* global);
+void installTextFormatClass(Interpreter& vm, Object* global);
+
+struct NativeCall;
+class Value;
+// MovieClip.prototype.createTextField (TextFieldClass.cpp).
+Value createTextField(NativeCall& call);
 
 } // namespace velumo::engine::avm1

@@ -1,6 +1,7 @@
 #include "engine/avm1/ClipObject.h"
 
 #include "engine/avm1/Interpreter.h"
+#include "engine/avm1/ScriptTextField.h"
 
 #include <array>
 #include <cmath>
@@ -118,6 +119,15 @@ bool ClipObject::getSpecial(Interpreter& vm, const StringCell* key, Value& out)
     if (ScriptTimeline* child = m_timeline->child(name, vm.heap().caseSensitive())) {
         out = Value::object(vm.clipObject(*child));
         return true;
+    }
+    // Edit texts are objects from SWF 6 on.
+    if (vm.swfVersion() >= 6) {
+        if (ScriptTextField* field = m_timeline->textField(name, vm.heap().caseSensitive())) {
+            if (Object* object = vm.host().textFieldObject(*field)) {
+                out = Value::object(object);
+                return true;
+            }
+        }
     }
     return false;
 }

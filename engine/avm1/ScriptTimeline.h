@@ -8,6 +8,9 @@
 
 namespace velumo::engine::avm1 {
 
+class Object;
+class ScriptTextField;
+
 // The display properties GetProperty and SetProperty number (0 to 21).
 enum class ClipProperty : std::uint8_t {
     X = 0,
@@ -69,6 +72,16 @@ public:
     // duplicateMovieClip / removeMovieClip; nullptr and false where unsupported.
     virtual ScriptTimeline* duplicate(std::string_view /*name*/, int /*depth*/) { return nullptr; }
     virtual bool remove() { return false; }
+
+    // The child edit text with this instance name (the first in depth order), or nullptr.
+    virtual ScriptTextField* textField(std::string_view /*name*/, bool /*caseSensitive*/) { return nullptr; }
+    // createTextField: a new empty field at `depth` (scripts' numbering), replacing what is
+    // there; bounds in pixels. nullptr where unsupported.
+    virtual ScriptTextField* createTextField(
+        std::string_view /*name*/, int /*depth*/, double /*x*/, double /*y*/, double /*width*/, double /*height*/)
+    {
+        return nullptr;
+    }
 };
 
 // The display side as a whole: levels, the trace log, the host's clock and requests.
@@ -86,6 +99,8 @@ public:
     virtual void fsCommand(std::string_view /*command*/, std::string_view /*args*/) { }
     virtual void stopSounds() { }
     virtual void toggleQuality() { }
+    // The script object of a text field (the same one each time), or nullptr without text fields.
+    virtual Object* textFieldObject(ScriptTextField& /*field*/) { return nullptr; }
 };
 
 } // namespace velumo::engine::avm1

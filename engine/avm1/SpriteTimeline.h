@@ -39,6 +39,10 @@ public:
     double property(ClipProperty property) const override;
     void setProperty(ClipProperty property, double value) override;
 
+    ScriptTextField* textField(std::string_view name, bool caseSensitive) override;
+    ScriptTextField* createTextField(
+        std::string_view name, int depth, double x, double y, double width, double height) override;
+
 private:
     Avm1ScriptHost& m_host;
     InstanceRef m_ref;

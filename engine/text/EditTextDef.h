@@ -70,6 +70,11 @@ public:
     // The embedded font for a stretch of text: the field's own, or for HTML the one whose name,
     // bold and italic match. Only valid when the field has a font.
     const FontData& fontFor(const TextFormat& format) const;
+    const FontData* font() const { return m_font.get(); }
+    // Lays out `text` as a field with `props` (the definition's or a script's) shows it.
+    TextLayout::Result layoutText(const QString& text, const Properties& props) const;
+    // The area text is laid out in: the bounds inside the gutter and margins.
+    static QRectF textBox(const Properties& props);
 
 private:
     // Glyph outlines of one colour, in the field's twips.
@@ -78,10 +83,13 @@ private:
         Rgba color;
         FillPieces pieces; // the path cut apart when it is long
     };
-    std::vector<TextParagraph> paragraphs(const QString& text) const;
-    TextLayout::Options layoutOptions() const;
+    std::vector<TextParagraph> paragraphs(const QString& text, const Properties& props) const;
+    static TextLayout::Options layoutOptions(const Properties& props);
+    bool embedded(const Properties& props) const;
     // The laid-out glyphs of a text; the last text's are kept, as most frames draw it again.
-    std::shared_ptr<const std::vector<GlyphRun>> glyphRuns(const QString& text) const;
+    // A field a script changed (`field` set) is laid out afresh.
+    std::shared_ptr<const std::vector<GlyphRun>> glyphRuns(
+        const QString& text, const Properties& props, bool cache) const;
 
     Properties m_props;
     std::shared_ptr<const FontData> m_font;

@@ -1,0 +1,138 @@
+#include "engine/text/TextFieldState.h"
+
+#include "engine/text/FontData.h"
+#include "engine/text/TextLayout.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/text/DeviceFont.h"
+
+namespace velumo::engine {
+
+namespace {
+
+constexpr double Gutter = 2 * TwipsPerPixel;
+
+FieldFormat formatOf(const EditTextDef& def)
+{
+    const EditTextDef::Properties& p = def.properties();
+    FieldFormat format;
+    if (const FontData* font = def.font()) {
+        format.font = font->name;
+        format.bold = font->bold;
+        format.italic = font->italic;
+    } else if (!p.fontClass.isEmpty()) {
+        format.font = p.fontClass;
+    }
+    format.size = p.fontHeight / TwipsPerPixel;
+    format.color = (std::uint32_t(p.color.r) << 16) | (std::uint32_t(p.color.g) << 8) | p.color.b;
+    format.align = TextAlign(std::uint8_t(p.align));
+    format.leftMargin = p.leftMargin / TwipsPerPixel;
+    format.rightMargin = p.rightMargin / TwipsPerPixel;
+    format.indent = p.indent / TwipsPerPixel;
+    format.leading = p.leading / TwipsPerPixel;
+    return format;
+}
+
+} // namespace
+
+TwipsRect toTwips(const QRectF& rect)
+{
+    return TwipsRect{std::int32_t(std::lround(rect.left())), std::int32_t(std::lround(rect.right())),
+        std::int32_t(std::lround(rect.top())), std::int32_t(std::lround(rect.bottom()))};
+}
+
+TextFieldState::TextFieldState(const EditTextDef& def)
+    : props(def.properties())
+    , content(formatOf(def))
+    , m_def(&def)
+{
+    html = props.html;
+    autoSize = props.autoSize ? AutoSize::Left : AutoSize::None;
+    selectable = !props.noSelect;
+    embedFonts = props.useOutlines;
+    if (html)
+        content.setHtml(props.initialText, false);
+    else
+        content.setText(props.initialText);
+    contentChanged();
+}
+
+void TextFieldState::contentChanged()
+{
+    props.html = true;
+    props.initialText = content.html();
+    props.useOutlines = embedFonts;
+    props.autoSize = autoSize != AutoSize::None;
+    fitToText();
+}
+
+QSizeF TextFieldState::textExtent() const
+{
+    const TextLayout::Result laid = m_def->layoutText(props.initialText, props);
+    double width = 0;
+    for (const TextLayout::Line& line : laid.lines)
+        width = std::max(width, line.width);
+    return {width, laid.lines.empty() ? 0.0 : std::max(0.0, laid.height)};
+}
+
+double TextFieldState::lineHeight() const
+{
+    const FieldFormat& format = content.formatAt(0);
+    TextFormat measured;
+    measured.face = format.font;
+    measured.size = format.size * TwipsPerPixel;
+    const QFontMetricsF metrics(DeviceFont::font(measured));
+    return metrics.ascent() + metrics.descent() + format.leading * TwipsPerPixel;
+}
+
+int TextFieldState::lineCount() const
+{
+    return std::max<int>(1, int(m_def->layoutText(props.initialText, props).lines.size()));
+}
+
+int TextFieldState::maxScroll() const
+{
+    const TextLayout::Result laid = m_def->layoutText(props.initialText, props);
+    const double visible = props.bounds.toQRectF().height() - 2 * Gutter;
+    const int lines = int(laid.lines.size());
+    // The last first line from which the remaining lines all fit.
+    for (int first = 0; first < lines; ++first) {
+        const double top = first == 0 ? 0.0 : laid.lines[std::size_t(first - 1)].baseline;
+        const double bottom = laid.lines.back().baseline;
+        if (bottom - top <= visible + 1)
+            return first + 1;
+    }
+    return std::max(1, lines);
+}
+
+void TextFieldState::fitToText()
+{
+    if (autoSize == AutoSize::None)
+        return;
+    const QSizeF extent = textExtent();
+    QRectF bounds = props.bounds.toQRectF();
+    const double height = std::ceil((extent.height() + 2 * Gutter) / TwipsPerPixel) * TwipsPerPixel;
+    if (!(props.wordWrap && props.multiline)) {
+        const double width = extent.width() + 2 * Gutter + props.leftMargin + props.rightMargin;
+        switch (autoSize) {
+        case AutoSize::Left:
+        case AutoSize::None:
+            bounds.setWidth(width);
+            break;
+        case AutoSize::Right:
+            bounds.setLeft(bounds.right() - width);
+            break;
+        case AutoSize::Center:
+            bounds = QRectF(bounds.center().x() - width / 2, bounds.top(), width, bounds.height());
+            break;
+        }
+    }
+    bounds.setHeight(height);
+    props.bounds = toTwips(bounds);
+}
+
+} // namespace velumo::engine

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/text/EditTextDef.h"
+#include "engine/text/FieldContent.h"
+
+#include <QSizeF>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace velumo::engine {
+
+// A rectangle in twips, rounded to whole twips.
+TwipsRect toTwips(const QRectF& rect);
+
+// What a script can change of one text field: the field's properties (starting from its
+// DefineEditText), its formatted text and the script-only settings. Drawing reads it in place
+// of the definition's properties once a script has reached the field.
+class TextFieldState {
+public:
+    enum class AutoSize : std::uint8_t { None, Left, Center, Right };
+
+    explicit TextFieldState(const EditTextDef& def);
+
+    const EditTextDef& def() const { return *m_def; }
+    // The definition's properties with the script's changes; `initialText` is the text drawing
+    // shows (HTML when `html`).
+    EditTextDef::Properties props;
+    FieldContent content;
+    bool html = false; // the script-visible `html`; drawing always reads the content as HTML
+    AutoSize autoSize = AutoSize::None;
+    bool background = false;
+    std::uint32_t backgroundColor = 0xFFFFFF;
+    std::uint32_t borderColor = 0;
+    bool condenseWhite = false;
+    bool mouseWheelEnabled = true;
+    bool selectable = true;
+    bool embedFonts = false;
+    std::optional<QString> restrict;
+    int scroll = 1;
+    int hscroll = 0;
+    // The text as given to `htmlText` while the field is an HTML field (returned as set until
+    // the text changes otherwise); empty when the text came otherwise.
+    QString htmlSource;
+
+    // Rebuilds what drawing shows from `content`, and moves the bounds of an auto-sized field
+    // to fit its text.
+    void contentChanged();
+    // The extent of the laid-out text in twips (textWidth and textHeight, before the gutter).
+    QSizeF textExtent() const;
+    // The height of one line of the new-text format, in twips.
+    double lineHeight() const;
+    // How many lines the text takes, and the last scroll position that still shows text.
+    int lineCount() const;
+    int maxScroll() const;
+
+private:
+    void fitToText();
+
+    const EditTextDef* m_def;
+};
+
+} // namespace velumo::engine
