@@ -189,12 +189,44 @@ template <Prop P> Value getProp(NativeCall& call)
     return Value();
 }
 
+// The properties the player gives every object, not only text fields: on another object a
+// store makes an own property.
+constexpr bool anyObjectStores(Prop p)
+{
+    return p == Prop::Filters || p == Prop::Sharpness || p == Prop::Thickness || p == Prop::AntiAliasType
+        || p == Prop::GridFitType;
+}
+
+constexpr std::string_view storedName(Prop p)
+{
+    switch (p) {
+    case Prop::Filters:
+        return "filters";
+    case Prop::Sharpness:
+        return "sharpness";
+    case Prop::Thickness:
+        return "thickness";
+    case Prop::AntiAliasType:
+        return "antiAliasType";
+    case Prop::GridFitType:
+        return "gridFitType";
+    default:
+        return {};
+    }
+}
+
 template <Prop P> Value setProp(NativeCall& call)
 {
     auto* self = TextFieldObject::from(call.thisValue);
     ScriptTextField* field = self ? self->field() : nullptr;
-    if (!field)
+    if (!field) {
+        Object* receiver = call.thisObject();
+        if (anyObjectStores(P) && receiver && !self) {
+            const StringCell* name = call.vm.heap().intern(storedName(P));
+            receiver->putOwn(call.vm.heap().keyOf(name), name, call.arg(0));
+        }
         return Value();
+    }
     Interpreter& vm = call.vm;
     TextFieldState& state = field->state();
     const Value value = call.arg(0);
@@ -519,14 +551,20 @@ void installTextFieldClass(Interpreter& vm, Object* global)
     FunctionObject* constructor = vm.newNative(textFieldConstructor, proto);
     vm.defineValue(global, "TextField", Value::object(constructor));
     vm.defineMethod(constructor, "getFontList", getFontList);
-    vm.defineMethod(proto, "getTextFormat", getTextFormat);
-    vm.defineMethod(proto, "setTextFormat", setTextFormat);
-    vm.defineMethod(proto, "getNewTextFormat", getNewTextFormat);
-    vm.defineMethod(proto, "setNewTextFormat", setNewTextFormat);
-    vm.defineMethod(proto, "replaceText", replaceText);
-    vm.defineMethod(proto, "replaceSel", replaceSel);
-    vm.defineMethod(proto, "getDepth", getDepth);
-    vm.defineMethod(proto, "removeTextField", removeTextField);
+    // The methods come with SWF 6 (replaceText with SWF 7).
+    auto method = [&](std::string_view name, NativeFunction native, std::uint16_t flags) {
+        vm.defineMethod(proto, name, native);
+        if (Property* property = proto->findOwn(vm.heap().keyOf(name)))
+            property->flags |= flags;
+    };
+    method("getTextFormat", getTextFormat, OnlySwf6Up);
+    method("setTextFormat", setTextFormat, OnlySwf6Up);
+    method("getNewTextFormat", getNewTextFormat, OnlySwf6Up);
+    method("setNewTextFormat", setNewTextFormat, OnlySwf6Up);
+    method("replaceText", replaceText, OnlySwf7Up);
+    method("replaceSel", replaceSel, OnlySwf6Up);
+    method("getDepth", getDepth, OnlySwf6Up);
+    method("removeTextField", removeTextField, OnlySwf6Up);
     defineProp<Prop::GridFitType>(vm, proto, "gridFitType");
     defineProp<Prop::AntiAliasType>(vm, proto, "antiAliasType");
     defineProp<Prop::Thickness>(vm, proto, "thickness");

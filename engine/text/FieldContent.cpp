@@ -498,6 +498,7 @@ void FieldContent::setHtml(const QString& html, bool condenseWhite)
         }
         // Other elements are dropped; their text stays.
     }
+    // A paragraph's end is a break only when more text follows it.
     appendText(text);
 }
 

@@ -31,6 +31,7 @@ public:
     const FieldFormat& newFormat() const { return m_newFormat; }
     void setNewFormat(const FieldFormat& format) { m_newFormat = format; }
     const FieldFormat& formatAt(qsizetype index) const;
+    const std::vector<FieldFormat>& formats() const { return m_formats; }
     // Applies `change` to the characters of [begin, end); paragraph attributes go to every
     // character of the paragraphs the range touches.
     template <typename Change> void changeFormat(qsizetype begin, qsizetype end, Change change)
