@@ -9,8 +9,10 @@
 #include "engine/text/TextFieldState.h"
 #include "engine/text/TextLayout.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 
 #include <cmath>
@@ -45,6 +47,20 @@ private:
     }
     mutable std::vector<std::pair<TextFormat, QFontMetricsF>> m_metrics;
 };
+
+// Without the GUI side of Qt no font can be measured: a plain estimate keeps scripts that ask
+// for text sizes running (headless tools, tests).
+class EstimatedMeasure : public TextMeasure {
+public:
+    double advance(char16_t, const TextFormat& format) const override { return std::floor(format.size * 0.5); }
+    double ascent(const TextFormat& format) const override { return format.size * 0.9; }
+    double descent(const TextFormat& format) const override { return format.size * 0.2; }
+};
+
+bool canMeasureDeviceFonts()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
 
 class EmbeddedMeasure : public TextMeasure {
 public:
@@ -218,6 +234,8 @@ TextLayout::Result EditTextDef::layoutText(const QString& text, const Properties
 {
     if (embedded(props))
         return TextLayout::layout(paragraphs(text, props), EmbeddedMeasure(*this), layoutOptions(props));
+    if (!canMeasureDeviceFonts())
+        return TextLayout::layout(paragraphs(text, props), EstimatedMeasure(), layoutOptions(props));
     return TextLayout::layout(paragraphs(text, props), DeviceMeasure(), layoutOptions(props));
 }
 

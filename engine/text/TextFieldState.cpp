@@ -3,7 +3,9 @@
 #include "engine/text/FontData.h"
 #include "engine/text/TextLayout.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -82,6 +84,8 @@ QSizeF TextFieldState::textExtent() const
 double TextFieldState::lineHeight() const
 {
     const FieldFormat& format = content.formatAt(0);
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return (format.size * 1.1 + format.leading) * TwipsPerPixel;
     TextFormat measured;
     measured.face = format.font;
     measured.size = format.size * TwipsPerPixel;
