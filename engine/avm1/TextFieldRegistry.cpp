@@ -139,19 +139,19 @@ void TextFieldRegistry::pullVariable(ScriptTextField& field)
     TextFieldState& state = field.state();
     if (!m_vm.hasProperty(clip, key)) {
         // The variable starts with the field's text.
-        m_vm.setMember(Value::object(clip), key, m_vm.newString(state.content.text().toStdString()));
+        state.boundValue = state.content.text();
+        m_vm.setMember(Value::object(clip), key, m_vm.newString(state.boundValue->toStdString()));
         return;
     }
     const Value value = m_vm.getMember(Value::object(clip), key);
     const QString text = qstring(m_vm.toString(value)->view());
+    if (state.boundValue == text)
+        return;
+    state.boundValue = text;
     if (state.html) {
-        if (text == state.htmlSource)
-            return;
         state.content.setHtml(text, state.condenseWhite);
         state.htmlSource = text;
     } else {
-        if (text == state.content.text())
-            return;
         state.content.setText(text);
     }
     state.contentChanged();
@@ -164,9 +164,9 @@ void TextFieldRegistry::pushVariable(ScriptTextField& field)
     std::string name;
     if (!variableTarget(field, timeline, name))
         return;
-    const TextFieldState& state = field.state();
-    const QString text = state.html ? state.content.html() : state.content.text();
-    m_vm.setMember(Value::object(m_vm.clipObject(*timeline)), name, m_vm.newString(text.toStdString()));
+    TextFieldState& state = field.state();
+    state.boundValue = state.html ? state.content.html() : state.content.text();
+    m_vm.setMember(Value::object(m_vm.clipObject(*timeline)), name, m_vm.newString(state.boundValue->toStdString()));
 }
 
 void TextFieldRegistry::syncVariables(SpriteInstance& root)

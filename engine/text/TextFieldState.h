@@ -43,6 +43,9 @@ public:
     // The text as given to `htmlText` while the field is an HTML field (returned as set until
     // the text changes otherwise); empty when the text came otherwise.
     QString htmlSource;
+    // The value last taken from or given to the field's variable: the field follows the
+    // variable only when it changes.
+    std::optional<QString> boundValue;
 
     // Rebuilds what drawing shows from `content`, and moves the bounds of an auto-sized field
     // to fit its text.

@@ -1,0 +1,218 @@
+// Text fields from scripts: edit texts of the timeline reached by name, their variables,
+// fields made by createTextField, and TextFormat's conversions; run by the real player.
+#include "engine/avm1/Avm1ScriptHost.h"
+#include "engine/core/DrawableInstance.h"
+#include "engine/core/Movie.h"
+#include "engine/core/Player.h"
+#include "engine/core/SpriteInstance.h"
+#include "engine/text/TextFieldState.h"
+#include "tools/swfwriter/ActionAssembler.h"
+#include "tools/swfwriter/SwfWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace sw = velumo::swfwriter;
+namespace en = velumo::engine;
+namespace avm = velumo::engine::avm1;
+using sw::Op;
+
+namespace {
+
+struct PlayedMovie {
+    std::shared_ptr<const en::Movie> movie;
+    std::unique_ptr<avm::Avm1ScriptHost> host;
+    std::unique_ptr<en::Player> player;
+    std::vector<std::string> traces;
+};
+
+std::unique_ptr<PlayedMovie> play(sw::SwfWriter& writer)
+{
+    auto played = std::make_unique<PlayedMovie>();
+    auto movie = en::Movie::load(writer.finish());
+    EXPECT_TRUE(movie.ok());
+    if (!movie.ok())
+        return played;
+    played->movie = *movie;
+    played->host = std::make_unique<avm::Avm1ScriptHost>(played->movie->header().version);
+    played->host->setTraceSink([p = played.get()](std::string_view line) { p->traces.emplace_back(line); });
+    en::PlayerBackends backends;
+    backends.scripts = played->host.get();
+    played->player = std::make_unique<en::Player>(played->movie, backends);
+    return played;
+}
+
+// An edit text "field" at depth 1, bound to the variable `score`, showing "7".
+void placeBoundField(sw::SwfWriter& writer)
+{
+    sw::EditText text;
+    text.bounds = sw::Rect::pixels(100, 20);
+    text.initialText = "7";
+    text.variableName = "score";
+    text.fontClass = "_sans";
+    writer.defineEditText(1, text);
+    writer.placeObject2({.depth = 1, .characterId = 1, .name = std::string("field")});
+}
+
+// trace(object.member)
+void traceMember(sw::ActionAssembler& a, const std::string& object, const std::string& member)
+{
+    a.push({object}).op(Op::GetVariable).push({member}).op(Op::GetMember).op(Op::Trace);
+}
+
+void setMember(sw::ActionAssembler& a, const std::string& object, const std::string& member, const sw::PushItem& value)
+{
+    a.push({object}).op(Op::GetVariable).push({member, value}).op(Op::SetMember);
+}
+
+en::DrawableInstance* fieldAt(en::Player& player, int depth)
+{
+    en::DisplayObject* object = player.root().children().at(depth);
+    return object && object->kind() == en::DisplayKind::Drawable ? static_cast<en::DrawableInstance*>(object) : nullptr;
+}
+
+} // namespace
+
+TEST(TextField, TimelineFieldIsAnObjectBoundToItsVariableBothWays)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(200, 100), 12.0);
+    placeBoundField(writer);
+    sw::ActionAssembler root;
+    root.push({"field"}).op(Op::GetVariable).op(Op::TypeOf).op(Op::Trace);
+    traceMember(root, "field", "text");
+    root.traceVariable("score"); // the field's text started the variable
+    root.setVariable("score", 42.0);
+    traceMember(root, "field", "text");
+    setMember(root, "field", "text", "hi");
+    root.traceVariable("score");
+    traceMember(root, "field", "_name");
+    traceMember(root, "field", "length");
+    root.setVariable("score", "late"); // shown once the frame is over
+    writer.doAction(root.bytes());
+    writer.showFrame();
+    auto played = play(writer);
+    ASSERT_TRUE(played->player);
+    played->player->tick();
+    played->host->advanceClock(*played->player, 1000.0 / 12);
+    EXPECT_EQ(played->traces, (std::vector<std::string>{"object", "7", "7", "42", "hi", "field", "2"}));
+    en::DrawableInstance* field = fieldAt(*played->player, 1);
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(field->fieldState(), nullptr);
+    EXPECT_EQ(field->fieldState()->content.text(), QStringLiteral("late"));
+    EXPECT_TRUE(field->fieldState()->props.initialText.contains(QStringLiteral(">late<")));
+}
+
+TEST(TextField, CreateTextFieldMakesAFieldAtTheDepth)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(200, 100), 12.0);
+    sw::ActionAssembler root;
+    // var made = createTextField("t", 5, 10, 20, 100, 30)
+    root.push({30.0, 100.0, 20.0, 10.0, 5.0, "t", 6.0, "_root"}).op(Op::GetVariable);
+    root.push({"createTextField"}).op(Op::CallMethod);
+    root.push({"made"}).op(Op::StackSwap).op(Op::SetVariable);
+    root.push({"made"}).op(Op::GetVariable).push({"t"}).op(Op::GetVariable).op(Op::StrictEquals).op(Op::Trace);
+    setMember(root, "t", "text", "abc");
+    traceMember(root, "t", "length");
+    traceMember(root, "t", "_x");
+    traceMember(root, "t", "_width");
+    traceMember(root, "t", "type");
+    traceMember(root, "t", "autoSize");
+    traceMember(root, "t", "variable");
+    root.push({0.0, "t"}).op(Op::GetVariable).push({"getDepth"}).op(Op::CallMethod).op(Op::Trace);
+    writer.doAction(root.bytes());
+    writer.showFrame();
+    auto played = play(writer);
+    ASSERT_TRUE(played->player);
+    played->player->tick();
+    EXPECT_EQ(played->traces, (std::vector<std::string>{"true", "3", "10", "100", "dynamic", "none", "null", "5"}));
+    en::DrawableInstance* field = fieldAt(*played->player, 5 + 16384);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->properties().matrix.tx, 200);
+    EXPECT_EQ(field->properties().matrix.ty, 400);
+}
+
+TEST(TextField, TextFormatConvertsWhatScriptsStore)
+{
+    struct Case {
+        const char* member;
+        sw::PushItem value;
+        const char* shown;
+    } cases[] = {
+        {"size", 2.5, "2"},
+        {"size", 3.5, "4"},
+        {"size", -2.5, "-2"},
+        {"size", std::numeric_limits<double>::quiet_NaN(), "-2147483648"},
+        {"size", 4294967295.0, "-2147483648"},
+        {"size", sw::Null{}, "null"},
+        {"color", -3.0, "4294967293"},
+        {"color", 3.5, "3"},
+        {"leftMargin", -3.0, "0"},
+        {"leftMargin", 2.5, "2"},
+        {"indent", -3.5, "-4"},
+        {"bold", 0.0, "false"},
+        {"bold", "test", "true"},
+        {"bold", sw::Undefined{}, "null"},
+        {"font", "Serif", "Serif"},
+        {"align", "center", "center"},
+    };
+    sw::SwfWriter writer(8, sw::Rect::pixels(200, 100), 12.0);
+    sw::ActionAssembler root;
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        root.push({"f", 0.0, "TextFormat"}).op(Op::NewObject).op(Op::SetVariable);
+        setMember(root, "f", c.member, c.value);
+        traceMember(root, "f", c.member);
+        expected.emplace_back(c.shown);
+    }
+    writer.doAction(root.bytes());
+    writer.showFrame();
+    auto played = play(writer);
+    ASSERT_TRUE(played->player);
+    played->player->tick();
+    EXPECT_EQ(played->traces, expected);
+}
+
+TEST(TextField, SetTextFormatChangesARangeAndHtmlShowsIt)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(200, 100), 12.0);
+    placeBoundField(writer);
+    sw::ActionAssembler root;
+    setMember(root, "field", "text", "abcd");
+    root.push({"f", 0.0, "TextFormat"}).op(Op::NewObject).op(Op::SetVariable);
+    setMember(root, "f", "bold", true);
+    // field.setTextFormat(1, 3, f)
+    root.push({"f"}).op(Op::GetVariable).push({3.0, 1.0, 3.0, "field"}).op(Op::GetVariable);
+    root.push({"setTextFormat"}).op(Op::CallMethod).op(Op::Pop);
+    // trace(field.getTextFormat(1, 3).bold); trace(field.getTextFormat().bold)
+    root.push({3.0, 1.0, 2.0, "field"}).op(Op::GetVariable).push({"getTextFormat"}).op(Op::CallMethod);
+    root.push({"bold"}).op(Op::GetMember).op(Op::Trace);
+    root.push({0.0, "field"}).op(Op::GetVariable).push({"getTextFormat"}).op(Op::CallMethod);
+    root.push({"bold"}).op(Op::GetMember).op(Op::Trace);
+    setMember(root, "field", "html", true);
+    traceMember(root, "field", "htmlText");
+    writer.doAction(root.bytes());
+    writer.showFrame();
+    auto played = play(writer);
+    ASSERT_TRUE(played->player);
+    played->player->tick();
+    ASSERT_EQ(played->traces.size(), 3u);
+    EXPECT_EQ(played->traces[0], "true");
+    EXPECT_EQ(played->traces[1], "null"); // mixed across the whole text
+    EXPECT_NE(played->traces[2].find(">a<B>bc</B>d</FONT>"), std::string::npos) << played->traces[2];
+}
+
+TEST(TextField, FieldsAreNotObjectsBeforeSwf6)
+{
+    sw::SwfWriter writer(5, sw::Rect::pixels(200, 100), 12.0);
+    placeBoundField(writer);
+    sw::ActionAssembler root;
+    root.push({"field"}).op(Op::GetVariable).op(Op::TypeOf).op(Op::Trace);
+    root.traceVariable("score");
+    writer.doAction(root.bytes());
+    writer.showFrame();
+    auto played = play(writer);
+    ASSERT_TRUE(played->player);
+    played->player->tick();
+    played->host->advanceClock(*played->player, 1000.0 / 12);
+    // The binding still starts the variable from the field once the frame is over.
+    EXPECT_EQ(played->traces, (std::vector<std::string>{"undefined", "undefined"}));
+}
