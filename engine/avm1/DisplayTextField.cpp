@@ -17,14 +17,16 @@ constexpr double kTwips = 20.0;
 
 } // namespace
 
-DisplayTextField::DisplayTextField(Avm1ScriptHost& host, DrawableInstance& instance)
+DisplayTextField::DisplayTextField(
+    Avm1ScriptHost& host, DrawableInstance& instance, std::vector<std::shared_ptr<const FontData>> fonts)
     : m_host(host)
     , m_ref(instance.ref())
 {
     if (TextFieldState* existing = instance.fieldState()) {
         m_state = std::make_shared<TextFieldState>(*existing);
     } else {
-        m_state = std::make_shared<TextFieldState>(static_cast<const EditTextDef&>(*instance.drawable()));
+        m_state
+            = std::make_shared<TextFieldState>(static_cast<const EditTextDef&>(*instance.drawable()), std::move(fonts));
         if (const QString* text = instance.text()) {
             if (m_state->html)
                 m_state->content.setHtml(*text, m_state->condenseWhite);

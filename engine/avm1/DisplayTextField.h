@@ -4,9 +4,11 @@
 #include "engine/core/DisplayObject.h"
 
 #include <memory>
+#include <vector>
 
 namespace velumo::engine {
 class DrawableInstance;
+struct FontData;
 class TextFieldState;
 } // namespace velumo::engine
 
@@ -18,7 +20,8 @@ class Avm1ScriptHost;
 // field its state is made from the definition and handed to the instance, which draws from it.
 class DisplayTextField final : public ScriptTextField {
 public:
-    DisplayTextField(Avm1ScriptHost& host, DrawableInstance& instance);
+    DisplayTextField(
+        Avm1ScriptHost& host, DrawableInstance& instance, std::vector<std::shared_ptr<const FontData>> fonts);
     ~DisplayTextField() override;
 
     DrawableInstance* instance() const;

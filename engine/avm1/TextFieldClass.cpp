@@ -168,10 +168,11 @@ template <Prop P> Value getProp(NativeCall& call)
         return Value::number(0);
     case Prop::Length:
         return Value::number(double(state.content.length()));
+    // Whole pixels, cut down.
     case Prop::TextWidth:
-        return Value::number(std::round(state.textExtent().width()) / kTwips);
+        return Value::number(std::floor(state.textExtent().width() / kTwips));
     case Prop::TextHeight:
-        return Value::number(std::round(state.textExtent().height()) / kTwips);
+        return Value::number(std::floor(state.textExtent().height() / kTwips));
     case Prop::TabIndex:
         return hidden(vm, *self, "tabIndex", Value());
     case Prop::StyleSheet:
@@ -519,6 +520,17 @@ Value getFontList(NativeCall& call)
     return Value::object(call.vm.newArray(names));
 }
 
+// A field reads as its path ("_level0.name"), as clips do.
+Value fieldToString(NativeCall& call)
+{
+    ScriptTextField* field = fieldOf(call);
+    if (!field)
+        return call.vm.str("[object Object]");
+    ScriptTimeline* parent = field->parent();
+    const std::string path = parent ? call.vm.targetPath(*parent, false) + "." : std::string();
+    return call.vm.newString(path + field->name());
+}
+
 Value textFieldConstructor(NativeCall& call)
 {
     return call.thisValue;
@@ -557,6 +569,7 @@ void installTextFieldClass(Interpreter& vm, Object* global)
         if (Property* property = proto->findOwn(vm.heap().keyOf(name)))
             property->flags |= flags;
     };
+    vm.defineMethod(proto, "toString", fieldToString);
     method("getTextFormat", getTextFormat, OnlySwf6Up);
     method("setTextFormat", setTextFormat, OnlySwf6Up);
     method("getNewTextFormat", getNewTextFormat, OnlySwf6Up);

@@ -6,8 +6,11 @@
 #include "engine/avm1/Interpreter.h"
 #include "engine/avm1/TextFieldObject.h"
 #include "engine/core/DrawableInstance.h"
+#include "engine/core/Movie.h"
+#include "engine/core/Player.h"
 #include "engine/core/SpriteInstance.h"
 #include "engine/text/EditTextDef.h"
+#include "engine/text/FontDef.h"
 #include "engine/text/TextFieldState.h"
 
 namespace velumo::engine::avm1 {
@@ -54,7 +57,7 @@ DisplayTextField* TextFieldRegistry::fieldFor(DrawableInstance& instance)
         }
         m_fields.erase(it);
     }
-    auto field = std::make_unique<DisplayTextField>(m_host, instance);
+    auto field = std::make_unique<DisplayTextField>(m_host, instance, movieFonts());
     DisplayTextField* made = field.get();
     m_fields.emplace(&instance, std::move(field));
     return made;
@@ -94,6 +97,23 @@ ScriptTextField* TextFieldRegistry::create(
     DisplayObject* placed = parent.children().set(depth + 16384, std::move(instance));
     m_host.displayChanged();
     return placed ? fieldFor(static_cast<DrawableInstance&>(*placed)) : nullptr;
+}
+
+const std::vector<std::shared_ptr<const FontData>>& TextFieldRegistry::movieFonts()
+{
+    Player* player = m_host.player();
+    if (m_fontsGathered || !player)
+        return m_fonts;
+    m_fontsGathered = true;
+    // The dictionary is looked up by id only; a movie's fonts are gathered once.
+    const Dictionary& dictionary = player->movie().dictionary();
+    for (std::uint32_t id = 1; id <= 0xFFFF; ++id) {
+        if (const auto* font = dynamic_cast<const FontDef*>(dictionary.character(std::uint16_t(id)))) {
+            if (font->sharedData() && !font->sharedData()->glyphs.empty())
+                m_fonts.push_back(font->sharedData());
+        }
+    }
+    return m_fonts;
 }
 
 void TextFieldRegistry::forgetRemoved()

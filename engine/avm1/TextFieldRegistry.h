@@ -10,6 +10,7 @@
 
 namespace velumo::engine {
 class DrawableInstance;
+struct FontData;
 class SpriteInstance;
 } // namespace velumo::engine
 
@@ -35,6 +36,8 @@ public:
     // A new field of a script on `parent` (createTextField).
     ScriptTextField* create(
         SpriteInstance& parent, std::string_view name, int depth, double x, double y, double width, double height);
+    // The movie's embedded fonts, which a field's formats may name (gathered once).
+    const std::vector<std::shared_ptr<const FontData>>& movieFonts();
     // Detaches the objects of fields that are gone.
     void forgetRemoved();
 
@@ -57,6 +60,8 @@ private:
     std::unordered_map<const DrawableInstance*, std::unique_ptr<DisplayTextField>> m_fields;
     std::unordered_map<const ScriptTextField*, TextFieldObject*> m_objects;
     std::vector<InstanceRef> m_bound; // the bound fields found by the last walk
+    std::vector<std::shared_ptr<const FontData>> m_fonts;
+    bool m_fontsGathered = false;
 };
 
 } // namespace velumo::engine::avm1

@@ -284,6 +284,9 @@ std::shared_ptr<const std::vector<EditTextDef::GlyphRun>> EditTextDef::glyphRuns
 
 void EditTextDef::draw(RenderContext& context, const DrawParams& params) const
 {
+    // A field a script reached draws with the fonts its state knows.
+    if (params.field && &params.field->def() != this)
+        return params.field->def().draw(context, params);
     QPainter& painter = context.painter;
     const Properties& props = params.field ? params.field->props : m_props;
     const QRectF bounds = props.bounds.toQRectF();
@@ -354,6 +357,8 @@ bool EditTextDef::hitTest(QPointF point, const DrawParams& params) const
 // device-font field has no outlines of its own and masks with its rectangle.
 QPainterPath EditTextDef::clipPath(const DrawParams& params) const
 {
+    if (params.field && &params.field->def() != this)
+        return params.field->def().clipPath(params);
     const Properties& props = params.field ? params.field->props : m_props;
     const QRectF bounds = props.bounds.toQRectF();
     QPainterPath path;

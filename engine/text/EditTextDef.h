@@ -71,6 +71,8 @@ public:
     // bold and italic match. Only valid when the field has a font.
     const FontData& fontFor(const TextFormat& format) const;
     const FontData* font() const { return m_font.get(); }
+    std::shared_ptr<const FontData> sharedFont() const { return m_font; }
+    const std::vector<std::shared_ptr<const FontData>>& otherFonts() const { return m_otherFonts; }
     // Lays out `text` as a field with `props` (the definition's or a script's) shows it.
     TextLayout::Result layoutText(const QString& text, const Properties& props) const;
     // The area text is laid out in: the bounds inside the gutter and margins.

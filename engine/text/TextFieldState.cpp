@@ -47,11 +47,16 @@ TwipsRect toTwips(const QRectF& rect)
         std::int32_t(std::lround(rect.top())), std::int32_t(std::lround(rect.bottom()))};
 }
 
-TextFieldState::TextFieldState(const EditTextDef& def)
+TextFieldState::TextFieldState(const EditTextDef& def, std::vector<std::shared_ptr<const FontData>> fonts)
     : props(def.properties())
     , content(formatOf(def))
     , m_def(&def)
 {
+    if (!fonts.empty()) {
+        std::shared_ptr<const FontData> font = def.sharedFont() ? def.sharedFont() : fonts.front();
+        m_ownDef = std::make_shared<EditTextDef>(def.properties(), std::move(font), std::move(fonts));
+        m_def = m_ownDef.get();
+    }
     html = props.html;
     autoSize = props.autoSize ? AutoSize::Left : AutoSize::None;
     selectable = !props.noSelect;
@@ -65,6 +70,12 @@ TextFieldState::TextFieldState(const EditTextDef& def)
 
 void TextFieldState::contentChanged()
 {
+    // Layout takes the paragraph attributes of the first paragraph for the whole field.
+    const FieldFormat& first = content.formatAt(0);
+    props.leading = std::int16_t(std::clamp(first.leading * TwipsPerPixel, -32768.0, 32767.0));
+    props.leftMargin = std::uint16_t(std::clamp((first.leftMargin + first.blockIndent) * TwipsPerPixel, 0.0, 65535.0));
+    props.rightMargin = std::uint16_t(std::clamp(first.rightMargin * TwipsPerPixel, 0.0, 65535.0));
+    props.indent = std::uint16_t(std::clamp(first.indent * TwipsPerPixel, 0.0, 65535.0));
     props.html = true;
     props.initialText = content.html();
     props.useOutlines = embedFonts;
@@ -78,7 +89,8 @@ QSizeF TextFieldState::textExtent() const
     double width = 0;
     for (const TextLayout::Line& line : laid.lines)
         width = std::max(width, line.width);
-    return {width, laid.lines.empty() ? 0.0 : std::max(0.0, laid.height)};
+    // The height counts the leading below the last line too.
+    return {width, laid.lines.empty() ? 0.0 : std::max(0.0, laid.height + props.leading)};
 }
 
 double TextFieldState::lineHeight() const

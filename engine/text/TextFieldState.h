@@ -7,7 +7,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace velumo::engine {
 
@@ -21,7 +23,9 @@ class TextFieldState {
 public:
     enum class AutoSize : std::uint8_t { None, Left, Center, Right };
 
-    explicit TextFieldState(const EditTextDef& def);
+    // `fonts`: the movie's embedded fonts, which the field's formats may name; the field then
+    // lays out with a definition of its own that knows them.
+    explicit TextFieldState(const EditTextDef& def, std::vector<std::shared_ptr<const FontData>> fonts = {});
 
     const EditTextDef& def() const { return *m_def; }
     // The definition's properties with the script's changes; `initialText` is the text drawing
@@ -61,6 +65,7 @@ public:
 private:
     void fitToText();
 
+    std::shared_ptr<const EditTextDef> m_ownDef;
     const EditTextDef* m_def;
 };
 
