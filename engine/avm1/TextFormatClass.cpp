@@ -6,8 +6,10 @@
 #include "engine/avm1/Interpreter.h"
 #include "engine/avm1/TextFormatObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace velumo::engine::avm1 {
 
@@ -32,7 +34,12 @@ enum class Attr {
     Bullet,
     Kerning,
     LetterSpacing,
+    Display,
 };
+
+constexpr qsizetype kMaxFontName = 64;
+// A bound on the stops read from a script's object (its length may be anything).
+constexpr int kMaxTabStops = 1000;
 
 // Whole pixels as the player stores them: halves round to even; NaN, infinities and numbers
 // past 32 bits become the smallest 32-bit integer.
@@ -87,6 +94,20 @@ std::string_view alignName(TextAlign align)
     return "left";
 }
 
+std::optional<TextAlign> alignNamed(const QString& text)
+{
+    const QString name = text.toLower();
+    if (name == u"left")
+        return TextAlign::Left;
+    if (name == u"center")
+        return TextAlign::Center;
+    if (name == u"right")
+        return TextAlign::Right;
+    if (name == u"justify")
+        return TextAlign::Justify;
+    return std::nullopt;
+}
+
 template <Attr A> Value getAttr(NativeCall& call)
 {
     TextFormatObject* self = TextFormatObject::from(call.thisValue);
@@ -137,6 +158,8 @@ template <Attr A> Value getAttr(NativeCall& call)
         return boolOrNull(f.kerning);
     case Attr::LetterSpacing:
         return numberOrNull(f.letterSpacing);
+    case Attr::Display:
+        return vm.str(f.display);
     }
     return Value();
 }
@@ -150,11 +173,17 @@ template <Attr A> Value setAttr(NativeCall& call)
     Interpreter& vm = call.vm;
     const Value value = call.arg(0);
     const bool none = value.isNullish();
+    // SWF 8 rounds halves to even; earlier versions cut towards zero as ToInt32 does, and
+    // keep every paragraph measure at 0 or above.
+    const bool rounds = vm.swfVersion() >= 8;
     auto number = [&](std::optional<double>& slot, double (*convert)(double)) {
         if (none)
             slot.reset();
-        else
+        else if (rounds)
             slot = convert(vm.toNumber(value));
+        else
+            slot = convert == wholePixels && A == Attr::Size ? double(vm.toInt32(value))
+                                                             : std::max(0.0, double(vm.toInt32(value)));
     };
     auto text = [&](std::optional<QString>& slot) {
         if (none)
@@ -171,6 +200,9 @@ template <Attr A> Value setAttr(NativeCall& call)
     switch (A) {
     case Attr::Font:
         text(f.font);
+        // The player keeps 64 characters of a font name.
+        if (f.font && f.font->size() > kMaxFontName)
+            f.font->truncate(kMaxFontName);
         break;
     case Attr::Size:
         number(f.size, wholePixels);
@@ -197,20 +229,9 @@ template <Attr A> Value setAttr(NativeCall& call)
         flag(f.underline);
         break;
     case Attr::Align: {
-        if (none) {
-            f.align.reset();
-            break;
-        }
-        // An unknown name leaves the alignment as it was.
-        const QString name = qstring(vm, value).toLower();
-        if (name == u"left")
-            f.align = TextAlign::Left;
-        else if (name == u"center")
-            f.align = TextAlign::Center;
-        else if (name == u"right")
-            f.align = TextAlign::Right;
-        else if (name == u"justify")
-            f.align = TextAlign::Justify;
+        // Null, undefined and unknown names leave the alignment as it was.
+        if (auto align = alignNamed(qstring(vm, value)))
+            f.align = align;
         break;
     }
     case Attr::LeftMargin:
@@ -226,17 +247,19 @@ template <Attr A> Value setAttr(NativeCall& call)
         number(f.leading, wholePixels);
         break;
     case Attr::BlockIndent:
-        number(f.blockIndent, margin);
+        number(f.blockIndent, wholePixels);
         break;
     case Attr::TabStops: {
-        auto* array = value.isObject() ? dynamic_cast<ArrayObject*>(value.asObject()) : nullptr;
-        if (!array) {
+        // Any object with a length and elements gives the stops.
+        if (!value.isObject()) {
             f.tabStops.reset();
             break;
         }
+        const double length = vm.toNumber(vm.getMember(value, "length"));
+        const int count = std::isfinite(length) ? std::clamp(int(length), 0, kMaxTabStops) : 0;
         std::vector<int> stops;
-        for (const Value& element : array->elements())
-            stops.push_back(int(wholePixels(vm.toNumber(element))));
+        for (int i = 0; i < count && !vm.throwing(); ++i)
+            stops.push_back(int(wholePixels(vm.toNumber(vm.getMember(value, std::to_string(i))))));
         f.tabStops = std::move(stops);
         break;
     }
@@ -252,6 +275,12 @@ template <Attr A> Value setAttr(NativeCall& call)
         else
             f.letterSpacing = vm.toNumber(value);
         break;
+    case Attr::Display: {
+        // Only the exact names count; anything else is "block".
+        const std::string_view name = vm.toString(value)->view();
+        f.display = name == "inline" ? "inline" : name == "none" ? "none" : "block";
+        break;
+    }
     }
     return Value();
 }
@@ -280,10 +309,39 @@ Value textFormatConstructor(NativeCall& call)
                 format->putOwn(property.key, property.name, property.value, property.flags);
         }
     }
-    static constexpr std::string_view kOrder[] = {"font", "size", "color", "bold", "italic", "underline", "url",
-        "target", "align", "leftMargin", "rightMargin", "indent", "leading"};
-    for (std::size_t i = 0; i < std::size(kOrder) && i < call.args.size(); ++i)
-        vm.setMember(Value::object(format), kOrder[i], call.args[i]);
+    // The constructor converts as ToInt32 does (cut towards zero, no clamping), unlike the
+    // setters; null and undefined leave an attribute null.
+    PartialFormat& f = format->format;
+    auto given = [&](std::size_t i) { return i < call.args.size() && !call.args[i].isNullish(); };
+    auto text = [&](std::size_t i, std::optional<QString>& slot) {
+        if (given(i))
+            slot = qstring(vm, call.args[i]);
+    };
+    auto integer = [&](std::size_t i, std::optional<double>& slot) {
+        if (given(i))
+            slot = vm.toInt32(call.args[i]);
+    };
+    auto flag = [&](std::size_t i, std::optional<bool>& slot) {
+        if (given(i))
+            slot = vm.toBoolean(call.args[i]);
+    };
+    text(0, f.font);
+    if (f.font && f.font->size() > kMaxFontName)
+        f.font->truncate(kMaxFontName);
+    integer(1, f.size);
+    if (given(2))
+        f.color = vm.toUint32(call.args[2]);
+    flag(3, f.bold);
+    flag(4, f.italic);
+    flag(5, f.underline);
+    text(6, f.url);
+    text(7, f.target);
+    if (given(8))
+        f.align = alignNamed(qstring(vm, call.args[8]));
+    integer(9, f.leftMargin);
+    integer(10, f.rightMargin);
+    integer(11, f.indent);
+    integer(12, f.leading);
     return Value::object(format);
 }
 
@@ -324,6 +382,7 @@ void installTextFormatClass(Interpreter& vm, Object* global)
     defineAttr<Attr::Bullet>(vm, proto, "bullet");
     defineAttr<Attr::Kerning>(vm, proto, "kerning");
     defineAttr<Attr::LetterSpacing>(vm, proto, "letterSpacing");
+    defineAttr<Attr::Display>(vm, proto, "display");
 }
 
 } // namespace velumo::engine::avm1

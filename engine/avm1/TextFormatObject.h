@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace velumo::engine::avm1 {
@@ -21,6 +22,8 @@ struct PartialFormat {
     std::optional<double> leftMargin, rightMargin, indent, blockIndent, leading, letterSpacing;
     std::optional<bool> kerning, bullet;
     std::optional<std::vector<int>> tabStops;
+    // How a style sheet places the text: "block", "inline" or "none"; never null.
+    std::string_view display = "block";
 
     // Every attribute of `format`.
     static PartialFormat of(const FieldFormat& format);
