@@ -25,11 +25,11 @@ DisplayTextField::DisplayTextField(
     if (TextFieldState* existing = instance.fieldState()) {
         m_state = std::make_shared<TextFieldState>(*existing);
     } else {
-        m_state
-            = std::make_shared<TextFieldState>(static_cast<const EditTextDef&>(*instance.drawable()), std::move(fonts));
+        m_state = std::make_shared<TextFieldState>(
+            static_cast<const EditTextDef&>(*instance.drawable()), host.interpreter().swfVersion(), std::move(fonts));
         if (const QString* text = instance.text()) {
             if (m_state->html)
-                m_state->content.setHtml(*text, m_state->condenseWhite);
+                m_state->setHtmlText(*text);
             else
                 m_state->content.setText(*text);
             m_state->contentChanged();

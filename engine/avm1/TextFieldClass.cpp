@@ -241,7 +241,7 @@ template <Prop P> Value setProp(NativeCall& call)
     case Prop::HtmlText: {
         const QString text = qstring(vm, value);
         if (state.html) {
-            state.content.setHtml(text, state.condenseWhite);
+            state.setHtmlText(text);
             state.htmlSource = text;
         } else {
             state.content.setText(text);

@@ -169,7 +169,7 @@ void TextFieldRegistry::pullVariable(ScriptTextField& field)
         return;
     state.boundValue = text;
     if (state.html) {
-        state.content.setHtml(text, state.condenseWhite);
+        state.setHtmlText(text);
         state.htmlSource = text;
     } else {
         state.content.setText(text);

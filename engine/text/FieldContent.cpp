@@ -241,6 +241,9 @@ qsizetype FieldContent::paragraphEnd(qsizetype index) const
 QString FieldContent::html() const
 {
     QString out;
+    // An empty field has no paragraph to write.
+    if (m_text.isEmpty())
+        return out;
     qsizetype start = 0;
     for (;;) {
         qsizetype stop = start;
@@ -297,15 +300,17 @@ QString FieldContent::html() const
         out += paragraph.bullet ? QStringLiteral("</LI>") : QStringLiteral("</P>");
         if (!block.isEmpty())
             out += QStringLiteral("</TEXTFORMAT>");
-        if (stop >= length())
+        // A break at the very end closes the last paragraph; no empty one follows it.
+        if (stop >= length() - 1)
             break;
         start = stop + 1;
     }
     return out;
 }
 
-void FieldContent::setHtml(const QString& html, bool condenseWhite)
+void FieldContent::setHtml(const QString& html, const HtmlOptions& options)
 {
+    const bool condenseWhite = options.condenseWhite;
     m_text.clear();
     m_formats.clear();
     std::vector<FieldFormat> stack{m_newFormat};
@@ -318,16 +323,23 @@ void FieldContent::setHtml(const QString& html, bool condenseWhite)
         for (qsizetype i = paragraphStart(length()); i < length(); ++i)
             change(m_formats[std::size_t(i)]);
     };
+    // A paragraph's break takes the format of the text before it.
+    auto appendBreak = [&] {
+        m_text += u'\r';
+        m_formats.push_back(m_formats.empty() ? stack.back() : m_formats.back());
+    };
     auto append = [&](QChar ch) {
         if (pendingBreak) {
-            m_text += u'\r';
-            m_formats.push_back(stack.back());
+            appendBreak();
             pendingBreak = false;
         }
         m_text += ch;
         m_formats.push_back(stack.back());
     };
     auto appendText = [&](const QString& text) {
+        if (text.isEmpty()
+            || (options.dropWhiteRuns && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); })))
+            return;
         for (QChar ch : text) {
             if (ch == u'\n')
                 ch = u'\r';
@@ -414,10 +426,8 @@ void FieldContent::setHtml(const QString& html, bool condenseWhite)
             continue;
         }
         if (name == u"p" || name == u"li") {
-            if (pendingBreak || (length() > 0 && m_text.back() != u'\r')) {
-                m_text += u'\r';
-                m_formats.push_back(stack.back());
-            }
+            if (pendingBreak || (length() > 0 && m_text.back() != u'\r'))
+                appendBreak();
             pendingBreak = false;
             push(name);
             if (name == u"li")
@@ -498,8 +508,10 @@ void FieldContent::setHtml(const QString& html, bool condenseWhite)
         }
         // Other elements are dropped; their text stays.
     }
-    // A paragraph's end is a break only when more text follows it.
+    // A paragraph's end is a break when more text follows it, and in a multiline field always.
     appendText(text);
+    if (pendingBreak && options.multiline)
+        appendBreak();
 }
 
 } // namespace velumo::engine

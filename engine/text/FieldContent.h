@@ -54,9 +54,13 @@ public:
     // The text as the reference writes it back: one TEXTFORMAT and P per paragraph, nested FONT
     // tags for the changes between runs, B, I, U and A around the characters that have them.
     QString html() const;
-    // Parses HTML into text and formats, starting from the new-text format. `multiline`: <br>
-    // and </p> end paragraphs (a single-line field keeps them as well; the reference does).
-    void setHtml(const QString& html, bool condenseWhite);
+    struct HtmlOptions {
+        bool condenseWhite = false; // runs of white space read as one space
+        bool multiline = false; // the end of the last paragraph is a break too
+        bool dropWhiteRuns = false; // text of white space alone between tags is dropped
+    };
+    // Parses HTML into text and formats, starting from the new-text format.
+    void setHtml(const QString& html, const HtmlOptions& options);
 
 private:
     QString m_text;

@@ -47,9 +47,11 @@ TwipsRect toTwips(const QRectF& rect)
         std::int32_t(std::lround(rect.top())), std::int32_t(std::lround(rect.bottom()))};
 }
 
-TextFieldState::TextFieldState(const EditTextDef& def, std::vector<std::shared_ptr<const FontData>> fonts)
+TextFieldState::TextFieldState(
+    const EditTextDef& def, int swfVersion, std::vector<std::shared_ptr<const FontData>> fonts)
     : props(def.properties())
     , content(formatOf(def))
+    , m_swfVersion(swfVersion)
     , m_def(&def)
 {
     if (!fonts.empty()) {
@@ -61,11 +63,24 @@ TextFieldState::TextFieldState(const EditTextDef& def, std::vector<std::shared_p
     autoSize = props.autoSize ? AutoSize::Left : AutoSize::None;
     selectable = !props.noSelect;
     embedFonts = props.useOutlines;
-    if (html)
-        content.setHtml(props.initialText, false);
-    else
+    if (html) {
+        setHtmlText(props.initialText);
+        // A single-line field drops the break that ends its initial text.
+        if (!props.multiline && content.text().endsWith(u'\r'))
+            content.replace(content.length() - 1, content.length(), QString());
+    } else
         content.setText(props.initialText);
     contentChanged();
+}
+
+void TextFieldState::setHtmlText(const QString& html)
+{
+    FieldContent::HtmlOptions options;
+    options.condenseWhite = condenseWhite;
+    options.multiline = props.multiline;
+    // Before SWF 8 white space alone between tags is no text.
+    options.dropWhiteRuns = m_swfVersion < 8;
+    content.setHtml(html, options);
 }
 
 void TextFieldState::contentChanged()

@@ -25,7 +25,8 @@ public:
 
     // `fonts`: the movie's embedded fonts, which the field's formats may name; the field then
     // lays out with a definition of its own that knows them.
-    explicit TextFieldState(const EditTextDef& def, std::vector<std::shared_ptr<const FontData>> fonts = {});
+    explicit TextFieldState(
+        const EditTextDef& def, int swfVersion = 10, std::vector<std::shared_ptr<const FontData>> fonts = {});
 
     const EditTextDef& def() const { return *m_def; }
     // The definition's properties with the script's changes; `initialText` is the text drawing
@@ -54,6 +55,8 @@ public:
     // Rebuilds what drawing shows from `content`, and moves the bounds of an auto-sized field
     // to fit its text.
     void contentChanged();
+    // Sets the text from HTML as this field reads it (its white space and line rules).
+    void setHtmlText(const QString& html);
     // The extent of the laid-out text in twips (textWidth and textHeight, before the gutter).
     QSizeF textExtent() const;
     // The height of one line of the new-text format, in twips.
@@ -65,6 +68,7 @@ public:
 private:
     void fitToText();
 
+    int m_swfVersion;
     std::shared_ptr<const EditTextDef> m_ownDef;
     const EditTextDef* m_def;
 };

@@ -39,7 +39,7 @@ TEST(FieldContent, HtmlInputGivesTextWithParagraphBreaks)
     };
     for (const Case& c : cases) {
         FieldContent content(base());
-        content.setHtml(QString::fromUtf8(c.html), false);
+        content.setHtml(QString::fromUtf8(c.html), {});
         EXPECT_EQ(content.text(), QString::fromUtf8(c.text)) << c.html;
         EXPECT_EQ(content.formats().size(), std::size_t(content.length())) << c.html;
     }
@@ -48,7 +48,7 @@ TEST(FieldContent, HtmlInputGivesTextWithParagraphBreaks)
 TEST(FieldContent, CondensedWhiteSpaceCollapsesRuns)
 {
     FieldContent content(base());
-    content.setHtml(QStringLiteral("a  \n  b"), true);
+    content.setHtml(QStringLiteral("a  \n  b"), {.condenseWhite = true});
     EXPECT_EQ(content.text(), QStringLiteral("a b"));
 }
 
@@ -91,7 +91,7 @@ TEST(FieldContent, TextFormatMarginsAndLeadingRoundTrip)
     FieldContent content(base());
     content.setHtml(QStringLiteral("<textformat leftmargin=\"5\" leading=\"2\"><p align=\"right\">"
                                    "<font color=\"#ff0000\">red</font></p></textformat>"),
-        false);
+        {});
     EXPECT_EQ(content.text(), QStringLiteral("red"));
     EXPECT_EQ(content.formatAt(0).color, 0xFF0000u);
     EXPECT_EQ(content.html().toStdString(),
@@ -114,4 +114,36 @@ TEST(FieldContent, ReplaceTakesTheFormatOfTheReplacedText)
     EXPECT_FALSE(content.formatAt(3).italic);
     content.replace(-5, 100, QStringLiteral("line\nend"));
     EXPECT_EQ(content.text(), QStringLiteral("line\rend"));
+}
+
+TEST(FieldContent, HtmlOptionsDecideWhiteSpaceAndTheLastBreak)
+{
+    struct Case {
+        const char* html;
+        FieldContent::HtmlOptions options;
+        const char* text;
+    } cases[] = {
+        {"<p>test</p>", {}, "test"},
+        {"<p>test</p>", {.multiline = true}, "test\r"},
+        {"<p></p>", {.multiline = true}, "\r"},
+        {"<b>test</b>\n", {}, "test\r"},
+        {"<b>test</b>\n", {.dropWhiteRuns = true}, "test"},
+        {"\ntest\n", {.dropWhiteRuns = true}, "\rtest\r"},
+        {"<b>test</b> \n", {.condenseWhite = true}, "test "},
+        {"<b>test</b> \n", {.condenseWhite = true, .dropWhiteRuns = true}, "test"},
+    };
+    for (const Case& c : cases) {
+        FieldContent content(base());
+        content.setHtml(QString::fromUtf8(c.html), c.options);
+        EXPECT_EQ(content.text().toStdString(), c.text) << c.html;
+    }
+}
+
+TEST(FieldContent, AFinalBreakWritesNoEmptyParagraph)
+{
+    FieldContent content(base());
+    content.setText(QStringLiteral("test\r"));
+    EXPECT_EQ(content.html().toStdString(), (kOpen + "test" + kClose).toStdString());
+    content.setText(QString());
+    EXPECT_EQ(content.html().toStdString(), "");
 }
