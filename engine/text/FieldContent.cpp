@@ -179,6 +179,12 @@ std::vector<std::pair<QString, QString>> tagAttributes(const QString& tag)
     return values;
 }
 
+// The white space HTML text condenses: space, tab and line ends, not other spaces.
+bool isHtmlSpace(QChar ch)
+{
+    return ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u'\r';
+}
+
 std::optional<std::uint32_t> parseColor(const QString& text)
 {
     if (!text.startsWith(u'#'))
@@ -316,7 +322,7 @@ void FieldContent::setHtml(const QString& html, const HtmlOptions& options)
     std::vector<FieldFormat> stack{m_newFormat};
     std::vector<QString> open; // element names, parallel to stack[1..]
     bool pendingBreak = false;
-    bool lastWasSpace = true;
+    bool lastWasSpace = !options.dropWhiteRuns;
     auto paragraphChange = [&](auto change) {
         change(stack.back());
         // The paragraph being written takes it too.
@@ -324,9 +330,12 @@ void FieldContent::setHtml(const QString& html, const HtmlOptions& options)
             change(m_formats[std::size_t(i)]);
     };
     // A paragraph's break takes the format of the text before it.
+    // An empty paragraph's break has the format its element had.
+    FieldFormat pendingFormat = m_newFormat;
     auto appendBreak = [&] {
+        const bool emptyParagraph = m_text.isEmpty() || m_text.back() == u'\r';
         m_text += u'\r';
-        m_formats.push_back(m_formats.empty() ? stack.back() : m_formats.back());
+        m_formats.push_back(emptyParagraph ? (pendingBreak ? pendingFormat : stack.back()) : m_formats.back());
     };
     auto append = [&](QChar ch) {
         if (pendingBreak) {
@@ -338,12 +347,12 @@ void FieldContent::setHtml(const QString& html, const HtmlOptions& options)
     };
     auto appendText = [&](const QString& text) {
         if (text.isEmpty()
-            || (options.dropWhiteRuns && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); })))
+            || (options.dropWhiteRuns && std::all_of(text.begin(), text.end(), isHtmlSpace)))
             return;
         for (QChar ch : text) {
             if (ch == u'\n')
                 ch = u'\r';
-            if (condenseWhite && ch.isSpace()) {
+            if (condenseWhite && isHtmlSpace(ch)) {
                 if (lastWasSpace)
                     continue;
                 ch = u' ';
@@ -410,8 +419,9 @@ void FieldContent::setHtml(const QString& html, const HtmlOptions& options)
             = std::find_if(name.begin(), name.end(), [](QChar c) { return c.isSpace() || c == u'/'; }) - name.begin();
         name = name.left(nameEnd).toLower();
         if (closing) {
-            if (name == u"p" || name == u"li") {
+            if ((name == u"p" || name == u"li") && options.multiline) {
                 pendingBreak = true;
+                pendingFormat = stack.back();
                 lastWasSpace = true;
             }
             pop(name);
@@ -426,7 +436,7 @@ void FieldContent::setHtml(const QString& html, const HtmlOptions& options)
             continue;
         }
         if (name == u"p" || name == u"li") {
-            if (pendingBreak || (length() > 0 && m_text.back() != u'\r'))
+            if (options.multiline && (pendingBreak || (length() > 0 && m_text.back() != u'\r')))
                 appendBreak();
             pendingBreak = false;
             push(name);

@@ -56,8 +56,11 @@ public:
     QString html() const;
     struct HtmlOptions {
         bool condenseWhite = false; // runs of white space read as one space
-        bool multiline = false; // the end of the last paragraph is a break too
-        bool dropWhiteRuns = false; // text of white space alone between tags is dropped
+        // Paragraphs end in breaks (the last one too); otherwise they run together.
+        bool multiline = false;
+        // Text of white space alone between tags is dropped, and condensed white space at the
+        // very start stays one space (otherwise it goes).
+        bool dropWhiteRuns = false;
     };
     // Parses HTML into text and formats, starting from the new-text format.
     void setHtml(const QString& html, const HtmlOptions& options);

@@ -77,7 +77,9 @@ void TextFieldState::setHtmlText(const QString& html)
 {
     FieldContent::HtmlOptions options;
     options.condenseWhite = condenseWhite;
-    options.multiline = props.multiline;
+    // SWF 6 ends the last paragraph with a break in every field, later versions in multiline
+    // fields only.
+    options.multiline = props.multiline || m_swfVersion < 7;
     // Before SWF 8 white space alone between tags is no text.
     options.dropWhiteRuns = m_swfVersion < 8;
     content.setHtml(html, options);

@@ -30,7 +30,7 @@ TEST(FieldContent, HtmlInputGivesTextWithParagraphBreaks)
         {"", ""},
         {"abc", "abc"},
         {"hello\nworld", "hello\rworld"},
-        {"<p>a</p><p>b</p>", "a\rb"},
+        {"<p>a</p><p>b</p>", "ab"}, // a single-line field runs paragraphs together
         {"<p>a</p>", "a"},
         {"a<br>b", "a\rb"},
         {"a<br>", "a\r"},
@@ -125,6 +125,7 @@ TEST(FieldContent, HtmlOptionsDecideWhiteSpaceAndTheLastBreak)
     } cases[] = {
         {"<p>test</p>", {}, "test"},
         {"<p>test</p>", {.multiline = true}, "test\r"},
+        {"<p>a</p><p>b</p>", {.multiline = true}, "a\rb\r"},
         {"<p></p>", {.multiline = true}, "\r"},
         {"<b>test</b>\n", {}, "test\r"},
         {"<b>test</b>\n", {.dropWhiteRuns = true}, "test"},
