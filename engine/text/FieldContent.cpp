@@ -349,6 +349,9 @@ void FieldContent::setHtml(const QString& html, const HtmlOptions& options)
         if (text.isEmpty()
             || (options.dropWhiteRuns && std::all_of(text.begin(), text.end(), isHtmlSpace)))
             return;
+        // Before SWF 8 each stretch of text condenses on its own.
+        if (options.dropWhiteRuns)
+            lastWasSpace = false;
         for (QChar ch : text) {
             if (ch == u'\n')
                 ch = u'\r';
