@@ -38,6 +38,7 @@ void installBuiltins(Interpreter& vm)
     installGlobalFunctions(vm, global);
     installTextFieldClass(vm, global);
     installTextFormatClass(vm, global);
+    installTextSnapshotClass(vm, global);
 }
 
 } // namespace velumo::engine::avm1

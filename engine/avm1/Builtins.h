@@ -24,10 +24,13 @@ void installSystemObject(Interpreter& vm, Object* global);
 void installGlobalFunctions(Interpreter& vm, Object* global);
 void installTextFieldClass(Interpreter& vm, Object* global);
 void installTextFormatClass(Interpreter& vm, Object* global);
+void installTextSnapshotClass(Interpreter& vm, Object* global);
 
 struct NativeCall;
 class Value;
 // MovieClip.prototype.createTextField (TextFieldClass.cpp).
 Value createTextField(NativeCall& call);
+// MovieClip.prototype.getTextSnapshot (TextSnapshotClass.cpp).
+Value getTextSnapshot(NativeCall& call);
 
 } // namespace velumo::engine::avm1

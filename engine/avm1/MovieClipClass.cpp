@@ -122,6 +122,7 @@ void installMovieClipClass(Interpreter& vm, Object* global)
     vm.defineMethod(proto, "getBytesLoaded", bytesLoaded);
     vm.defineMethod(proto, "getBytesTotal", bytesLoaded);
     vm.defineMethod(proto, "createTextField", createTextField);
+    vm.defineMethod(proto, "getTextSnapshot", getTextSnapshot);
 }
 
 } // namespace velumo::engine::avm1

@@ -73,6 +73,8 @@ public:
     virtual ScriptTimeline* duplicate(std::string_view /*name*/, int /*depth*/) { return nullptr; }
     virtual bool remove() { return false; }
 
+    // The characters of the static texts placed on this timeline, in depth order (UTF-8).
+    virtual std::string staticText() { return {}; }
     // The child edit text with this instance name (the first in depth order), or nullptr.
     virtual ScriptTextField* textField(std::string_view /*name*/, bool /*caseSensitive*/) { return nullptr; }
     // createTextField: a new empty field at `depth` (scripts' numbering), replacing what is

@@ -3,8 +3,10 @@
 #include "engine/avm1/Avm1ScriptHost.h"
 #include "engine/avm1/DisplayTextField.h"
 #include "engine/core/DrawableInstance.h"
+#include "engine/core/Movie.h"
 #include "engine/core/Player.h"
 #include "engine/core/SpriteInstance.h"
+#include "engine/text/StaticTextDef.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +59,22 @@ ScriptTimeline* SpriteTimeline::child(std::string_view name, bool caseSensitive)
             return m_host.timelineFor(static_cast<SpriteInstance&>(*object));
     }
     return nullptr;
+}
+
+std::string SpriteTimeline::staticText()
+{
+    SpriteInstance* self = sprite();
+    if (!self)
+        return {};
+    QString text;
+    for (const auto& [depth, object] : self->children()) {
+        if (object->kind() != DisplayKind::Drawable)
+            continue;
+        const auto* def = dynamic_cast<const StaticTextDef*>(static_cast<DrawableInstance&>(*object).drawable());
+        if (def && m_host.player())
+            text += def->characters(m_host.player()->movie().dictionary());
+    }
+    return text.toStdString();
 }
 
 ScriptTextField* SpriteTimeline::textField(std::string_view name, bool caseSensitive)

@@ -39,6 +39,7 @@ public:
     double property(ClipProperty property) const override;
     void setProperty(ClipProperty property, double value) override;
 
+    std::string staticText() override;
     ScriptTextField* textField(std::string_view name, bool caseSensitive) override;
     ScriptTextField* createTextField(
         std::string_view name, int depth, double x, double y, double width, double height) override;

@@ -346,8 +346,7 @@ void FieldContent::setHtml(const QString& html, const HtmlOptions& options)
         m_formats.push_back(stack.back());
     };
     auto appendText = [&](const QString& text) {
-        if (text.isEmpty()
-            || (options.dropWhiteRuns && std::all_of(text.begin(), text.end(), isHtmlSpace)))
+        if (text.isEmpty() || (options.dropWhiteRuns && std::all_of(text.begin(), text.end(), isHtmlSpace)))
             return;
         // Before SWF 8 each stretch of text condenses on its own.
         if (options.dropWhiteRuns)
