@@ -39,6 +39,7 @@ void installBuiltins(Interpreter& vm)
     installTextFieldClass(vm, global);
     installTextFormatClass(vm, global);
     installTextSnapshotClass(vm, global);
+    installSelectionObject(vm, global);
 }
 
 } // namespace velumo::engine::avm1

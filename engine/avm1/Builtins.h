@@ -25,6 +25,7 @@ void installGlobalFunctions(Interpreter& vm, Object* global);
 void installTextFieldClass(Interpreter& vm, Object* global);
 void installTextFormatClass(Interpreter& vm, Object* global);
 void installTextSnapshotClass(Interpreter& vm, Object* global);
+void installSelectionObject(Interpreter& vm, Object* global);
 
 struct NativeCall;
 class Value;

@@ -43,6 +43,11 @@ public:
     bool selectable = true;
     bool embedFonts = false;
     std::optional<QString> restrict;
+    // The selection in characters (begin <= end) and the caret, which is one of its ends;
+    // -1 while the field has none.
+    int selectionBegin = -1;
+    int selectionEnd = -1;
+    int caret = -1;
     int scroll = 1;
     int hscroll = 0;
     // The text as given to `htmlText` while the field is an HTML field (returned as set until
