@@ -91,6 +91,12 @@ void changeFocus(Interpreter& vm, SelectionObject& self, Value next)
     if (same)
         return;
     self.focus = next;
+    // A field that takes the focus from a script has all its text selected.
+    if (auto* field = TextFieldObject::from(next); field && field->field()) {
+        TextFieldState& state = field->field()->state();
+        state.selectionBegin = 0;
+        state.selectionEnd = state.caret = int(state.content.length());
+    }
     if (TextFieldObject::from(previous))
         vm.call(vm.getMember(previous, "onKillFocus"), previous, std::span<const Value>(&next, 1));
     if (TextFieldObject::from(next))

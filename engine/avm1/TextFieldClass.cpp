@@ -494,17 +494,16 @@ Value replaceSel(NativeCall& call)
     ScriptTextField* field = fieldOf(call);
     if (!field || call.args.empty())
         return Value();
-    // The text replaces the selection (at the end of the text when there is none) and the
+    // The text replaces the selection (at the start of the text when there is none) and the
     // caret follows it.
     TextFieldState& state = field->state();
     FieldContent& content = state.content;
     const QString text = qstring(call.vm, call.arg(0));
     const qsizetype length = content.length();
-    const qsizetype begin = state.selectionBegin < 0 ? length : std::min<qsizetype>(state.selectionBegin, length);
-    const qsizetype end = state.selectionEnd < 0 ? length : std::clamp<qsizetype>(state.selectionEnd, begin, length);
+    const qsizetype begin = std::clamp<qsizetype>(state.selectionBegin, 0, length);
+    const qsizetype end = std::clamp<qsizetype>(state.selectionEnd, begin, length);
     content.replace(begin, end, text);
-    if (state.selectionBegin >= 0)
-        state.selectionBegin = state.selectionEnd = state.caret = int(begin + text.size());
+    state.selectionBegin = state.selectionEnd = state.caret = int(begin + text.size());
     contentChanged(*field);
     return Value();
 }
