@@ -216,3 +216,75 @@ TEST(TextField, FieldsAreNotObjectsBeforeSwf6)
     // The binding still starts the variable from the field once the frame is over.
     EXPECT_EQ(played->traces, (std::vector<std::string>{"undefined", "undefined"}));
 }
+
+TEST(TextField, SnapshotReadsStaticTextWhoseFontComesLater)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(200, 100), 12.0);
+    // DefineText names font 2, which is defined after it: the characters still resolve.
+    sw::StaticText text;
+    text.bounds = sw::Rect::pixels(100, 20);
+    sw::TextRecord record;
+    record.fontId = 2;
+    record.glyphs = {{0, 200}, {1, 200}, {0, 200}};
+    text.records.push_back(record);
+    writer.defineText(1, text);
+    sw::Font font;
+    font.name = "Letters";
+    font.glyphs.resize(2);
+    font.glyphs[0].code = u'A';
+    font.glyphs[1].code = u'B';
+    writer.defineFont2(2, font);
+    writer.placeObject2({.depth = 1, .characterId = 1});
+    sw::ActionAssembler root;
+    // s = _root.getTextSnapshot(); trace(s.getCount()); trace(s.getText(1, 10));
+    root.push({"s", 0.0, "_root"}).op(Op::GetVariable).push({"getTextSnapshot"}).op(Op::CallMethod);
+    root.op(Op::SetVariable);
+    root.push({0.0, "s"}).op(Op::GetVariable).push({"getCount"}).op(Op::CallMethod).op(Op::Trace);
+    root.push({10.0, 1.0, 2.0, "s"}).op(Op::GetVariable).push({"getText"}).op(Op::CallMethod).op(Op::Trace);
+    // trace(s.findText(0, "ba", false)); trace(s.findText(0, "ba", true))
+    root.push({false, "ba", 0.0, 3.0, "s"}).op(Op::GetVariable).push({"findText"}).op(Op::CallMethod).op(Op::Trace);
+    root.push({true, "ba", 0.0, 3.0, "s"}).op(Op::GetVariable).push({"findText"}).op(Op::CallMethod).op(Op::Trace);
+    writer.doAction(root.bytes());
+    writer.showFrame();
+    auto played = play(writer);
+    ASSERT_TRUE(played->player);
+    played->player->tick();
+    EXPECT_EQ(played->traces, (std::vector<std::string>{"3", "BA", "1", "-1"}));
+}
+
+TEST(TextField, SelectionMovesTheFocusAndTellsListeners)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(200, 100), 12.0);
+    placeBoundField(writer); // "field", selectable, showing "7"
+    sw::ActionAssembler listener;
+    listener.push({"old"}).op(Op::GetVariable).op(Op::Trace);
+    listener.push({"now"}).op(Op::GetVariable).op(Op::Trace);
+    sw::ActionAssembler root;
+    // Selection.addListener({onSetFocus: function(old, now) { trace(old); trace(now); }})
+    root.push({"onSetFocus"}).defineFunction("", {"old", "now"}, listener).push({1.0}).op(Op::InitObject);
+    root.push({1.0, "Selection"}).op(Op::GetVariable).push({"addListener"}).op(Op::CallMethod).op(Op::Pop);
+    auto call = [&](const std::string& method, std::vector<sw::PushItem> args) {
+        for (auto it = args.rbegin(); it != args.rend(); ++it)
+            root.push({*it});
+        root.push({double(args.size()), "Selection"}).op(Op::GetVariable).push({method}).op(Op::CallMethod);
+        root.op(Op::Trace);
+    };
+    root.push({"field"}).op(Op::GetVariable);
+    root.push({1.0, "Selection"}).op(Op::GetVariable).push({"setFocus"}).op(Op::CallMethod).op(Op::Trace);
+    call("getFocus", {});
+    call("getEndIndex", {}); // all of "7" selected
+    call("setSelection", {1.0, 0.0});
+    call("getBeginIndex", {});
+    call("getCaretIndex", {});
+    call("setFocus", {"_root"}); // a clip that does not ask for the focus
+    call("setFocus", {sw::Null{}});
+    call("getBeginIndex", {});
+    writer.doAction(root.bytes());
+    writer.showFrame();
+    auto played = play(writer);
+    ASSERT_TRUE(played->player);
+    played->player->tick();
+    EXPECT_EQ(played->traces,
+        (std::vector<std::string>{"null", "_level0.field", "true", "_level0.field", "1", "undefined", "0", "0", "false",
+            "_level0.field", "null", "true", "-1"}));
+}
