@@ -313,7 +313,9 @@ void EditTextDef::draw(RenderContext& context, const DrawParams& params) const
     const QString& text = params.field ? props.initialText : params.text ? *params.text : props.initialText;
     if (embedded(props)) {
         painter.setPen(Qt::NoPen);
-        for (const GlyphRun& run : *glyphRuns(text, props, !params.field))
+        // Held here: an uncached layout lives only as long as this pointer.
+        const auto runs = glyphRuns(text, props, !params.field);
+        for (const GlyphRun& run : *runs)
             glyphs.fill(
                 run.path, run.pieces, params.colorTransform.apply(GlyphPainter::fieldColor(run.color)).toQColor());
     } else {
@@ -368,7 +370,8 @@ QPainterPath EditTextDef::clipPath(const DrawParams& params) const
         return path;
     }
     const QString& text = params.field ? props.initialText : params.text ? *params.text : props.initialText;
-    for (const GlyphRun& run : *glyphRuns(text, props, !params.field))
+    const auto runs = glyphRuns(text, props, !params.field);
+    for (const GlyphRun& run : *runs)
         path.addPath(run.path);
     if (!props.autoSize && !bounds.contains(path.controlPointRect())) {
         QPainterPath box;

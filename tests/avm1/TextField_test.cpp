@@ -5,9 +5,12 @@
 #include "engine/core/Movie.h"
 #include "engine/core/Player.h"
 #include "engine/core/SpriteInstance.h"
+#include "engine/core/StageRenderer.h"
 #include "engine/text/TextFieldState.h"
 #include "tools/swfwriter/ActionAssembler.h"
 #include "tools/swfwriter/SwfWriter.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -287,4 +290,46 @@ TEST(TextField, SelectionMovesTheFocusAndTellsListeners)
     EXPECT_EQ(played->traces,
         (std::vector<std::string>{"null", "_level0.field", "true", "_level0.field", "1", "undefined", "0", "0", "false",
             "_level0.field", "null", "true", "-1"}));
+}
+
+TEST(TextField, ScriptedFieldDrawsWithItsEmbeddedFontAndColour)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(200, 60), 12.0);
+    sw::Font font;
+    font.name = "Box";
+    font.glyphs.resize(1);
+    font.glyphs[0].code = u'A';
+    font.glyphs[0].advance = 1024;
+    font.glyphs[0].shape.rect(100, -800, 600, 800, 1); // a box in 1024-unit ems
+    font.layout = sw::FontLayout{.ascent = 900, .descent = 200};
+    writer.defineFont2(2, font);
+    sw::EditText text;
+    text.bounds = sw::Rect::pixels(200, 40);
+    text.initialText = "";
+    text.fontId = 2;
+    text.fontHeight = 400;
+    text.useOutlines = true;
+    writer.defineEditText(1, text);
+    writer.placeObject2({.depth = 1, .characterId = 1, .name = std::string("field")});
+    sw::ActionAssembler root;
+    setMember(root, "field", "text", "AAA");
+    setMember(root, "field", "textColor", 0xFF0000 * 1.0);
+    writer.doAction(root.bytes());
+    writer.showFrame();
+    auto played = play(writer);
+    ASSERT_TRUE(played->player);
+    played->player->tick();
+    en::RenderOptions options;
+    options.quality = en::Quality::Low;
+    const QImage image = en::StageRenderer::renderImage(*played->player, QSize(200, 60), options);
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            red += qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
+        }
+    }
+    // Three boxes of about 12 by 16 pixels.
+    EXPECT_GT(red, 3 * 100);
+    EXPECT_LT(red, 3 * 300);
 }
