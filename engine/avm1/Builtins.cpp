@@ -40,6 +40,7 @@ void installBuiltins(Interpreter& vm)
     installTextFormatClass(vm, global);
     installTextSnapshotClass(vm, global);
     installSelectionObject(vm, global);
+    installStyleSheetClass(vm, global);
 }
 
 } // namespace velumo::engine::avm1

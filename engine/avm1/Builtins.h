@@ -26,6 +26,7 @@ void installTextFieldClass(Interpreter& vm, Object* global);
 void installTextFormatClass(Interpreter& vm, Object* global);
 void installTextSnapshotClass(Interpreter& vm, Object* global);
 void installSelectionObject(Interpreter& vm, Object* global);
+void installStyleSheetClass(Interpreter& vm, Object* global);
 
 struct NativeCall;
 class Value;

@@ -24,6 +24,14 @@ void DrawableInstance::setText(const QString& text)
 {
     m_text = text;
     m_hasText = true;
+    // A field scripts reached draws from its state, which takes the text as well.
+    if (m_field) {
+        if (m_field->html)
+            m_field->setHtmlText(text);
+        else
+            m_field->content.setText(text);
+        m_field->contentChanged();
+    }
 }
 
 std::unique_ptr<DisplayObject> DrawableInstance::clone() const
