@@ -333,3 +333,43 @@ TEST(TextField, ScriptedFieldDrawsWithItsEmbeddedFontAndColour)
     EXPECT_GT(red, 3 * 100);
     EXPECT_LT(red, 3 * 300);
 }
+
+TEST(TextField, StyleSheetParsesCssAndTransformsStyles)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(200, 60), 12.0);
+    sw::ActionAssembler root;
+    // css = new TextField.StyleSheet()
+    root.push({"css", 0.0, "TextField"}).op(Op::GetVariable).push({"StyleSheet"}).op(Op::NewMethod);
+    root.op(Op::SetVariable);
+    auto callCss = [&](const std::string& method, std::vector<sw::PushItem> args) {
+        for (auto it = args.rbegin(); it != args.rend(); ++it)
+            root.push({*it});
+        root.push({double(args.size()), "css"}).op(Op::GetVariable).push({method}).op(Op::CallMethod);
+    };
+    callCss("parseCSS", {"a, b { color: #FF0000; font-size: 14 }  h1{font-family:Serif}"});
+    root.op(Op::Trace);
+    callCss("getStyle", {"b"});
+    root.push({"color"}).op(Op::GetMember).op(Op::Trace);
+    callCss("getStyle", {"h1"});
+    root.push({"fontFamily"}).op(Op::GetMember).op(Op::Trace);
+    // trace(css._styles.a.color); trace(css._styles.a.size)
+    traceMember(root, "css", "_styles");
+    root.push({"css"}).op(Op::GetVariable).push({"_styles"}).op(Op::GetMember).push({"a"}).op(Op::GetMember);
+    root.push({"color"}).op(Op::GetMember).op(Op::Trace);
+    root.push({"css"}).op(Op::GetVariable).push({"_styles"}).op(Op::GetMember).push({"a"}).op(Op::GetMember);
+    root.push({"size"}).op(Op::GetMember).op(Op::Trace);
+    callCss("parseCSS", {"broken { color: red"});
+    root.op(Op::Trace); // an unclosed block still counts
+    callCss("parseCSS", {"no braces"});
+    root.op(Op::Trace);
+    callCss("getStyle", {"missing"});
+    root.op(Op::Trace);
+    writer.doAction(root.bytes());
+    writer.showFrame();
+    auto played = play(writer);
+    ASSERT_TRUE(played->player);
+    played->player->tick();
+    EXPECT_EQ(played->traces,
+        (std::vector<std::string>{
+            "true", "#FF0000", "Serif", "[object Object]", "16711680", "14", "true", "false", "null"}));
+}
