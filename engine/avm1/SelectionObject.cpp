@@ -4,6 +4,7 @@
 #include "engine/avm1/FunctionObject.h"
 #include "engine/avm1/IntegerCast.h"
 #include "engine/avm1/Interpreter.h"
+#include "engine/avm1/SelectionFocus.h"
 #include "engine/avm1/TextFieldObject.h"
 #include "engine/avm1/Tracer.h"
 #include "engine/text/TextFieldState.h"
@@ -179,6 +180,15 @@ Value setSelection(NativeCall& call)
 }
 
 } // namespace
+
+Object* selectionFocus(Interpreter& vm)
+{
+    SelectionObject* selection = SelectionObject::from(vm.getMember(Value::object(vm.global()), "Selection"));
+    if (!selection)
+        return nullptr;
+    const Value focus = liveFocus(*selection);
+    return focus.isObject() ? focus.asObject() : nullptr;
+}
 
 void installSelectionObject(Interpreter& vm, Object* global)
 {

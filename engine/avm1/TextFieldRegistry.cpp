@@ -4,6 +4,7 @@
 #include "engine/avm1/ClipObject.h"
 #include "engine/avm1/DisplayTextField.h"
 #include "engine/avm1/Interpreter.h"
+#include "engine/avm1/SelectionFocus.h"
 #include "engine/avm1/TextFieldObject.h"
 #include "engine/core/DrawableInstance.h"
 #include "engine/core/Movie.h"
@@ -11,6 +12,7 @@
 #include "engine/core/SpriteInstance.h"
 #include "engine/text/EditTextDef.h"
 #include "engine/text/FontDef.h"
+#include "engine/text/TextEditor.h"
 #include "engine/text/TextFieldState.h"
 
 namespace velumo::engine::avm1 {
@@ -97,6 +99,46 @@ ScriptTextField* TextFieldRegistry::create(
     DisplayObject* placed = parent.children().set(depth + 16384, std::move(instance));
     m_host.displayChanged();
     return placed ? fieldFor(static_cast<DrawableInstance&>(*placed)) : nullptr;
+}
+
+ScriptTextField* TextFieldRegistry::focusedField()
+{
+    auto* object = dynamic_cast<TextFieldObject*>(selectionFocus(m_vm));
+    return object ? object->field() : nullptr;
+}
+
+void TextFieldRegistry::edited(ScriptTextField& field)
+{
+    field.changed();
+    pushVariable(field);
+    if (Object* object = objectFor(field)) {
+        const Value self = Value::object(object);
+        m_vm.call(m_vm.getMember(self, "onChanged"), self, std::span<const Value>(&self, 1));
+    }
+}
+
+bool TextFieldRegistry::typeText(const QString& text)
+{
+    ScriptTextField* field = focusedField();
+    if (!field)
+        return false;
+    if (TextEditor::type(field->state(), text))
+        edited(*field);
+    else
+        field->changed();
+    return true;
+}
+
+bool TextFieldRegistry::editKey(EditKey key, bool shift, ClipboardHost* clipboard)
+{
+    ScriptTextField* field = focusedField();
+    if (!field)
+        return false;
+    if (TextEditor::key(field->state(), key, shift, clipboard))
+        edited(*field);
+    else
+        field->changed();
+    return true;
 }
 
 const std::vector<std::shared_ptr<const FontData>>& TextFieldRegistry::movieFonts()

@@ -3,13 +3,17 @@
 #include "engine/avm1/Tracer.h"
 #include "engine/core/DisplayObject.h"
 
+#include <QString>
+
 #include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace velumo::engine {
+class ClipboardHost;
 class DrawableInstance;
+enum class EditKey;
 struct FontData;
 class SpriteInstance;
 } // namespace velumo::engine
@@ -36,6 +40,12 @@ public:
     // A new field of a script on `parent` (createTextField).
     ScriptTextField* create(
         SpriteInstance& parent, std::string_view name, int depth, double x, double y, double width, double height);
+    // Input from the window for the field that has the focus: typed text (an input method's
+    // committed text too) and editing keys. true when the field took it; a change of its text
+    // sets its variable and calls its onChanged.
+    bool typeText(const QString& text);
+    bool editKey(EditKey key, bool shift, ClipboardHost* clipboard);
+
     // The movie's embedded fonts, which a field's formats may name (gathered once).
     const std::vector<std::shared_ptr<const FontData>>& movieFonts();
     // Detaches the objects of fields that are gone.
@@ -51,6 +61,8 @@ public:
 
 private:
     void traceRoots(Tracer& tracer) const override;
+    ScriptTextField* focusedField();
+    void edited(ScriptTextField& field);
     void syncList(SpriteInstance& sprite, int depthLeft);
     // The timeline and name a field's variable path names, from the field's parent.
     bool variableTarget(ScriptTextField& field, ScriptTimeline*& timeline, std::string& name);

@@ -6,6 +6,7 @@
 #include "engine/core/Player.h"
 #include "engine/core/SpriteInstance.h"
 #include "engine/core/StageRenderer.h"
+#include "engine/text/TextEditor.h"
 #include "engine/text/TextFieldState.h"
 #include "tools/swfwriter/ActionAssembler.h"
 #include "tools/swfwriter/SwfWriter.h"
@@ -372,4 +373,36 @@ TEST(TextField, StyleSheetParsesCssAndTransformsStyles)
     EXPECT_EQ(played->traces,
         (std::vector<std::string>{
             "true", "#FF0000", "Serif", "[object Object]", "16711680", "14", "true", "false", "null"}));
+}
+
+TEST(TextField, TypingIntoTheFocusedInputFieldSetsItsVariableAndCallsOnChanged)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(200, 60), 12.0);
+    sw::EditText text;
+    text.bounds = sw::Rect::pixels(100, 20);
+    text.variableName = "typed";
+    text.fontClass = "_sans";
+    writer.defineEditText(1, text); // an input field: not read-only
+    writer.placeObject2({.depth = 1, .characterId = 1, .name = std::string("input")});
+    sw::ActionAssembler changed;
+    changed.push({"changed "}).push({"this"}).op(Op::GetVariable).push({"text"}).op(Op::GetMember);
+    changed.op(Op::Add2).op(Op::Trace);
+    sw::ActionAssembler root;
+    root.push({"input"}).op(Op::GetVariable).push({"onChanged"}).defineFunction("", {}, changed).op(Op::SetMember);
+    root.push({"input"}).op(Op::GetVariable);
+    root.push({1.0, "Selection"}).op(Op::GetVariable).push({"setFocus"}).op(Op::CallMethod).op(Op::Pop);
+    writer.doAction(root.bytes());
+    writer.showFrame();
+    auto played = play(writer);
+    ASSERT_TRUE(played->player);
+    played->player->tick();
+    avm::TextFieldRegistry& fields = played->host->textFields();
+    EXPECT_TRUE(fields.typeText(QStringLiteral("ab")));
+    EXPECT_TRUE(fields.editKey(en::EditKey::Backspace, false, nullptr));
+    EXPECT_TRUE(fields.typeText(QStringLiteral("c")));
+    EXPECT_EQ(played->traces, (std::vector<std::string>{"changed ab", "changed a", "changed ac"}));
+    en::DrawableInstance* field = fieldAt(*played->player, 1);
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(field->fieldState(), nullptr);
+    EXPECT_EQ(field->fieldState()->boundValue.value_or(QString()).toStdString(), "ac");
 }
