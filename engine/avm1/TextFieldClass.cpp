@@ -161,7 +161,7 @@ template <Prop P> Value getProp(NativeCall& call)
     case Prop::MaxScroll:
         return Value::number(state.maxScroll());
     case Prop::BottomScroll:
-        return Value::number(std::min(state.lineCount(), state.scroll + std::max(0, state.maxScroll() - 1)));
+        return Value::number(state.bottomScroll());
     case Prop::HScroll:
         return Value::number(state.hscroll);
     case Prop::MaxHScroll:
@@ -346,8 +346,11 @@ template <Prop P> Value setProp(NativeCall& call)
         else
             state.restrict = qstring(vm, value);
         break;
-    case Prop::Scroll:
-        state.scroll = std::clamp(clampToInt(vm.toNumber(value)), 1, state.maxScroll());
+    case Prop::Scroll: {
+        // The player keeps the line index (scroll - 1) as a 32-bit integer, which wraps.
+        const auto index = std::int32_t(std::uint32_t(vm.toInt32(value)) - 1u);
+        state.scroll = std::clamp(index, 0, state.maxScroll() - 1) + 1;
+    }
         field->changed();
         break;
     case Prop::HScroll:

@@ -142,6 +142,22 @@ int TextFieldState::maxScroll() const
     return std::max(1, lines);
 }
 
+int TextFieldState::bottomScroll() const
+{
+    const TextLayout::Result laid = m_def->layoutText(props.initialText, props);
+    const int lines = int(laid.lines.size());
+    if (lines == 0)
+        return 1;
+    const double visible = props.bounds.toQRectF().height() - 2 * Gutter;
+    // The same measure as maxScroll: the lines from the first shown whose baselines fit.
+    const int first = std::clamp(scroll, 1, lines) - 1;
+    const double top = first == 0 ? 0.0 : laid.lines[std::size_t(first - 1)].baseline;
+    int last = first;
+    while (last + 1 < lines && laid.lines[std::size_t(last + 1)].baseline - top <= visible + 1)
+        ++last;
+    return last + 1;
+}
+
 void TextFieldState::fitToText()
 {
     if (autoSize == AutoSize::None)

@@ -69,6 +69,8 @@ public:
     // How many lines the text takes, and the last scroll position that still shows text.
     int lineCount() const;
     int maxScroll() const;
+    // The last line (counted from 1) shown when the field is scrolled to `scroll`.
+    int bottomScroll() const;
 
 private:
     void fitToText();
