@@ -350,9 +350,9 @@ template <Prop P> Value setProp(NativeCall& call)
         // The player keeps the line index (scroll - 1) as a 32-bit integer, which wraps.
         const auto index = std::int32_t(std::uint32_t(vm.toInt32(value)) - 1u);
         state.scroll = std::clamp(index, 0, state.maxScroll() - 1) + 1;
-    }
         field->changed();
         break;
+    }
     case Prop::HScroll:
         state.hscroll = std::max(0, clampToInt(vm.toNumber(value)));
         field->changed();
