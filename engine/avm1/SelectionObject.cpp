@@ -98,9 +98,10 @@ void changeFocus(Interpreter& vm, SelectionObject& self, Value next)
         state.selectionBegin = 0;
         state.selectionEnd = state.caret = int(state.content.length());
     }
-    if (TextFieldObject::from(previous))
+    // The object losing the focus hears onKillFocus(new), the one taking it onSetFocus(old).
+    if (previous.isObject())
         vm.call(vm.getMember(previous, "onKillFocus"), previous, std::span<const Value>(&next, 1));
-    if (TextFieldObject::from(next))
+    if (next.isObject())
         vm.call(vm.getMember(next, "onSetFocus"), next, std::span<const Value>(&previous, 1));
     const Value args[] = {
         vm.str("onSetFocus"), previous.isObject() ? previous : Value::null(), next.isObject() ? next : Value::null()};
