@@ -106,8 +106,9 @@ QSizeF TextFieldState::textExtent() const
     double width = 0;
     for (const TextLayout::Line& line : laid.lines)
         width = std::max(width, line.width);
-    // The height counts the leading below the last line too.
-    return {width, laid.lines.empty() ? 0.0 : std::max(0.0, laid.height + props.leading)};
+    // Leading goes between lines; a single line counts its leading below it.
+    const double trailing = laid.lines.size() == 1 ? props.leading : 0.0;
+    return {width, laid.lines.empty() ? 0.0 : std::max(0.0, laid.height + trailing)};
 }
 
 double TextFieldState::lineHeight() const
