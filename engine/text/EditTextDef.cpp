@@ -222,6 +222,8 @@ TextLayout::Options EditTextDef::layoutOptions(const Properties& props)
     options.wordWrap = props.wordWrap && props.multiline;
     options.indent = props.indent;
     options.leading = props.leading;
+    for (int stop : props.tabStops)
+        options.tabStops.push_back(stop * TwipsPerPixel);
     return options;
 }
 

@@ -45,6 +45,7 @@ public:
         std::int16_t leading = 0; // twips
         QString variableName;
         QString initialText;
+        std::vector<int> tabStops; // pixels; a script's formats set them
     };
 
     // `font` may be null (no font given, or not defined before the field); the field then draws

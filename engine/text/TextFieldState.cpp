@@ -93,6 +93,7 @@ void TextFieldState::contentChanged()
     props.leftMargin = std::uint16_t(std::clamp((first.leftMargin + first.blockIndent) * TwipsPerPixel, 0.0, 65535.0));
     props.rightMargin = std::uint16_t(std::clamp(first.rightMargin * TwipsPerPixel, 0.0, 65535.0));
     props.indent = std::uint16_t(std::clamp(first.indent * TwipsPerPixel, 0.0, 65535.0));
+    props.tabStops = first.tabStops;
     props.html = true;
     props.initialText = content.html();
     props.useOutlines = embedFonts;
