@@ -270,6 +270,17 @@ QString FieldContent::html() const
         // opens one more level with what differs from the innermost.
         std::vector<FieldFormat> fonts{first};
         out += QStringLiteral("<FONT%1>").arg(fontAttributes(first, nullptr));
+        // An empty paragraph still shows the styles of its break.
+        if (start == stop) {
+            QString body;
+            if (first.underline)
+                body = QStringLiteral("<U>%1</U>").arg(body);
+            if (first.italic)
+                body = QStringLiteral("<I>%1</I>").arg(body);
+            if (first.bold)
+                body = QStringLiteral("<B>%1</B>").arg(body);
+            out += body;
+        }
         qsizetype i = start;
         while (i < stop) {
             const FieldFormat& format = m_formats[std::size_t(i)];
@@ -337,6 +348,9 @@ void FieldContent::setHtml(const QString& html, const HtmlOptions& options)
         m_text += u'\r';
         m_formats.push_back(emptyParagraph ? (pendingBreak ? pendingFormat : stack.back()) : m_formats.back());
     };
+    // TEXTFORMAT sets the paragraph attributes of the text inside it; a paragraph takes those
+    // of its first character.
+    auto textFormatChange = [&](auto change) { change(stack.back()); };
     auto append = [&](QChar ch) {
         if (pendingBreak) {
             appendBreak();
@@ -500,20 +514,20 @@ void FieldContent::setHtml(const QString& html, const HtmlOptions& options)
             for (const auto& [key, value] : attributes) {
                 const double amount = value.toDouble();
                 if (key == u"leftmargin")
-                    paragraphChange([amount](FieldFormat& f) { f.leftMargin = amount; });
+                    textFormatChange([amount](FieldFormat& f) { f.leftMargin = amount; });
                 else if (key == u"rightmargin")
-                    paragraphChange([amount](FieldFormat& f) { f.rightMargin = amount; });
+                    textFormatChange([amount](FieldFormat& f) { f.rightMargin = amount; });
                 else if (key == u"indent")
-                    paragraphChange([amount](FieldFormat& f) { f.indent = amount; });
+                    textFormatChange([amount](FieldFormat& f) { f.indent = amount; });
                 else if (key == u"blockindent")
-                    paragraphChange([amount](FieldFormat& f) { f.blockIndent = amount; });
+                    textFormatChange([amount](FieldFormat& f) { f.blockIndent = amount; });
                 else if (key == u"leading")
-                    paragraphChange([amount](FieldFormat& f) { f.leading = amount; });
+                    textFormatChange([amount](FieldFormat& f) { f.leading = amount; });
                 else if (key == u"tabstops") {
                     std::vector<int> stops;
                     for (const QString& part : value.split(u',', Qt::SkipEmptyParts))
                         stops.push_back(part.trimmed().toInt());
-                    paragraphChange([&stops](FieldFormat& f) { f.tabStops = stops; });
+                    textFormatChange([&stops](FieldFormat& f) { f.tabStops = stops; });
                 }
             }
             continue;
