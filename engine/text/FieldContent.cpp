@@ -445,6 +445,8 @@ void FieldContent::setHtml(const QString& html, const HtmlOptions& options)
         }
         const auto attributes = tagAttributes(tag);
         if (name == u"br") {
+            if (pendingBreak)
+                appendBreak();
             m_text += u'\r';
             m_formats.push_back(stack.back());
             pendingBreak = false;
@@ -452,7 +454,8 @@ void FieldContent::setHtml(const QString& html, const HtmlOptions& options)
             continue;
         }
         if (name == u"p" || name == u"li") {
-            if (options.multiline && (pendingBreak || (length() > 0 && m_text.back() != u'\r')))
+            // Opening a paragraph breaks nothing itself; the end of the one before does.
+            if (options.multiline && pendingBreak)
                 appendBreak();
             pendingBreak = false;
             push(name);
