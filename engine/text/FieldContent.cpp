@@ -493,9 +493,9 @@ void FieldContent::setHtml(const QString& html, const HtmlOptions& options)
                 } else if (key == u"color") {
                     if (auto color = parseColor(value))
                         f.color = *color;
-                } else if (key == u"letterspacing") {
+                } else if (key == u"letterspacing" && options.spacingAttributes) {
                     f.letterSpacing = value.toDouble();
-                } else if (key == u"kerning") {
+                } else if (key == u"kerning" && options.spacingAttributes) {
                     f.kerning = value.toInt() != 0;
                 }
             }

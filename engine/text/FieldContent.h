@@ -61,6 +61,8 @@ public:
         // Text of white space alone between tags is dropped, and condensed white space at the
         // very start stays one space (otherwise it goes).
         bool dropWhiteRuns = false;
+        // FONT's KERNING and LETTERSPACING are read (SWF 8 and later).
+        bool spacingAttributes = true;
     };
     // Parses HTML into text and formats, starting from the new-text format.
     void setHtml(const QString& html, const HtmlOptions& options);

@@ -82,6 +82,7 @@ void TextFieldState::setHtmlText(const QString& html)
     options.multiline = props.multiline || m_swfVersion < 7;
     // Before SWF 8 white space alone between tags is no text.
     options.dropWhiteRuns = m_swfVersion < 8;
+    options.spacingAttributes = m_swfVersion >= 8;
     content.setHtml(html, options);
 }
 
