@@ -313,6 +313,13 @@ void EditTextDef::draw(RenderContext& context, const DrawParams& params) const
         glyphs.clipTo(bounds);
 
     const QString& text = params.field ? props.initialText : params.text ? *params.text : props.initialText;
+    // A scrolled field shows its text from line `scroll` on and `hscroll` pixels in.
+    if (params.field && (params.field->scroll > 1 || params.field->hscroll > 0)) {
+        const TextLayout::Result laid = layoutText(text, props);
+        const std::size_t first = std::size_t(params.field->scroll - 1);
+        const double up = first < laid.lines.size() ? laid.lines[first].baseline - laid.lines.front().baseline : 0.0;
+        painter.translate(-params.field->hscroll * TwipsPerPixel, -up);
+    }
     if (embedded(props)) {
         painter.setPen(Qt::NoPen);
         // Held here: an uncached layout lives only as long as this pointer.

@@ -406,3 +406,55 @@ TEST(TextField, TypingIntoTheFocusedInputFieldSetsItsVariableAndCallsOnChanged)
     ASSERT_NE(field->fieldState(), nullptr);
     EXPECT_EQ(field->fieldState()->boundValue.value_or(QString()).toStdString(), "ac");
 }
+
+TEST(TextField, AScrolledFieldDrawsFromItsScrollLine)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(200, 60), 12.0);
+    sw::Font font;
+    font.name = "Box";
+    font.glyphs.resize(1);
+    font.glyphs[0].code = u'A';
+    font.glyphs[0].advance = 1024;
+    font.glyphs[0].shape.rect(100, -800, 600, 800, 1);
+    font.layout = sw::FontLayout{.ascent = 900, .descent = 200};
+    writer.defineFont2(2, font);
+    sw::EditText text;
+    text.bounds = sw::Rect::pixels(200, 50); // two lines of 20-pixel text
+    text.initialText = "";
+    text.fontId = 2;
+    text.fontHeight = 400;
+    text.useOutlines = true;
+    text.multiline = true;
+    text.color = sw::Rgba{255, 0, 0, 255};
+    writer.defineEditText(1, text);
+    writer.placeObject2({.depth = 1, .characterId = 1, .name = std::string("field")});
+    sw::ActionAssembler root;
+    setMember(root, "field", "text", "A\r\r\rA"); // text on lines 1 and 4
+    writer.doAction(root.bytes());
+    writer.showFrame();
+    auto played = play(writer);
+    ASSERT_TRUE(played->player);
+    played->player->tick();
+    auto redInRows = [&](int top, int bottom) {
+        en::RenderOptions options;
+        options.quality = en::Quality::Low;
+        const QImage image = en::StageRenderer::renderImage(*played->player, QSize(200, 60), options);
+        int red = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                red += qRed(p) > 200 && qGreen(p) < 60;
+            }
+        }
+        return red;
+    };
+    EXPECT_GT(redInRows(0, 25), 50); // line 1 at the top
+    EXPECT_EQ(redInRows(25, 60), 0);
+    // field.scroll = 3: lines 3 and 4 show, line 4 below.
+    en::DrawableInstance* field = fieldAt(*played->player, 1);
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(field->fieldState(), nullptr);
+    field->fieldState()->scroll = 3;
+    EXPECT_EQ(redInRows(0, 23), 0);
+    EXPECT_GT(redInRows(23, 60), 50);
+}
