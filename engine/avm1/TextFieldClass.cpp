@@ -164,8 +164,11 @@ template <Prop P> Value getProp(NativeCall& call)
         return Value::number(state.bottomScroll());
     case Prop::HScroll:
         return Value::number(state.hscroll);
-    case Prop::MaxHScroll:
-        return Value::number(0);
+    case Prop::MaxHScroll: {
+        // How far a line wider than the field can scroll in, in whole pixels.
+        const QRectF box = EditTextDef::textBox(state.props);
+        return Value::number(std::max(0.0, std::floor((state.textExtent().width() - box.width()) / kTwips)));
+    }
     case Prop::Length:
         return Value::number(double(state.content.length()));
     // Whole pixels, cut down.
