@@ -1,6 +1,9 @@
 #include "engine/core/Movie.h"
+#include "engine/render/Headless.h"
 #include "swftool/CommandSupport.h"
 #include "swftool/ScriptedRun.h"
+
+#include <QGuiApplication>
 
 #include <charconv>
 
@@ -52,6 +55,8 @@ int runTraceCommand(std::span<const std::string> args, CommandIo& io)
     if (!checkInputFile(io, positional[0]))
         return ExitBadFile;
 
+    // Text fields measure device fonts, which need the GUI side of Qt.
+    auto app = engine::ensureGuiApplication();
     auto movie = engine::Movie::loadFile(QString::fromStdString(positional[0]));
     if (!movie) {
         reportFileError(io, positional[0], movie.error());

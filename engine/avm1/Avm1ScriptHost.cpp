@@ -50,6 +50,7 @@ void Avm1ScriptHost::forgetRemoved()
         m_vm.timelineRemoved(*it->second);
         it = m_timelines.erase(it);
     }
+    m_textFields.forgetRemoved();
 }
 
 void Avm1ScriptHost::run(Player& player, const ScriptEntry& entry)
@@ -136,6 +137,8 @@ void Avm1ScriptHost::advanceClock(Player& player, double ms)
     m_vm.endStep();
     forgetRemoved();
     m_vm.runTimers(m_elapsed);
+    // Fields bound to variables show what this frame's scripts left there.
+    m_textFields.syncVariables(player.root());
     m_vm.safePoint();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/avm1/Interpreter.h"
 #include "engine/avm1/ScriptTimeline.h"
 #include "engine/avm1/SpriteTimeline.h"
+#include "engine/avm1/TextFieldRegistry.h"
 #include "engine/core/ScriptHost.h"
 
 #include <functional>
@@ -53,6 +54,7 @@ public:
     Player* player() const { return m_player; }
     SpriteTimeline* timelineFor(SpriteInstance& sprite);
     void displayChanged();
+    TextFieldRegistry& textFields() { return m_textFields; }
 
 private:
     // DisplayHost
@@ -71,6 +73,7 @@ private:
     void pictureChanged() override { displayChanged(); }
     void mediaStreamStarted(MediaStream* stream) override;
     void mediaStreamStopped(MediaStream* stream) override;
+    Object* textFieldObject(ScriptTextField& field) override { return m_textFields.objectFor(field); }
 
     void runClipEvent(SpriteTimeline& timeline, Bytes clipActions, std::uint32_t event);
     // Drops the adapters of instances that are gone, telling the interpreter.
@@ -80,6 +83,7 @@ private:
     // The streams that play; before m_vm, as its objects tell when they go.
     std::vector<MediaStream*> m_mediaStreams;
     Interpreter m_vm;
+    TextFieldRegistry m_textFields{m_vm, *this};
     std::unordered_map<const SpriteInstance*, std::unique_ptr<SpriteTimeline>> m_timelines;
     TraceSink m_trace;
     std::string m_url;

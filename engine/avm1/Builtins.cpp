@@ -58,6 +58,11 @@ void installBuiltins(Interpreter& vm)
     installColorClass(vm, global);
     installTransformClass(vm, global);
     installFilterClasses(vm, global);
+    installTextFieldClass(vm, global);
+    installTextFormatClass(vm, global);
+    installTextSnapshotClass(vm, global);
+    installSelectionObject(vm, global);
+    installStyleSheetClass(vm, global);
 }
 
 } // namespace velumo::engine::avm1

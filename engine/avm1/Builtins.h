@@ -44,5 +44,16 @@ void installSharedObjectClass(Interpreter& vm, Object* global);
 void installColorClass(Interpreter& vm, Object* global);
 void installTransformClass(Interpreter& vm, Object* global);
 void installFilterClasses(Interpreter& vm, Object* global);
+void installTextFieldClass(Interpreter& vm, Object* global);
+void installTextFormatClass(Interpreter& vm, Object* global);
+void installTextSnapshotClass(Interpreter& vm, Object* global);
+void installSelectionObject(Interpreter& vm, Object* global);
+void installStyleSheetClass(Interpreter& vm, Object* global);
+struct NativeCall;
+class Value;
+// MovieClip.prototype.createTextField (TextFieldClass.cpp).
+Value createTextField(NativeCall& call);
+// MovieClip.prototype.getTextSnapshot (TextSnapshotClass.cpp).
+Value getTextSnapshot(NativeCall& call);
 
 } // namespace velumo::engine::avm1

@@ -2,6 +2,7 @@
 #include "engine/avm1/VideoObject.h"
 
 #include "engine/avm1/Interpreter.h"
+#include "engine/avm1/ScriptTextField.h"
 
 #include <array>
 #include <cmath>
@@ -123,6 +124,15 @@ bool ClipObject::getSpecial(Interpreter& vm, const StringCell* key, Value& out)
     if (auto surface = m_timeline->video(name, vm.heap().caseSensitive())) {
         out = videoObjectFor(vm, std::move(surface));
         return true;
+    }
+    // Edit texts are objects from SWF 6 on.
+    if (vm.swfVersion() >= 6) {
+        if (ScriptTextField* field = m_timeline->textField(name, vm.heap().caseSensitive())) {
+            if (Object* object = vm.host().textFieldObject(*field)) {
+                out = Value::object(object);
+                return true;
+            }
+        }
     }
     return false;
 }

@@ -121,6 +121,8 @@ void installMovieClipClass(Interpreter& vm, Object* global)
     vm.defineMethod(proto, "getDepth", getDepth);
     vm.defineMethod(proto, "getBytesLoaded", bytesLoaded);
     vm.defineMethod(proto, "getBytesTotal", bytesLoaded);
+    vm.defineMethod(proto, "createTextField", createTextField);
+    vm.defineMethod(proto, "getTextSnapshot", getTextSnapshot);
 }
 
 } // namespace velumo::engine::avm1

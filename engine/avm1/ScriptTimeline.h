@@ -17,6 +17,8 @@ struct VideoSurface;
 namespace velumo::engine::avm1 {
 
 class MediaStream;
+class Object;
+class ScriptTextField;
 
 // The display properties GetProperty and SetProperty number (0 to 21).
 enum class ClipProperty : std::uint8_t {
@@ -92,6 +94,18 @@ public:
     // duplicateMovieClip / removeMovieClip; nullptr and false where unsupported.
     virtual ScriptTimeline* duplicate(std::string_view /*name*/, int /*depth*/) { return nullptr; }
     virtual bool remove() { return false; }
+
+    // The characters of the static texts placed on this timeline, in depth order (UTF-8).
+    virtual std::string staticText() { return {}; }
+    // The child edit text with this instance name (the first in depth order), or nullptr.
+    virtual ScriptTextField* textField(std::string_view /*name*/, bool /*caseSensitive*/) { return nullptr; }
+    // createTextField: a new empty field at `depth` (scripts' numbering), replacing what is
+    // there; bounds in pixels. nullptr where unsupported.
+    virtual ScriptTextField* createTextField(
+        std::string_view /*name*/, int /*depth*/, double /*x*/, double /*y*/, double /*width*/, double /*height*/)
+    {
+        return nullptr;
+    }
 };
 
 // The display side as a whole: levels, the trace log, the host's clock and requests.
@@ -135,6 +149,8 @@ public:
     // A media stream plays (and may move on between frames) or stops; it tells before it goes.
     virtual void mediaStreamStarted(MediaStream* /*stream*/) { }
     virtual void mediaStreamStopped(MediaStream* /*stream*/) { }
+    // The script object of a text field (the same one each time), or nullptr without text fields.
+    virtual Object* textFieldObject(ScriptTextField& /*field*/) { return nullptr; }
 };
 
 } // namespace velumo::engine::avm1

@@ -42,6 +42,11 @@ public:
     std::optional<ClipTransform> clipTransform() const override;
     void setClipTransform(const ClipTransform& transform) override;
 
+    std::string staticText() override;
+    ScriptTextField* textField(std::string_view name, bool caseSensitive) override;
+    ScriptTextField* createTextField(
+        std::string_view name, int depth, double x, double y, double width, double height) override;
+
 private:
     Avm1ScriptHost& m_host;
     InstanceRef m_ref;

@@ -58,10 +58,13 @@ struct RenderContext {
 };
 
 // Per-instance state a drawable may depend on.
+class TextFieldState;
+
 struct DrawParams {
     ColorTransform colorTransform; // concatenated down from the root
     std::uint16_t ratio = 0; // morph ratio, 0..65535
     const QString* text = nullptr; // edit text: the instance's current text, null for the initial text
+    const TextFieldState* field = nullptr; // edit text a script reached: its properties and text
 };
 
 // An immutable, shareable definition. Parsing happens once; drawing caches (paths, decoded

@@ -1,5 +1,7 @@
 #include "engine/core/DrawableInstance.h"
 
+#include "engine/text/TextFieldState.h"
+
 #if __has_include("engine/text/EditTextDef.h")
 #include "engine/text/EditTextDef.h"
 #define VELUMO_HAVE_EDIT_TEXT_DEF 1
@@ -22,6 +24,14 @@ void DrawableInstance::setText(const QString& text)
 {
     m_text = text;
     m_hasText = true;
+    // A field scripts reached draws from its state, which takes the text as well.
+    if (m_field) {
+        if (m_field->html)
+            m_field->setHtmlText(text);
+        else
+            m_field->content.setText(text);
+        m_field->contentChanged();
+    }
 }
 
 std::unique_ptr<DisplayObject> DrawableInstance::clone() const
@@ -31,6 +41,9 @@ std::unique_ptr<DisplayObject> DrawableInstance::clone() const
         return nullptr;
     copy->m_hasText = m_hasText;
     copy->m_text = m_text;
+    copy->m_ownedDef = m_ownedDef;
+    if (m_field)
+        copy->m_field = std::make_shared<TextFieldState>(*m_field);
     return copy;
 }
 

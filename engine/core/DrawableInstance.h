@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace velumo::engine {
 
 // An instance of a shape, morph shape, static text or edit text. Edit texts keep their own
@@ -19,9 +21,17 @@ public:
     const QString* text() const { return m_hasText ? &m_text : nullptr; }
     void setText(const QString& text);
     const QString& variableName() const { return m_variable; }
+    // An edit text's script-side state (properties, formatted text) once a script reached it;
+    // drawing follows it then. Null before.
+    TextFieldState* fieldState() const { return m_field.get(); }
+    void setFieldState(std::shared_ptr<TextFieldState> field) { m_field = std::move(field); }
+    // A definition made at run time (createTextField), kept alive by the instance.
+    void keepDefinition(std::shared_ptr<const DrawableDef> def) { m_ownedDef = std::move(def); }
 
 private:
     const DrawableDef* m_drawable;
+    std::shared_ptr<const DrawableDef> m_ownedDef;
+    std::shared_ptr<TextFieldState> m_field;
     bool m_editText = false;
     bool m_hasText = false;
     QString m_text;

@@ -41,6 +41,7 @@ bool maskHit(const DisplayObject& mask, QPointF parentPoint, int depthLeft)
         DrawParams params;
         params.ratio = mask.properties().ratio;
         params.text = drawable.text();
+        params.field = drawable.fieldState();
         return drawable.drawable()->hitTest(local, params);
     }
     case DisplayKind::Bitmap: {
@@ -109,6 +110,7 @@ bool listHit(const DisplayList& list, QPointF point, int depthLeft)
             DrawParams params;
             params.ratio = child->properties().ratio;
             params.text = drawable->text();
+            params.field = drawable->fieldState();
             if (drawable->drawable()->hitTest(local, params))
                 return true;
             break;

@@ -267,6 +267,7 @@ private:
             params.colorTransform = cx;
             params.ratio = object.properties().ratio;
             params.text = drawable.text();
+            params.field = drawable.fieldState();
             drawable.drawable()->draw(context, params);
             break;
         }
@@ -323,6 +324,7 @@ private:
             DrawParams params;
             params.ratio = object.properties().ratio;
             params.text = drawable.text();
+            params.field = drawable.fieldState();
             path = transform.map(drawable.drawable()->clipPath(params));
             break;
         }

@@ -6,10 +6,13 @@
 #include "engine/text/FontData.h"
 #include "engine/text/GlyphPainter.h"
 #include "engine/text/HtmlText.h"
+#include "engine/text/TextFieldState.h"
 #include "engine/text/TextLayout.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 
 #include <cmath>
@@ -44,6 +47,20 @@ private:
     }
     mutable std::vector<std::pair<TextFormat, QFontMetricsF>> m_metrics;
 };
+
+// Without the GUI side of Qt no font can be measured: a plain estimate keeps scripts that ask
+// for text sizes running (headless tools, tests).
+class EstimatedMeasure : public TextMeasure {
+public:
+    double advance(char16_t, const TextFormat& format) const override { return std::floor(format.size * 0.5); }
+    double ascent(const TextFormat& format) const override { return format.size * 0.9; }
+    double descent(const TextFormat& format) const override { return format.size * 0.2; }
+};
+
+bool canMeasureDeviceFonts()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
 
 class EmbeddedMeasure : public TextMeasure {
 public:
@@ -94,10 +111,20 @@ private:
 
 // White background and a one-pixel black frame. The player's frame covers the pixel rows and
 // columns of both edges but leaves the bottom-right corner pixel out.
-void drawBorder(QPainter& painter, const QRectF& bounds, const ColorTransform& transform)
+Rgba rgb(std::uint32_t color)
 {
-    const QColor background = transform.apply(Rgba{255, 255, 255, 255}).toQColor();
-    const QColor frame = transform.apply(Rgba{0, 0, 0, 255}).toQColor();
+    return Rgba{std::uint8_t(color >> 16), std::uint8_t(color >> 8), std::uint8_t(color), 255};
+}
+
+void drawBorder(QPainter& painter, const QRectF& bounds, const ColorTransform& transform, Rgba backgroundColor,
+    std::optional<Rgba> frameColor)
+{
+    const QColor background = transform.apply(backgroundColor).toQColor();
+    if (!frameColor) {
+        painter.fillRect(bounds, background);
+        return;
+    }
+    const QColor frame = transform.apply(*frameColor).toQColor();
     const QTransform world = painter.worldTransform();
     if (world.isRotating()) {
         painter.fillRect(bounds, background);
@@ -156,52 +183,75 @@ const FontData& EditTextDef::fontFor(const TextFormat& format) const
     return sameName ? *sameName : *m_font;
 }
 
-std::vector<TextParagraph> EditTextDef::paragraphs(const QString& text) const
+std::vector<TextParagraph> EditTextDef::paragraphs(const QString& text, const Properties& props) const
 {
     TextFormat base;
-    base.color = m_props.color;
-    base.size = m_props.fontHeight;
+    base.color = props.color;
+    base.size = props.fontHeight;
     if (m_font) {
         base.face = m_font->name;
         // HTML says itself what is bold and italic.
-        base.bold = m_font->bold && !m_props.html;
-        base.italic = m_font->italic && !m_props.html;
+        base.bold = m_font->bold && !props.html;
+        base.italic = m_font->italic && !props.html;
+    } else if (!props.fontClass.isEmpty()) {
+        base.face = props.fontClass;
     }
-    const TextAlign align = TextAlign(std::uint8_t(m_props.align));
+    const TextAlign align = TextAlign(std::uint8_t(props.align));
     std::vector<TextParagraph> result
-        = m_props.html ? HtmlText::parse(text, base, align) : HtmlText::plain(text, base, align);
-    if (m_props.password) {
+        = props.html ? HtmlText::parse(text, base, align) : HtmlText::plain(text, base, align);
+    if (props.password) {
         for (TextParagraph& paragraph : result) {
             for (TextSpan& span : paragraph.spans)
                 span.text.fill(u'*');
         }
     }
-    if (!m_props.multiline && result.size() > 1)
+    if (!props.multiline && result.size() > 1)
         result.resize(1); // a single-line field shows its first line only
     return result;
 }
 
-TextLayout::Options EditTextDef::layoutOptions() const
+QRectF EditTextDef::textBox(const Properties& props)
+{
+    return props.bounds.toQRectF().adjusted(Gutter + props.leftMargin, Gutter, -(Gutter + props.rightMargin), -Gutter);
+}
+
+TextLayout::Options EditTextDef::layoutOptions(const Properties& props)
 {
     TextLayout::Options options;
-    options.box = m_props.bounds.toQRectF().adjusted(
-        Gutter + m_props.leftMargin, Gutter, -(Gutter + m_props.rightMargin), -Gutter);
-    options.wordWrap = m_props.wordWrap && m_props.multiline;
-    options.indent = m_props.indent;
-    options.leading = m_props.leading;
+    options.box = textBox(props);
+    options.wordWrap = props.wordWrap && props.multiline;
+    options.indent = props.indent;
+    options.leading = props.leading;
+    for (int stop : props.tabStops)
+        options.tabStops.push_back(stop * TwipsPerPixel);
     return options;
 }
 
-std::shared_ptr<const std::vector<EditTextDef::GlyphRun>> EditTextDef::glyphRuns(const QString& text) const
+bool EditTextDef::embedded(const Properties& props) const
 {
-    {
+    return props.useOutlines && m_font && !m_font->glyphs.empty();
+}
+
+TextLayout::Result EditTextDef::layoutText(const QString& text, const Properties& props) const
+{
+    if (embedded(props))
+        return TextLayout::layout(paragraphs(text, props), EmbeddedMeasure(*this), layoutOptions(props));
+    if (!canMeasureDeviceFonts())
+        return TextLayout::layout(paragraphs(text, props), EstimatedMeasure(), layoutOptions(props));
+    return TextLayout::layout(paragraphs(text, props), DeviceMeasure(), layoutOptions(props));
+}
+
+std::shared_ptr<const std::vector<EditTextDef::GlyphRun>> EditTextDef::glyphRuns(
+    const QString& text, const Properties& props, bool cache) const
+{
+    if (cache) {
         const std::lock_guard lock(m_cacheMutex);
         if (m_cachedRuns && m_cachedText == text)
             return m_cachedRuns;
     }
     auto runs = std::make_shared<std::vector<GlyphRun>>();
     const EmbeddedMeasure measure(*this);
-    const TextLayout::Result laid = TextLayout::layout(paragraphs(text), measure, layoutOptions());
+    const TextLayout::Result laid = TextLayout::layout(paragraphs(text, props), measure, layoutOptions(props));
     for (const TextLayout::Line& line : laid.lines) {
         for (const TextLayout::Run& run : line.runs) {
             const FontData& font = fontFor(run.format);
@@ -226,6 +276,8 @@ std::shared_ptr<const std::vector<EditTextDef::GlyphRun>> EditTextDef::glyphRuns
             runs->push_back(GlyphRun{std::move(path), run.format.color, std::move(pieces)});
         }
     }
+    if (!cache)
+        return runs;
     const std::lock_guard lock(m_cacheMutex);
     m_cachedText = text;
     m_cachedRuns = runs;
@@ -234,30 +286,50 @@ std::shared_ptr<const std::vector<EditTextDef::GlyphRun>> EditTextDef::glyphRuns
 
 void EditTextDef::draw(RenderContext& context, const DrawParams& params) const
 {
+    // A field a script reached draws with the fonts its state knows.
+    if (params.field && &params.field->def() != this)
+        return params.field->def().draw(context, params);
     QPainter& painter = context.painter;
-    const QRectF bounds = m_props.bounds.toQRectF();
+    const Properties& props = params.field ? params.field->props : m_props;
+    const QRectF bounds = props.bounds.toQRectF();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, context.quality != Quality::Low);
     painter.setRenderHint(QPainter::TextAntialiasing, context.quality != Quality::Low);
     if (context.quality == Quality::Low)
         VisiblePath::nudgeForAliasing(painter);
-    if (m_props.border)
-        drawBorder(painter, bounds, params.colorTransform);
+    if (params.field) {
+        const TextFieldState& field = *params.field;
+        if (props.border || field.background)
+            drawBorder(painter, bounds, params.colorTransform,
+                field.background ? rgb(field.backgroundColor) : Rgba{0, 0, 0, 0},
+                props.border ? std::optional<Rgba>(rgb(field.borderColor)) : std::nullopt);
+    } else if (props.border) {
+        drawBorder(painter, bounds, params.colorTransform, Rgba{255, 255, 255, 255}, Rgba{0, 0, 0, 255});
+    }
     // Made before the field's clip, which it adds itself.
     GlyphPainter glyphs(painter, context.quality);
     // A field that sizes itself to its text shows all of it.
-    if (!m_props.autoSize)
+    if (!props.autoSize)
         glyphs.clipTo(bounds);
 
-    const bool embedded = m_props.useOutlines && m_font && !m_font->glyphs.empty();
-    const QString& text = params.text ? *params.text : m_props.initialText;
-    if (embedded) {
+    const QString& text = params.field ? props.initialText : params.text ? *params.text : props.initialText;
+    // A scrolled field shows its text from line `scroll` on and `hscroll` pixels in.
+    if (params.field && (params.field->scroll > 1 || params.field->hscroll > 0)) {
+        const TextLayout::Result laid = layoutText(text, props);
+        const std::size_t first = std::size_t(params.field->scroll - 1);
+        const double up = first < laid.lines.size() ? laid.lines[first].baseline - laid.lines.front().baseline : 0.0;
+        painter.translate(-params.field->hscroll * TwipsPerPixel, -up);
+    }
+    if (embedded(props)) {
         painter.setPen(Qt::NoPen);
-        for (const GlyphRun& run : *glyphRuns(text))
+        // Held here: an uncached layout lives only as long as this pointer.
+        const auto runs = glyphRuns(text, props, !params.field);
+        for (const GlyphRun& run : *runs)
             glyphs.fill(
                 run.path, run.pieces, params.colorTransform.apply(GlyphPainter::fieldColor(run.color)).toQColor());
     } else {
-        const TextLayout::Result laid = TextLayout::layout(paragraphs(text), DeviceMeasure(), layoutOptions());
+        const TextLayout::Result laid
+            = TextLayout::layout(paragraphs(text, props), DeviceMeasure(), layoutOptions(props));
         // The larger axis scale: a squashed field still rasterises glyphs at the stretched size.
         const QTransform world = painter.worldTransform();
         const double deviceScale = std::max(std::hypot(world.m11(), world.m12()), std::hypot(world.m21(), world.m22()));
@@ -286,25 +358,31 @@ void EditTextDef::draw(RenderContext& context, const DrawParams& params) const
     painter.restore();
 }
 
-bool EditTextDef::hitTest(QPointF point, const DrawParams&) const
+bool EditTextDef::hitTest(QPointF point, const DrawParams& params) const
 {
-    return m_props.bounds.toQRectF().contains(point);
+    const Properties& props = params.field ? params.field->props : m_props;
+    return props.bounds.toQRectF().contains(point);
 }
 
 // A field in embedded glyphs masks with its glyphs (and its background when it has one); a
 // device-font field has no outlines of its own and masks with its rectangle.
 QPainterPath EditTextDef::clipPath(const DrawParams& params) const
 {
-    const QRectF bounds = m_props.bounds.toQRectF();
+    if (params.field && &params.field->def() != this)
+        return params.field->def().clipPath(params);
+    const Properties& props = params.field ? params.field->props : m_props;
+    const QRectF bounds = props.bounds.toQRectF();
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
-    if (!m_props.useOutlines || !m_font || m_font->glyphs.empty() || m_props.border) {
+    if (!embedded(props) || props.border) {
         path.addRect(bounds);
         return path;
     }
-    for (const GlyphRun& run : *glyphRuns(params.text ? *params.text : m_props.initialText))
+    const QString& text = params.field ? props.initialText : params.text ? *params.text : props.initialText;
+    const auto runs = glyphRuns(text, props, !params.field);
+    for (const GlyphRun& run : *runs)
         path.addPath(run.path);
-    if (!m_props.autoSize && !bounds.contains(path.controlPointRect())) {
+    if (!props.autoSize && !bounds.contains(path.controlPointRect())) {
         QPainterPath box;
         box.addRect(bounds);
         path = path.intersected(box);

@@ -45,6 +45,7 @@ public:
         std::int16_t leading = 0; // twips
         QString variableName;
         QString initialText;
+        std::vector<int> tabStops; // pixels; a script's formats set them
     };
 
     // `font` may be null (no font given, or not defined before the field); the field then draws
@@ -70,6 +71,13 @@ public:
     // The embedded font for a stretch of text: the field's own, or for HTML the one whose name,
     // bold and italic match. Only valid when the field has a font.
     const FontData& fontFor(const TextFormat& format) const;
+    const FontData* font() const { return m_font.get(); }
+    std::shared_ptr<const FontData> sharedFont() const { return m_font; }
+    const std::vector<std::shared_ptr<const FontData>>& otherFonts() const { return m_otherFonts; }
+    // Lays out `text` as a field with `props` (the definition's or a script's) shows it.
+    TextLayout::Result layoutText(const QString& text, const Properties& props) const;
+    // The area text is laid out in: the bounds inside the gutter and margins.
+    static QRectF textBox(const Properties& props);
 
 private:
     // Glyph outlines of one colour, in the field's twips.
@@ -78,10 +86,13 @@ private:
         Rgba color;
         FillPieces pieces; // the path cut apart when it is long
     };
-    std::vector<TextParagraph> paragraphs(const QString& text) const;
-    TextLayout::Options layoutOptions() const;
+    std::vector<TextParagraph> paragraphs(const QString& text, const Properties& props) const;
+    static TextLayout::Options layoutOptions(const Properties& props);
+    bool embedded(const Properties& props) const;
     // The laid-out glyphs of a text; the last text's are kept, as most frames draw it again.
-    std::shared_ptr<const std::vector<GlyphRun>> glyphRuns(const QString& text) const;
+    // A field a script changed (`field` set) is laid out afresh.
+    std::shared_ptr<const std::vector<GlyphRun>> glyphRuns(
+        const QString& text, const Properties& props, bool cache) const;
 
     Properties m_props;
     std::shared_ptr<const FontData> m_font;

@@ -1,5 +1,7 @@
 #include "engine/text/StaticTextDef.h"
 
+#include "engine/text/FontDef.h"
+
 #include "engine/shape/VisiblePath.h"
 #include "engine/text/GlyphPainter.h"
 
@@ -7,9 +9,10 @@
 
 namespace velumo::engine {
 
-StaticTextDef::StaticTextDef(TwipsRect bounds, std::vector<Run> runs)
+StaticTextDef::StaticTextDef(TwipsRect bounds, std::vector<Run> runs, std::vector<GlyphRecord> records)
     : m_bounds(bounds)
     , m_runs(std::move(runs))
+    , m_records(std::move(records))
 {
     for (Run& run : m_runs)
         run.pieces = FillPieces::build(run.path);
@@ -48,6 +51,22 @@ QPainterPath StaticTextDef::clipPath(const DrawParams&) const
     for (const Run& run : m_runs)
         all.addPath(run.path);
     return all;
+}
+
+QString StaticTextDef::characters(const CharacterLookup& lookup) const
+{
+    QString text;
+    for (const GlyphRecord& record : m_records) {
+        const auto* font = dynamic_cast<const FontDef*>(lookup.character(record.fontId));
+        if (!font)
+            continue;
+        const FontData& data = font->data();
+        for (std::uint32_t index : record.glyphs) {
+            if (index < data.glyphs.size() && data.glyphs[index].code != 0)
+                text += QChar(data.glyphs[index].code);
+        }
+    }
+    return text;
 }
 
 } // namespace velumo::engine

@@ -4,6 +4,8 @@
 #include "engine/shape/BudgetCharge.h"
 #include "engine/shape/FillPieces.h"
 
+#include <QString>
+
 #include <vector>
 
 namespace velumo::engine {
@@ -17,11 +19,21 @@ public:
         FillPieces pieces; // the path cut apart, made with the definition when it is long
     };
 
-    StaticTextDef(TwipsRect bounds, std::vector<Run> runs);
+    // The glyphs of one TEXTRECORD run: indices into the font with this id.
+    struct GlyphRecord {
+        std::uint16_t fontId = 0;
+        std::vector<std::uint32_t> glyphs;
+    };
+
+    StaticTextDef(TwipsRect bounds, std::vector<Run> runs, std::vector<GlyphRecord> records = {});
 
     CharacterKind kind() const override { return CharacterKind::StaticText; }
     QRectF bounds() const override { return m_bounds.toQRectF(); }
     const std::vector<Run>& runs() const { return m_runs; }
+    // The characters the text shows, in record order (for TextSnapshot), with the fonts as
+    // `lookup` has them (a font may be defined after the text); glyphs without a code are left
+    // out.
+    QString characters(const CharacterLookup& lookup) const;
     // Charges the placed outlines to the movie's budget; false when it is exhausted.
     bool chargeTo(MemoryBudget& budget);
 
@@ -32,6 +44,7 @@ public:
 private:
     TwipsRect m_bounds;
     std::vector<Run> m_runs;
+    std::vector<GlyphRecord> m_records;
     BudgetCharge m_charge;
 };
 

@@ -34,6 +34,7 @@ TextLayout::Result TextLayout::layout(
 
     for (const TextParagraph& paragraph : paragraphs) {
         std::vector<Item> items;
+        double position = options.indent; // from the box's left, for tab stops
         for (std::size_t s = 0; s < paragraph.spans.size(); ++s) {
             const TextSpan& span = paragraph.spans[s];
             for (qsizetype i = 0; i < span.text.size(); ++i) {
@@ -41,6 +42,12 @@ TextLayout::Result TextLayout::layout(
                 double advance = measure.advance(ch, span.format);
                 if (span.format.kerning && i + 1 < span.text.size())
                     advance += measure.kerning(ch, span.text[i + 1].unicode(), span.format);
+                if (ch == u'\t' && !options.tabStops.empty()) {
+                    const auto stop = std::find_if(options.tabStops.begin(), options.tabStops.end(),
+                        [position](double candidate) { return candidate > position; });
+                    advance = stop == options.tabStops.end() ? 0.0 : *stop - position;
+                }
+                position += advance;
                 items.push_back(Item{ch, s, advance});
             }
         }

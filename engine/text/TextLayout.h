@@ -26,6 +26,9 @@ public:
         bool wordWrap = false;
         double indent = 0;
         double leading = 0;
+        // Where tabs move the text to, from the box's left; a tab past the last stop moves
+        // nothing. Without stops a tab is as wide as the font makes it.
+        std::vector<double> tabStops;
     };
     struct Run {
         TextFormat format;

@@ -247,6 +247,8 @@ Result<DefinedCharacter> parseDefineText(const Tag& tag, const DefineContext& co
     Rgba color{0, 0, 0, 255};
     double x = 0, y = 0, height = 0;
     std::size_t records = 0;
+    std::vector<StaticTextDef::GlyphRecord> glyphRecords;
+    std::uint16_t recordFont = 0;
     for (;;) {
         VELUMO_TRY_ASSIGN(const std::uint8_t flags, reader.u8());
         if (flags == 0)
@@ -256,6 +258,7 @@ Result<DefinedCharacter> parseDefineText(const Tag& tag, const DefineContext& co
         // TEXTRECORD
         if (flags & 0x08) {
             VELUMO_TRY_ASSIGN(const std::uint16_t fontId, reader.u16());
+            recordFont = fontId;
             const auto* def = dynamic_cast<const FontDef*>(context.lookup.character(fontId));
             font = def ? &def->data() : nullptr;
             deviceOnly = font && std::all_of(font->glyphs.begin(), font->glyphs.end(), [](const FontGlyph& glyph) {
@@ -278,11 +281,14 @@ Result<DefinedCharacter> parseDefineText(const Tag& tag, const DefineContext& co
             height = value;
         }
         VELUMO_TRY_ASSIGN(const std::uint8_t glyphCount, reader.u8());
+        StaticTextDef::GlyphRecord& glyphRecord = glyphRecords.emplace_back();
+        glyphRecord.fontId = recordFont;
         BitReader bits(reader.data().subspan(reader.position()), reader.offset());
         QPainterPath path;
         for (unsigned i = 0; i < glyphCount; ++i) {
             VELUMO_TRY_ASSIGN(const std::uint32_t index, bits.ubits(glyphBits));
             VELUMO_TRY_ASSIGN(const std::int32_t advance, bits.sbits(advanceBits));
+            glyphRecord.glyphs.push_back(index);
             if (font && index < font->glyphs.size()) {
                 const FontGlyph& glyph = font->glyphs[index];
                 if (!glyph.path.isEmpty() || !deviceOnly) {
@@ -314,7 +320,7 @@ Result<DefinedCharacter> parseDefineText(const Tag& tag, const DefineContext& co
         else
             runs.push_back(StaticTextDef::Run{color, path});
     }
-    auto text = std::make_shared<StaticTextDef>(bounds, std::move(runs));
+    auto text = std::make_shared<StaticTextDef>(bounds, std::move(runs), std::move(glyphRecords));
     if (!text->chargeTo(context.budget))
         return tag.error(ErrorKind::Limit, "text beyond the memory limit");
     return DefinedCharacter{id, std::move(text)};

@@ -1,0 +1,210 @@
+#include "engine/avm1/DisplayTextField.h"
+
+#include "engine/avm1/Avm1ScriptHost.h"
+#include "engine/avm1/TextFieldRegistry.h"
+#include "engine/core/DrawableInstance.h"
+#include "engine/core/SpriteInstance.h"
+#include "engine/text/TextFieldState.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace velumo::engine::avm1 {
+
+namespace {
+
+constexpr double kTwips = 20.0;
+
+} // namespace
+
+DisplayTextField::DisplayTextField(
+    Avm1ScriptHost& host, DrawableInstance& instance, std::vector<std::shared_ptr<const FontData>> fonts)
+    : m_host(host)
+    , m_ref(instance.ref())
+{
+    if (TextFieldState* existing = instance.fieldState()) {
+        m_state = std::make_shared<TextFieldState>(*existing);
+    } else {
+        m_state = std::make_shared<TextFieldState>(
+            static_cast<const EditTextDef&>(*instance.drawable()), host.interpreter().swfVersion(), std::move(fonts));
+        if (const QString* text = instance.text()) {
+            if (m_state->html)
+                m_state->setHtmlText(*text);
+            else
+                m_state->content.setText(*text);
+            m_state->contentChanged();
+        }
+    }
+    instance.setFieldState(m_state);
+}
+
+DisplayTextField::~DisplayTextField() = default;
+
+DrawableInstance* DisplayTextField::instance() const
+{
+    return static_cast<DrawableInstance*>(m_ref.get());
+}
+
+ScriptTimeline* DisplayTextField::parent()
+{
+    DrawableInstance* self = instance();
+    DisplayObject* up = self ? self->parent() : nullptr;
+    if (!up || up->kind() != DisplayKind::Sprite)
+        return nullptr;
+    return m_host.timelineFor(static_cast<SpriteInstance&>(*up));
+}
+
+std::string DisplayTextField::name() const
+{
+    DrawableInstance* self = instance();
+    return self ? self->properties().name : std::string();
+}
+
+void DisplayTextField::setName(const std::string& name)
+{
+    if (DrawableInstance* self = instance())
+        self->properties().name = name;
+}
+
+int DisplayTextField::depth() const
+{
+    DrawableInstance* self = instance();
+    return self ? self->depth() - 16384 : 0;
+}
+
+double DisplayTextField::property(ClipProperty property) const
+{
+    DrawableInstance* self = instance();
+    if (!self)
+        return 0;
+    const DisplayProperties& p = self->properties();
+    const Matrix& m = p.matrix;
+    const QRectF bounds = m_state->props.bounds.toQRectF();
+    switch (property) {
+    case ClipProperty::X:
+        return m.tx / kTwips;
+    case ClipProperty::Y:
+        return m.ty / kTwips;
+    case ClipProperty::XScale:
+        return std::hypot(m.a, m.b) * 100;
+    case ClipProperty::YScale:
+        return std::hypot(m.c, m.d) * 100;
+    case ClipProperty::Alpha:
+        return p.colorTransform.multA * 100.0 / 256.0;
+    case ClipProperty::Visible:
+        return p.visible ? 1 : 0;
+    case ClipProperty::Rotation:
+        return std::atan2(m.b, m.a) * 180 / std::numbers::pi;
+    case ClipProperty::Width:
+        return m.toQTransform().mapRect(bounds).width() / kTwips;
+    case ClipProperty::Height:
+        return m.toQTransform().mapRect(bounds).height() / kTwips;
+    case ClipProperty::HighQuality:
+    case ClipProperty::FocusRect:
+        return 1;
+    case ClipProperty::SoundBufTime:
+        return 5;
+    case ClipProperty::CurrentFrame:
+    case ClipProperty::TotalFrames:
+    case ClipProperty::FramesLoaded:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void DisplayTextField::setProperty(ClipProperty property, double value)
+{
+    DrawableInstance* self = instance();
+    if (!self || !std::isfinite(value))
+        return;
+    DisplayProperties& p = self->properties();
+    Matrix& m = p.matrix;
+    const double rotation = std::atan2(m.b, m.a);
+    const double xScale = std::hypot(m.a, m.b);
+    const double yScale = std::hypot(m.c, m.d);
+    QRectF bounds = m_state->props.bounds.toQRectF();
+    switch (property) {
+    case ClipProperty::X:
+        m.tx = std::round(value * kTwips);
+        break;
+    case ClipProperty::Y:
+        m.ty = std::round(value * kTwips);
+        break;
+    case ClipProperty::XScale:
+        m.a = std::cos(rotation) * value / 100;
+        m.b = std::sin(rotation) * value / 100;
+        break;
+    case ClipProperty::YScale:
+        m.c = -std::sin(rotation) * value / 100;
+        m.d = std::cos(rotation) * value / 100;
+        break;
+    case ClipProperty::Rotation: {
+        const double radians = value * std::numbers::pi / 180;
+        m.a = std::cos(radians) * xScale;
+        m.b = std::sin(radians) * xScale;
+        m.c = -std::sin(radians) * yScale;
+        m.d = std::cos(radians) * yScale;
+        break;
+    }
+    case ClipProperty::Alpha:
+        p.colorTransform.multA = std::int32_t(std::clamp(value * 256.0 / 100.0, -32768.0, 32767.0));
+        break;
+    case ClipProperty::Visible:
+        p.visible = value != 0;
+        break;
+    // A field's _width and _height change its box, not its scale.
+    case ClipProperty::Width:
+        if (value >= 0)
+            bounds.setWidth(value * kTwips / std::max(xScale, 1e-9));
+        m_state->props.bounds = toTwips(bounds);
+        break;
+    case ClipProperty::Height:
+        if (value >= 0)
+            bounds.setHeight(value * kTwips / std::max(yScale, 1e-9));
+        m_state->props.bounds = toTwips(bounds);
+        break;
+    default:
+        return;
+    }
+    changed();
+}
+
+void DisplayTextField::changed()
+{
+    m_host.displayChanged();
+}
+
+bool DisplayTextField::remove()
+{
+    DrawableInstance* self = instance();
+    if (!self || self->depth() < 0)
+        return false;
+    DisplayObject* up = self->parent();
+    if (!up || up->kind() != DisplayKind::Sprite)
+        return false;
+    // Only depths scripts make (0 and above as scripts count them) can be removed.
+    if (self->depth() < 16384)
+        return false;
+    static_cast<SpriteInstance&>(*up).children().remove(self->depth());
+    m_host.displayChanged();
+    return true;
+}
+
+} // namespace velumo::engine::avm1
+
+namespace velumo::engine::avm1 {
+
+void DisplayTextField::pullVariable()
+{
+    if (alive())
+        m_host.textFields().pullVariable(*this);
+}
+
+void DisplayTextField::pushVariable()
+{
+    if (alive())
+        m_host.textFields().pushVariable(*this);
+}
+
+} // namespace velumo::engine::avm1

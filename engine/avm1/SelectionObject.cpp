@@ -1,0 +1,210 @@
+// Selection: which object has the keyboard focus, and the selection of a focused text field.
+#include "engine/avm1/Builtins.h"
+#include "engine/avm1/ClipObject.h"
+#include "engine/avm1/FunctionObject.h"
+#include "engine/avm1/IntegerCast.h"
+#include "engine/avm1/Interpreter.h"
+#include "engine/avm1/SelectionFocus.h"
+#include "engine/avm1/TextFieldObject.h"
+#include "engine/avm1/Tracer.h"
+#include "engine/text/TextFieldState.h"
+
+#include <algorithm>
+
+namespace velumo::engine::avm1 {
+
+namespace {
+
+// The Selection object keeps the focused object.
+class SelectionObject final : public Object {
+public:
+    explicit SelectionObject(Object* proto)
+        : Object(proto)
+    {
+    }
+    Value focus;
+
+    void trace(Tracer& tracer) const override
+    {
+        Object::trace(tracer);
+        tracer.mark(focus);
+    }
+    static SelectionObject* from(Value value)
+    {
+        return value.isObject() ? dynamic_cast<SelectionObject*>(value.asObject()) : nullptr;
+    }
+};
+
+// The focused object, or null when it went away (a removed clip or field).
+Value liveFocus(SelectionObject& self)
+{
+    if (!self.focus.isObject())
+        return Value::null();
+    Object* object = self.focus.asObject();
+    if (object->kind() == ObjectKind::Clip && !static_cast<ClipObject*>(object)->timeline())
+        return Value::null();
+    if (auto* field = dynamic_cast<TextFieldObject*>(object); field && !field->field())
+        return Value::null();
+    return self.focus;
+}
+
+ScriptTextField* focusedField(SelectionObject& self)
+{
+    auto* field = TextFieldObject::from(liveFocus(self));
+    return field ? field->field() : nullptr;
+}
+
+// The target path scripts see for the focus ("_level0.a"), or null.
+Value focusPath(Interpreter& vm, Value focus)
+{
+    if (!focus.isObject())
+        return Value::null();
+    return Value::string(vm.toString(focus));
+}
+
+// Whether scripts may give the object the focus: a clip that asks for it (focusEnabled) or
+// handles button events, and a text field that is editable or selectable.
+bool focusable(Interpreter& vm, Value target)
+{
+    if (!target.isObject())
+        return false;
+    Object* object = target.asObject();
+    if (auto* field = dynamic_cast<TextFieldObject*>(object)) {
+        ScriptTextField* live = field->field();
+        return live && (!live->state().props.readOnly || live->state().selectable);
+    }
+    if (object->kind() != ObjectKind::Clip || !static_cast<ClipObject*>(object)->timeline())
+        return false;
+    if (vm.toBoolean(vm.getMember(target, "focusEnabled")))
+        return true;
+    for (std::string_view handler : {"onPress", "onRelease", "onReleaseOutside", "onRollOver", "onRollOut"}) {
+        if (!vm.getMember(target, handler).isNullish())
+            return true;
+    }
+    return false;
+}
+
+void changeFocus(Interpreter& vm, SelectionObject& self, Value next)
+{
+    const Value previous = liveFocus(self);
+    const bool same
+        = previous.isObject() ? next.isObject() && previous.asObject() == next.asObject() : !next.isObject();
+    if (same)
+        return;
+    self.focus = next;
+    // A field that takes the focus from a script has all its text selected.
+    if (auto* field = TextFieldObject::from(next); field && field->field()) {
+        TextFieldState& state = field->field()->state();
+        state.selectionBegin = 0;
+        state.selectionEnd = state.caret = int(state.content.length());
+    }
+    // The object losing the focus hears onKillFocus(new), the one taking it onSetFocus(old).
+    if (previous.isObject())
+        vm.call(vm.getMember(previous, "onKillFocus"), previous, std::span<const Value>(&next, 1));
+    if (next.isObject())
+        vm.call(vm.getMember(next, "onSetFocus"), next, std::span<const Value>(&previous, 1));
+    const Value args[] = {
+        vm.str("onSetFocus"), previous.isObject() ? previous : Value::null(), next.isObject() ? next : Value::null()};
+    const Value selection = Value::object(&self);
+    vm.call(vm.getMember(selection, "broadcastMessage"), selection, args);
+}
+
+Value setFocus(NativeCall& call)
+{
+    SelectionObject* self = SelectionObject::from(call.thisValue);
+    if (!self)
+        return Value();
+    Interpreter& vm = call.vm;
+    Value target = call.arg(0);
+    if (target.isNullish()) {
+        changeFocus(vm, *self, Value::null());
+        return Value::boolean(true);
+    }
+    if (target.isString()) {
+        ScriptTimeline* base = vm.currentTimeline();
+        ScriptTimeline* timeline = vm.resolveTarget(target.asString()->view(), base);
+        if (!timeline)
+            return Value::boolean(false);
+        target = Value::object(vm.clipObject(*timeline));
+    }
+    if (!focusable(vm, target))
+        return Value::boolean(false);
+    changeFocus(vm, *self, target);
+    return Value::boolean(true);
+}
+
+Value getFocus(NativeCall& call)
+{
+    SelectionObject* self = SelectionObject::from(call.thisValue);
+    return self ? focusPath(call.vm, liveFocus(*self)) : Value();
+}
+
+enum class Index { Begin, End, Caret };
+
+template <Index I> Value getIndex(NativeCall& call)
+{
+    SelectionObject* self = SelectionObject::from(call.thisValue);
+    if (!self)
+        return Value();
+    ScriptTextField* field = focusedField(*self);
+    if (!field || !field->state().selectable)
+        return Value::number(-1);
+    const TextFieldState& state = field->state();
+    switch (I) {
+    case Index::Begin:
+        return Value::number(state.selectionBegin);
+    case Index::End:
+        return Value::number(state.selectionEnd);
+    case Index::Caret:
+        return Value::number(state.caret);
+    }
+    return Value::number(-1);
+}
+
+// setSelection(begin[, end]): the caret goes to `end`; the ends are put in order and clamped
+// to the text. Without arguments nothing changes.
+Value setSelection(NativeCall& call)
+{
+    SelectionObject* self = SelectionObject::from(call.thisValue);
+    ScriptTextField* field = self ? focusedField(*self) : nullptr;
+    if (!field || call.args.empty() || !field->state().selectable)
+        return Value();
+    TextFieldState& state = field->state();
+    const int length = int(state.content.length());
+    const int begin = std::clamp(clampToInt(call.vm.toNumber(call.arg(0))), 0, length);
+    const int end = call.args.size() > 1 ? std::clamp(clampToInt(call.vm.toNumber(call.arg(1))), 0, length) : length;
+    state.selectionBegin = std::min(begin, end);
+    state.selectionEnd = std::max(begin, end);
+    state.caret = end;
+    field->changed();
+    return Value();
+}
+
+} // namespace
+
+Object* selectionFocus(Interpreter& vm)
+{
+    SelectionObject* selection = SelectionObject::from(vm.getMember(Value::object(vm.global()), "Selection"));
+    if (!selection)
+        return nullptr;
+    const Value focus = liveFocus(*selection);
+    return focus.isObject() ? focus.asObject() : nullptr;
+}
+
+void installSelectionObject(Interpreter& vm, Object* global)
+{
+    auto* selection = vm.heap().make<SelectionObject>(vm.objectPrototype());
+    vm.defineValue(global, "Selection", Value::object(selection));
+    vm.defineMethod(selection, "setFocus", setFocus);
+    vm.defineMethod(selection, "getFocus", getFocus);
+    vm.defineMethod(selection, "getBeginIndex", getIndex<Index::Begin>);
+    vm.defineMethod(selection, "getEndIndex", getIndex<Index::End>);
+    vm.defineMethod(selection, "getCaretIndex", getIndex<Index::Caret>);
+    vm.defineMethod(selection, "setSelection", setSelection);
+    // Listeners hear onSetFocus: Selection is a broadcaster.
+    const Value broadcaster = vm.getMember(Value::object(global), "AsBroadcaster");
+    const Value target = Value::object(selection);
+    vm.call(vm.getMember(broadcaster, "initialize"), broadcaster, std::span<const Value>(&target, 1));
+}
+
+} // namespace velumo::engine::avm1
