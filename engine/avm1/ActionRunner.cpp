@@ -1,6 +1,7 @@
 #include "engine/avm1/ActionRunner.h"
 
 #include "engine/avm1/ClipObject.h"
+#include "engine/avm1/Utf16.h"
 
 #include <algorithm>
 #include <charconv>
@@ -225,7 +226,7 @@ const StringCell* ActionRunner::programString(std::uint32_t index)
         return m_vm.m_names.empty;
     StringCell*& cell = program.cells[index];
     if (!cell)
-        cell = m_vm.m_heap.pinned(program.strings[index]);
+        cell = m_vm.m_heap.pinned(joinSurrogatePairs(program.strings[index]));
     return cell;
 }
 

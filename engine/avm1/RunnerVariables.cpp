@@ -26,7 +26,8 @@ bool ActionRunner::findInScope(const StringCell* key, Value& out)
 {
     for (Scope* scope = m_act.scope; scope; scope = scope->parent()) {
         Object* object = scope->object();
-        if (!object)
+        // SWF 4 code has no globals: NaN, Infinity and the classes read as undefined there.
+        if (!object || (object == m_vm.m_global && m_act.version < 5))
             continue;
         // The common case first: a plain own variable.
         if (const Property* own = m_vm.findVisible(object, key); own && !own->isVirtual()) {

@@ -93,4 +93,55 @@ std::size_t utf16Length(std::string_view text)
     return ascii ? text.size() : toUtf16(text).size();
 }
 
+namespace {
+
+// The surrogate half a 3-byte sequence at `i` encodes, or 0.
+char16_t surrogateAt(std::string_view text, std::size_t i)
+{
+    if (i + 2 >= text.size() || static_cast<unsigned char>(text[i]) != 0xED)
+        return 0;
+    auto b1 = static_cast<unsigned char>(text[i + 1]);
+    auto b2 = static_cast<unsigned char>(text[i + 2]);
+    if (b1 < 0xA0 || b1 > 0xBF || (b2 & 0xC0) != 0x80)
+        return 0;
+    return char16_t(0xD000 | ((b1 & 0x3F) << 6) | (b2 & 0x3F));
+}
+
+} // namespace
+
+std::string joinSurrogatePairs(std::string_view text)
+{
+    if (text.find('\xED') == std::string_view::npos)
+        return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        char16_t high = surrogateAt(text, i);
+        char16_t low = high >= 0xD800 && high < 0xDC00 ? surrogateAt(text, i + 3) : 0;
+        if (low >= 0xDC00) {
+            appendCodePoint(out, 0x10000 + ((char32_t(high) - 0xD800) << 10) + (char32_t(low) - 0xDC00));
+            i += 6;
+            continue;
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+std::string traceText(std::string_view text)
+{
+    text = text.substr(0, text.find('\0'));
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (surrogateAt(text, i)) {
+            out += "\xEF\xBF\xBD";
+            i += 3;
+            continue;
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
 } // namespace velumo::engine::avm1
