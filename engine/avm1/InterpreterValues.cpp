@@ -228,8 +228,18 @@ bool Interpreter::strictEquals(Value a, Value b) const
     return false;
 }
 
+namespace {
+// Loose equality of two numbers: NaN equals NaN there (a string that converts to NaN does not).
+bool looseNumbersEqual(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+} // namespace
+
 bool Interpreter::looseEquals(Value a, Value b)
 {
+    if (a.isNumber() && b.isNumber())
+        return looseNumbersEqual(a.asNumber(), b.asNumber());
     if (a.type() == b.type())
         return strictEquals(a, b);
     if (a.isNullish() && b.isNullish())
