@@ -270,8 +270,27 @@ bool Interpreter::looseEquals(Value a, Value b)
 
 Value Interpreter::lessThan(Value a, Value b)
 {
-    Value pa = toPrimitive(a);
-    Value pb = toPrimitive(b);
+    // An object whose valueOf gives an object (a plain {}) makes the comparison false at once;
+    // the other operand is then not converted.
+    auto primitive = [this](Value value, bool& objectResult) {
+        objectResult = false;
+        if (!value.isObject() || value.asObject()->kind() == ObjectKind::Clip
+            || value.asObject()->kind() == ObjectKind::Date)
+            return toPrimitive(value);
+        Value method = getMember(value, m_names.valueOf, false);
+        if (!method.isObject() || method.asObject()->kind() != ObjectKind::Function)
+            return toPrimitive(value);
+        Value result = call(method, value, {});
+        objectResult = result.isObject() && !m_throwing;
+        return result;
+    };
+    bool objectResult = false;
+    Value pa = primitive(a, objectResult);
+    if (objectResult || m_throwing)
+        return Value::boolean(false);
+    Value pb = primitive(b, objectResult);
+    if (objectResult || m_throwing)
+        return Value::boolean(false);
     if (pa.isString() && pb.isString())
         return Value::boolean(pa.asString()->text() < pb.asString()->text());
     double na = toNumber(pa);
