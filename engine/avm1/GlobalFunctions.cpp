@@ -26,6 +26,9 @@ Value isNaNFunction(NativeCall& call)
 
 Value isFiniteFunction(NativeCall& call)
 {
+    // isFinite() without an argument is false in every version (undefined is 0 before SWF 7).
+    if (call.args.empty())
+        return Value::boolean(false);
     return Value::boolean(std::isfinite(call.vm.toNumber(call.arg(0))));
 }
 

@@ -76,14 +76,15 @@ Value Interpreter::getMember(Value objectValue, const StringCell* name, bool use
     Value receiver = object->kind() == ObjectKind::Super ? static_cast<SuperObject*>(object)->thisValue() : objectValue;
     int depth = 0;
     for (Object* o = object; o && depth < kMaxChain; o = o->proto(), ++depth) {
+        // A getter added with addProperty hides what the kind computes (an array's length).
+        const Property* property = findVisible(o, key);
+        if (property && property->isVirtual())
+            return callAccessor(property->getter, receiver, {}, o);
         Value special;
         if (o->getSpecial(*this, key, special))
             return special;
-        if (const Property* property = findVisible(o, key)) {
-            if (property->isVirtual())
-                return callAccessor(property->getter, receiver, {}, o);
+        if (property)
             return property->value;
-        }
     }
     if (!useResolve)
         return Value();

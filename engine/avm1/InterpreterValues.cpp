@@ -141,8 +141,10 @@ const StringCell* Interpreter::toString(Value value)
             return timeline ? m_heap.string(targetPath(*timeline, false)) : m_names.empty;
         }
         Value primitive = toPrimitive(value, true);
+        // toString and valueOf both gave objects: the type, as for an object without them.
         if (primitive.isObject())
-            return m_names.objectText;
+            return m_heap.intern(
+                primitive.asObject()->kind() == ObjectKind::Function ? "[type Function]" : "[type Object]");
         return toString(primitive);
     }
     }

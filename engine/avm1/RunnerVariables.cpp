@@ -7,12 +7,14 @@ namespace velumo::engine::avm1 {
 
 namespace {
 
-bool isLevelName(std::string_view name, int& level)
+// "_level3"; from SWF 7 on the name is case-sensitive like other variables.
+bool isLevelName(std::string_view name, int& level, bool caseSensitive)
 {
     if (name.size() <= 6)
         return false;
     for (std::size_t i = 0; i < 6; ++i) {
-        if (std::tolower(static_cast<unsigned char>(name[i])) != "_level"[i])
+        auto c = static_cast<unsigned char>(name[i]);
+        if ((caseSensitive ? c : std::tolower(c)) != "_level"[i])
             return false;
     }
     auto digits = name.substr(6);
@@ -79,7 +81,7 @@ Value ActionRunner::getVariable(const StringCell* name)
     if (key == names.global && m_act.version >= 6)
         return Value::object(m_vm.m_global);
     int level = 0;
-    if (isLevelName(text, level)) {
+    if (isLevelName(text, level, m_act.version >= 7)) {
         ScriptTimeline* timeline = m_vm.m_host.level(level);
         return timeline ? Value::object(m_vm.clipObject(*timeline)) : Value();
     }
