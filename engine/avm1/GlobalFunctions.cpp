@@ -21,6 +21,9 @@ bool isFunction(Value value)
 
 Value isNaNFunction(NativeCall& call)
 {
+    // isNaN() without an argument is true in every version.
+    if (call.args.empty())
+        return Value::boolean(true);
     return Value::boolean(std::isnan(call.vm.toNumber(call.arg(0))));
 }
 

@@ -323,6 +323,20 @@ void Interpreter::safePoint(bool force)
         m_heap.collect();
 }
 
+void Interpreter::registerClass(std::string_view symbol, Object* constructor)
+{
+    if (constructor)
+        m_registeredClasses.insert_or_assign(std::string(symbol), constructor);
+    else if (auto it = m_registeredClasses.find(symbol); it != m_registeredClasses.end())
+        m_registeredClasses.erase(it);
+}
+
+Object* Interpreter::registeredClass(std::string_view symbol) const
+{
+    auto it = m_registeredClasses.find(symbol);
+    return it == m_registeredClasses.end() ? nullptr : it->second;
+}
+
 void Interpreter::traceRoots(Tracer& tracer) const
 {
     tracer.mark(m_global);
@@ -336,6 +350,8 @@ void Interpreter::traceRoots(Tracer& tracer) const
     for (const Value& value : m_scratch)
         tracer.mark(value);
     tracer.mark(m_thrown);
+    for (const auto& [symbol, constructor] : m_registeredClasses)
+        tracer.mark(constructor);
     for (const Activation* act : m_activations) {
         tracer.mark(act->scope);
         tracer.mark(act->locals);

@@ -160,6 +160,11 @@ public:
     bool removeTimer(int id);
     double clockMs() const { return m_timerClock; }
 
+    // Object.registerClass: the constructor an exported symbol's clips are made with (the
+    // display side asks when it creates one); nullptr when none or after unregistering.
+    void registerClass(std::string_view symbol, Object* constructor);
+    Object* registeredClass(std::string_view symbol) const;
+
     // Keeps a value alive until the outermost action list ends (built-ins holding values
     // across calls into scripts).
     void pinValue(Value value);
@@ -222,6 +227,7 @@ private:
     std::vector<std::string> m_stubbed;
     std::vector<std::pair<Object*, const StringCell*>> m_activeWatches;
     std::unordered_map<Object*, std::vector<Object*>> m_interfaces;
+    std::map<std::string, Object*, std::less<>> m_registeredClasses;
 };
 
 } // namespace velumo::engine::avm1

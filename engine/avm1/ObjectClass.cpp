@@ -132,8 +132,16 @@ Value unwatch(NativeCall& call)
 
 Value registerClass(NativeCall& call)
 {
-    call.vm.stub("Object", "registerClass");
-    return Value::boolean(call.args.size() >= 2);
+    // (symbol, constructor) registers, (symbol, null) unregisters; anything else but a function
+    // or null as the class is refused.
+    if (call.args.size() < 2)
+        return Value::boolean(false);
+    Value constructor = call.arg(1);
+    bool isFunction = constructor.isObject() && constructor.asObject()->kind() == ObjectKind::Function;
+    if (!isFunction && !constructor.isNull())
+        return Value::boolean(false);
+    call.vm.registerClass(call.vm.toString(call.arg(0))->view(), isFunction ? constructor.asObject() : nullptr);
+    return Value::boolean(true);
 }
 
 } // namespace
