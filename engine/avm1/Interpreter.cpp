@@ -187,6 +187,20 @@ Value Interpreter::invoke(
         act.target = act.baseTarget = currentTimeline();
         act.targetObject = act.target ? clipObject(*act.target) : nullptr;
     }
+    // SWF 5 functions have no closures: called as a clip's method they run in that clip, its
+    // variables in scope, as its timeline's own code does.
+    if (act.version < 6 && thisValue.isObject() && thisValue.asObject()->kind() == ObjectKind::Clip) {
+        auto* clip = static_cast<ClipObject*>(thisValue.asObject());
+        if (ScriptTimeline* timeline = clip->timeline()) {
+            Scope* global = function->scope();
+            while (global && global->parent())
+                global = global->parent();
+            act.target = act.baseTarget = timeline;
+            act.targetObject = clip;
+            act.scope = m_heap.make<Scope>(
+                locals, global ? m_heap.make<Scope>(clip, global) : m_heap.make<Scope>(clip, nullptr));
+        }
+    }
 
     // A constructor's super is its class's prototype; a method's, the prototype it was on.
     Object* thisObject = thisValue.isObject() ? thisValue.asObject() : nullptr;

@@ -63,9 +63,13 @@ Value ActionRunner::getVariable(const StringCell* name)
     Value value;
     if (findInScope(key, value))
         return value;
-    // `this` not held by a function's locals (timeline code, or suppressed): the timeline.
-    if (key == names.thisName)
-        return m_act.isFunction ? (m_act.targetObject ? Value::object(m_act.targetObject) : Value()) : m_act.thisValue;
+    // `this` not held by a function's locals (it is in a register, or suppressed): the function's
+    // timeline from SWF 6 on, undefined in SWF 5.
+    if (key == names.thisName) {
+        if (!m_act.isFunction)
+            return m_act.thisValue;
+        return m_act.targetObject && m_act.version >= 6 ? Value::object(m_act.targetObject) : Value();
+    }
     if (key == names.root) {
         ScriptTimeline* root = m_act.target;
         while (root && root->parent())
