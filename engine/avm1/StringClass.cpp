@@ -198,20 +198,16 @@ Value split(NativeCall& call)
 Value toUpperCase(NativeCall& call)
 {
     std::u16string units = thisText(call);
-    for (char16_t& c : units) {
-        if (c >= u'a' && c <= u'z')
-            c = char16_t(c - u'a' + u'A');
-    }
+    for (char16_t& c : units)
+        c = upperUnit(c);
     return text(call, units);
 }
 
 Value toLowerCase(NativeCall& call)
 {
     std::u16string units = thisText(call);
-    for (char16_t& c : units) {
-        if (c >= u'A' && c <= u'Z')
-            c = char16_t(c - u'A' + u'a');
-    }
+    for (char16_t& c : units)
+        c = lowerUnit(c);
     return text(call, units);
 }
 

@@ -1,5 +1,7 @@
 #include "engine/avm1/Utf16.h"
 
+#include <QChar>
+
 namespace velumo::engine::avm1 {
 
 namespace {
@@ -126,6 +128,47 @@ std::string joinSurrogatePairs(std::string_view text)
         out += text[i++];
     }
     return out;
+}
+
+namespace {
+
+// The reference's table is Unicode's simple mapping of its time (up to 4.1), with Greek capitals
+// and small letters paired by position (U+03A2 with U+03C2), Georgian capitals lowered to the
+// Mkhedruli letters and the Greek letters with ypogegrammeni raised to their title forms.
+bool inTable(char16_t unit)
+{
+    QChar::UnicodeVersion version = QChar::unicodeVersion(char32_t(unit));
+    return version != QChar::Unicode_Unassigned && version <= QChar::Unicode_4_1;
+}
+
+} // namespace
+
+char16_t lowerUnit(char16_t unit)
+{
+    if (unit < 0x80)
+        return unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit;
+    if (unit == 0x130)
+        return u'i';
+    if (unit >= 0x391 && unit <= 0x3AB)
+        return char16_t(unit + 0x20);
+    if (unit >= 0x10A0 && unit <= 0x10C5)
+        return char16_t(unit + 0x30);
+    auto mapped = char16_t(QChar::toLower(char32_t(unit)));
+    return inTable(unit) && inTable(mapped) ? mapped : unit;
+}
+
+char16_t upperUnit(char16_t unit)
+{
+    if (unit < 0x80)
+        return unit >= u'a' && unit <= u'z' ? char16_t(unit - 32) : unit;
+    if (unit >= 0x3B1 && unit <= 0x3CB)
+        return char16_t(unit - 0x20);
+    if (unit == 0x3F2)
+        return 0x3A3;
+    auto mapped = char16_t(QChar::toUpper(char32_t(unit)));
+    if (mapped == unit)
+        mapped = char16_t(QChar::toTitleCase(char32_t(unit)));
+    return inTable(unit) && inTable(mapped) ? mapped : unit;
 }
 
 std::string traceText(std::string_view text)
