@@ -98,6 +98,8 @@ public:
     bool hasProperty(Object* object, const StringCell* name);
     // The own property `key` as this movie's version sees it.
     Property* findVisible(Object* object, const StringCell* key);
+    // The property `key` on the object or along its prototype chain.
+    Property* findInChain(Object* object, const StringCell* key);
     // Enumerable names along the prototype chain, own first, each once.
     std::vector<const StringCell*> enumerableNames(Object* object);
 

@@ -123,13 +123,20 @@ void Interpreter::setMember(Value objectValue, const StringCell* name, Value val
     // as accessors may nest.
     auto watch = std::find_if(
         object->watches().begin(), object->watches().end(), [key](const Watch& w) { return w.key == key; });
-    if (watch != object->watches().end()) {
+    const bool watched = watch != object->watches().end();
+    if (watched) {
         Watch found = *watch; // the callback may unwatch
         auto active = std::make_pair(object, key);
         bool reentered = std::find(m_activeWatches.begin(), m_activeWatches.end(), active) != m_activeWatches.end();
         // A watcher past the accessor depth is not called and the value is stored as it is.
         if (!(reentered && m_version <= 6) && m_accessorDepth < kMaxAccessorDepth) {
-            Value old = own && !own->isVirtual() ? own->value : getMember(objectValue, name);
+            // The old value is what the property stores, also for a getter's property (whose
+            // getter is not called); a name no object has may still be a computed one.
+            Value old;
+            if (Property* stored = findInChain(object, key))
+                old = stored->value;
+            else
+                old = getMember(objectValue, name);
             Value args[4] = {Value::string(name), old, value, found.userData};
             pinValue(objectValue);
             m_activeWatches.push_back(active);
@@ -146,6 +153,9 @@ void Interpreter::setMember(Value objectValue, const StringCell* name, Value val
     Value receiver = object->kind() == ObjectKind::Super ? static_cast<SuperObject*>(object)->thisValue() : objectValue;
     if (own) {
         if (own->isVirtual()) {
+            // A getter's property keeps what a watcher let through; its setter gets it too.
+            if (watched)
+                own->value = value;
             if (own->setter) {
                 Value arg = value;
                 callAccessor(own->setter, receiver, std::span<const Value>(&arg, 1), object);
@@ -170,6 +180,16 @@ void Interpreter::setMember(Value objectValue, const StringCell* name, Value val
     }
     object->putOwn(key, name, value);
     m_heap.charge(sizeof(Property));
+}
+
+Property* Interpreter::findInChain(Object* object, const StringCell* key)
+{
+    int depth = 0;
+    for (Object* o = object; o && depth < kMaxChain; o = o->proto(), ++depth) {
+        if (Property* property = findVisible(o, key))
+            return property;
+    }
+    return nullptr;
 }
 
 Property* Interpreter::findVisible(Object* object, const StringCell* key)

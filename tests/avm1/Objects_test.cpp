@@ -295,3 +295,25 @@ INSTANTIATE_TEST_SUITE_P(Table, VersionFlags,
     [](const auto& info) { return info.param.name; });
 
 } // namespace
+
+TEST(Objects, AWatcherOnAGettersPropertySeesWhatItStoresNotTheGetter)
+{
+    // o = {x: 3}; o.addProperty("x", get, set); c = {__proto__: o};
+    // c.watch("x", function(p, old, v) { trace("old " + old); return v }); c.x = 4
+    sw::ActionAssembler getter;
+    getter.push({"get"}).op(Op::Trace).push({1.0}).op(Op::Return);
+    sw::ActionAssembler setter;
+    setter.push({"set ", "v"}).op(Op::GetVariable).op(Op::Add2).op(Op::Trace);
+    sw::ActionAssembler watcher;
+    watcher.push({"old ", "old"}).op(Op::GetVariable).op(Op::Add2).op(Op::Trace);
+    watcher.push({"v"}).op(Op::GetVariable).op(Op::Return);
+    sw::ActionAssembler a;
+    a.push({"o", "x", 3.0, 1.0}).op(Op::InitObject).op(Op::SetVariable);
+    a.defineFunction("", {"v"}, setter).defineFunction("", {}, getter).push({"x", 3.0});
+    get(a, "o").push({"addProperty"}).op(Op::CallMethod).op(Op::Pop);
+    a.push({"c", "__proto__", "o"}).op(Op::GetVariable).push({1.0}).op(Op::InitObject).op(Op::SetVariable);
+    a.defineFunction("", {"p", "old", "v"}, watcher).push({"x", 2.0});
+    get(a, "c").push({"watch"}).op(Op::CallMethod).op(Op::Pop);
+    get(a, "c").push({"x", 4.0}).op(Op::SetMember);
+    EXPECT_EQ(traces(a), (std::vector<std::string>{"old 3", "set 4"}));
+}
