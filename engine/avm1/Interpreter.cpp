@@ -143,8 +143,12 @@ Value Interpreter::invoke(
 {
     if (m_abortRequested)
         return Value();
-    if (m_callDepth >= m_limits.maxRecursion)
-        return Value(); // deeper calls are not made; the caller goes on
+    // A call past the recursion limit ends the whole action list it runs in, as a script
+    // that runs too long does; the movie goes on with the next one.
+    if (m_callDepth >= m_limits.maxRecursion) {
+        m_abortRequested = true;
+        return Value();
+    }
     if (m_activations.empty())
         beginOutermost();
     struct DepthGuard {

@@ -205,9 +205,10 @@ TEST(Functions, ACatchDropsWhatTheTryBodyPushed)
     EXPECT_EQ(traces(a), (std::vector<std::string>{"before", "undefined"}));
 }
 
-TEST(Functions, RecursionStopsAtTheLimitAndTheScriptGoesOn)
+TEST(Functions, RecursionPastTheLimitEndsTheActionListAndTheMovieGoesOn)
 {
-    // function r(n) { depth = n; r(n + 1) }; r(1); trace(depth); trace("end")
+    // function r(n) { depth = n; r(n + 1) }; r(1); trace(depth); trace("end"): nothing after the
+    // overflowing call runs; the next action list reads how deep it went.
     sw::ActionAssembler body;
     body.push({"depth", "n"}).op(Op::GetVariable).op(Op::SetVariable);
     body.push({"n"}).op(Op::GetVariable).push({1.0}).op(Op::Add2).push({1.0, "r"}).op(Op::CallFunction).op(Op::Pop);
@@ -218,7 +219,11 @@ TEST(Functions, RecursionStopsAtTheLimitAndTheScriptGoesOn)
     avm::ScriptLimits limits;
     limits.maxRecursion = 50;
     ScriptMovie movie(8, limits);
-    EXPECT_EQ(movie.run(a), (std::vector<std::string>{"50", "end"}));
+    EXPECT_EQ(movie.run(a), std::vector<std::string>{});
+    EXPECT_TRUE(movie.vm().aborted());
+    sw::ActionAssembler next;
+    next.traceVariable("depth").trace("end");
+    EXPECT_EQ(movie.runMore(next), (std::vector<std::string>{"50", "end"}));
 }
 
 TEST(Functions, ALoopPastTheTimeLimitIsStoppedAndTheMovieGoesOn)
