@@ -179,6 +179,9 @@ private:
     void beginOutermost();
     void runActivation(Activation& act);
     Value callAccessor(Object* function, Value receiver, std::span<const Value> args, Object* holder);
+    // The value's valueOf() (an object when that gives one); clips, dates and objects without a
+    // valueOf method convert as toPrimitive does.
+    Value valueOfPrimitive(Value value);
     Value invoke(
         FunctionObject* function, Value thisValue, std::span<const Value> args, Object* holder, bool construct);
 

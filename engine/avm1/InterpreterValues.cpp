@@ -83,7 +83,8 @@ double Interpreter::toNumber(Value value)
     case ValueType::String:
         return ConversionBridge::stringToNumber(value.asString()->view(), m_version);
     case ValueType::Object: {
-        Value primitive = toPrimitive(value, false);
+        // valueOf alone: an object it gives is NaN (toString is not asked).
+        Value primitive = valueOfPrimitive(value);
         if (primitive.isObject())
             return kNaN;
         if (primitive.isUndefined() || primitive.isNull())
@@ -270,28 +271,26 @@ bool Interpreter::looseEquals(Value a, Value b)
     return false;
 }
 
+Value Interpreter::valueOfPrimitive(Value value)
+{
+    if (!value.isObject() || value.asObject()->kind() == ObjectKind::Clip
+        || value.asObject()->kind() == ObjectKind::Date)
+        return toPrimitive(value);
+    Value method = getMember(value, m_names.valueOf, false);
+    if (!method.isObject() || method.asObject()->kind() != ObjectKind::Function)
+        return toPrimitive(value);
+    return call(method, value, {});
+}
+
 Value Interpreter::lessThan(Value a, Value b)
 {
     // An object whose valueOf gives an object (a plain {}) makes the comparison false at once;
     // the other operand is then not converted.
-    auto primitive = [this](Value value, bool& objectResult) {
-        objectResult = false;
-        if (!value.isObject() || value.asObject()->kind() == ObjectKind::Clip
-            || value.asObject()->kind() == ObjectKind::Date)
-            return toPrimitive(value);
-        Value method = getMember(value, m_names.valueOf, false);
-        if (!method.isObject() || method.asObject()->kind() != ObjectKind::Function)
-            return toPrimitive(value);
-        Value result = call(method, value, {});
-        objectResult = result.isObject() && !m_throwing;
-        return result;
-    };
-    bool objectResult = false;
-    Value pa = primitive(a, objectResult);
-    if (objectResult || m_throwing)
+    Value pa = valueOfPrimitive(a);
+    if (m_throwing || (pa.isObject() && a.asObject()->kind() != ObjectKind::Clip))
         return Value::boolean(false);
-    Value pb = primitive(b, objectResult);
-    if (objectResult || m_throwing)
+    Value pb = valueOfPrimitive(b);
+    if (m_throwing || (pb.isObject() && b.asObject()->kind() != ObjectKind::Clip))
         return Value::boolean(false);
     if (pa.isString() && pb.isString())
         return Value::boolean(pa.asString()->text() < pb.asString()->text());
@@ -306,18 +305,39 @@ Value Interpreter::add(Value a, Value b)
 {
     if (a.isNumber() && b.isNumber())
         return Value::number(a.asNumber() + b.asNumber());
-    Value pa = toPrimitive(a);
-    Value pb = toPrimitive(b);
+    // Operands convert by valueOf, the second first; one that stays an object (a plain {}) is
+    // read through its toString beside a string and through valueOf once more as a number.
+    Value pb = valueOfPrimitive(b);
+    if (m_throwing)
+        return Value();
+    Value pa = valueOfPrimitive(a);
+    if (m_throwing)
+        return Value();
+    auto text = [this](Value primitive) -> const StringCell* {
+        if (!primitive.isObject() || primitive.asObject()->kind() == ObjectKind::Clip)
+            return toString(primitive);
+        Value method = getMember(primitive, m_names.toString, false);
+        Value result = method.isObject() && method.asObject()->kind() == ObjectKind::Function
+            ? call(method, primitive, {})
+            : Value::object(primitive.asObject());
+        // A toString that gives nothing (or an object) leaves the object's type.
+        if (result.isPrimitive() && !result.isUndefined())
+            return toString(result);
+        return m_heap.intern(
+            primitive.asObject()->kind() == ObjectKind::Function ? "[type Function]" : "[type Object]");
+    };
     if (pa.isString() || pb.isString()) {
-        const StringCell* sa = toString(pa);
-        const StringCell* sb = toString(pb);
+        const StringCell* sa = text(pa.isObject() ? a : pa);
+        const StringCell* sb = text(pb.isObject() ? b : pb);
         std::string joined;
         joined.reserve(sa->size() + sb->size());
         joined += sa->view();
         joined += sb->view();
         return Value::string(m_heap.string(std::move(joined)));
     }
-    return Value::number(toNumber(pa) + toNumber(pb));
+    double na = toNumber(pa.isObject() ? a : pa);
+    double nb = toNumber(pb.isObject() ? b : pb);
+    return Value::number(na + nb);
 }
 
 } // namespace velumo::engine::avm1

@@ -198,3 +198,20 @@ TEST(Operators, ObjectsWhoseMethodsGiveObjectsPrintTheirType)
     a.push({"o"}).op(Op::GetVariable).push({"c"}).op(Op::Add2).op(Op::Trace);
     EXPECT_EQ(traces(a), std::vector<std::string>{"[type Object]c"});
 }
+
+TEST(Operators, AddConvertsTheSecondOperandFirstAndAPlainObjectIsNaNBesideANumber)
+{
+    // a = {valueOf: () => { trace("a"); return 1 }}; b likewise with 2; trace(a + b);
+    // trace({} + 1); trace({} + "x")
+    sw::ActionAssembler one;
+    one.push({"a"}).op(Op::Trace).push({1.0}).op(Op::Return);
+    sw::ActionAssembler two;
+    two.push({"b"}).op(Op::Trace).push({2.0}).op(Op::Return);
+    sw::ActionAssembler a;
+    a.push({"a", "valueOf"}).defineFunction("", {}, one).push({1.0}).op(Op::InitObject).op(Op::SetVariable);
+    a.push({"b", "valueOf"}).defineFunction("", {}, two).push({1.0}).op(Op::InitObject).op(Op::SetVariable);
+    a.push({"a"}).op(Op::GetVariable).push({"b"}).op(Op::GetVariable).op(Op::Add2).op(Op::Trace);
+    a.push({0.0}).op(Op::InitObject).push({1.0}).op(Op::Add2).op(Op::Trace);
+    a.push({0.0}).op(Op::InitObject).push({"x"}).op(Op::Add2).op(Op::Trace);
+    EXPECT_EQ(traces(a), (std::vector<std::string>{"b", "a", "3", "NaN", "[object Object]x"}));
+}
