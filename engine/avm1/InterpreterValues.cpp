@@ -141,6 +141,18 @@ const StringCell* Interpreter::toString(Value value)
             ScriptTimeline* timeline = static_cast<ClipObject*>(value.asObject())->timeline();
             return timeline ? m_heap.string(targetPath(*timeline, false)) : m_names.empty;
         }
+        // toString gives the text; a toString that gives anything but a string leaves the
+        // object's type. Without one, valueOf is asked.
+        if (value.asObject()->kind() != ObjectKind::Date) {
+            Value method = getMember(value, m_names.toString, false);
+            if (method.isObject() && method.asObject()->kind() == ObjectKind::Function) {
+                Value result = call(method, value, {});
+                if (result.isString())
+                    return result.asString();
+                return m_heap.intern(
+                    value.asObject()->kind() == ObjectKind::Function ? "[type Function]" : "[type Object]");
+            }
+        }
         Value primitive = toPrimitive(value, true);
         // toString and valueOf both gave objects: the type, as for an object without them.
         if (primitive.isObject())
@@ -260,12 +272,14 @@ bool Interpreter::looseEquals(Value a, Value b)
         return looseEquals(Value::number(a.asBoolean() ? 1 : 0), b);
     if (b.isBoolean())
         return looseEquals(a, Value::number(b.asBoolean() ? 1 : 0));
+    // An object beside a primitive compares by its valueOf alone; one that gives an object
+    // (a plain {}) equals nothing.
     if (a.isObject() && !b.isObject()) {
-        Value primitive = toPrimitive(a);
+        Value primitive = valueOfPrimitive(a);
         return primitive.isObject() ? false : looseEquals(primitive, b);
     }
     if (b.isObject() && !a.isObject()) {
-        Value primitive = toPrimitive(b);
+        Value primitive = valueOfPrimitive(b);
         return primitive.isObject() ? false : looseEquals(a, primitive);
     }
     return false;
@@ -313,22 +327,9 @@ Value Interpreter::add(Value a, Value b)
     Value pa = valueOfPrimitive(a);
     if (m_throwing)
         return Value();
-    auto text = [this](Value primitive) -> const StringCell* {
-        if (!primitive.isObject() || primitive.asObject()->kind() == ObjectKind::Clip)
-            return toString(primitive);
-        Value method = getMember(primitive, m_names.toString, false);
-        Value result = method.isObject() && method.asObject()->kind() == ObjectKind::Function
-            ? call(method, primitive, {})
-            : Value::object(primitive.asObject());
-        // A toString that gives nothing (or an object) leaves the object's type.
-        if (result.isPrimitive() && !result.isUndefined())
-            return toString(result);
-        return m_heap.intern(
-            primitive.asObject()->kind() == ObjectKind::Function ? "[type Function]" : "[type Object]");
-    };
     if (pa.isString() || pb.isString()) {
-        const StringCell* sa = text(pa.isObject() ? a : pa);
-        const StringCell* sb = text(pb.isObject() ? b : pb);
+        const StringCell* sa = toString(pa.isObject() ? a : pa);
+        const StringCell* sb = toString(pb.isObject() ? b : pb);
         std::string joined;
         joined.reserve(sa->size() + sb->size());
         joined += sa->view();

@@ -215,3 +215,20 @@ TEST(Operators, AddConvertsTheSecondOperandFirstAndAPlainObjectIsNaNBesideANumbe
     a.push({0.0}).op(Op::InitObject).push({"x"}).op(Op::Add2).op(Op::Trace);
     EXPECT_EQ(traces(a), (std::vector<std::string>{"b", "a", "3", "NaN", "[object Object]x"}));
 }
+
+TEST(Operators, StringConversionAcceptsOnlyAStringFromToString)
+{
+    // o = {toString: () => { trace("t"); return 4 }}; trace(o); trace("4" == o); t = {toString: () => "x"}
+    // trace(t + "y")
+    sw::ActionAssembler four;
+    four.push({"t"}).op(Op::Trace).push({4.0}).op(Op::Return);
+    sw::ActionAssembler text;
+    text.push({"x"}).op(Op::Return);
+    sw::ActionAssembler a;
+    a.push({"o", "toString"}).defineFunction("", {}, four).push({1.0}).op(Op::InitObject).op(Op::SetVariable);
+    a.push({"o"}).op(Op::GetVariable).op(Op::Trace);
+    a.push({"4", "o"}).op(Op::GetVariable).op(Op::Equals2).op(Op::Trace);
+    a.push({"t", "toString"}).defineFunction("", {}, text).push({1.0}).op(Op::InitObject).op(Op::SetVariable);
+    a.push({"t"}).op(Op::GetVariable).push({"y"}).op(Op::Add2).op(Op::Trace);
+    EXPECT_EQ(traces(a), (std::vector<std::string>{"t", "[type Object]", "false", "xy"}));
+}
