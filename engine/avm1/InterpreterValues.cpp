@@ -141,24 +141,15 @@ const StringCell* Interpreter::toString(Value value)
             ScriptTimeline* timeline = static_cast<ClipObject*>(value.asObject())->timeline();
             return timeline ? m_heap.string(targetPath(*timeline, false)) : m_names.empty;
         }
-        // toString gives the text; a toString that gives anything but a string leaves the
-        // object's type. Without one, valueOf is asked.
-        if (value.asObject()->kind() != ObjectKind::Date) {
-            Value method = getMember(value, m_names.toString, false);
-            if (method.isObject() && method.asObject()->kind() == ObjectKind::Function) {
-                Value result = call(method, value, {});
-                if (result.isString())
-                    return result.asString();
-                return m_heap.intern(
-                    value.asObject()->kind() == ObjectKind::Function ? "[type Function]" : "[type Object]");
-            }
+        // toString gives the text; without one, or when it gives anything but a string, the
+        // text is the object's type (valueOf is not asked).
+        Value method = getMember(value, m_names.toString, false);
+        if (method.isObject() && method.asObject()->kind() == ObjectKind::Function) {
+            Value result = call(method, value, {});
+            if (result.isString())
+                return result.asString();
         }
-        Value primitive = toPrimitive(value, true);
-        // toString and valueOf both gave objects: the type, as for an object without them.
-        if (primitive.isObject())
-            return m_heap.intern(
-                primitive.asObject()->kind() == ObjectKind::Function ? "[type Function]" : "[type Object]");
-        return toString(primitive);
+        return m_heap.intern(value.asObject()->kind() == ObjectKind::Function ? "[type Function]" : "[type Object]");
     }
     }
     return m_names.empty;
@@ -287,12 +278,12 @@ bool Interpreter::looseEquals(Value a, Value b)
 
 Value Interpreter::valueOfPrimitive(Value value)
 {
-    if (!value.isObject() || value.asObject()->kind() == ObjectKind::Clip
-        || value.asObject()->kind() == ObjectKind::Date)
+    if (!value.isObject() || value.asObject()->kind() == ObjectKind::Clip)
         return toPrimitive(value);
+    // Without a valueOf method the value is undefined (toString is not asked).
     Value method = getMember(value, m_names.valueOf, false);
     if (!method.isObject() || method.asObject()->kind() != ObjectKind::Function)
-        return toPrimitive(value);
+        return Value();
     return call(method, value, {});
 }
 
