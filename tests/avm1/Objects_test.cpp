@@ -317,3 +317,16 @@ TEST(Objects, AWatcherOnAGettersPropertySeesWhatItStoresNotTheGetter)
     get(a, "c").push({"x", 4.0}).op(Op::SetMember);
     EXPECT_EQ(traces(a), (std::vector<std::string>{"old 3", "set 4"}));
 }
+
+TEST(Objects, Delete2FollowsDotAndColonPaths)
+{
+    // o = {a: 1, c: {f: 2}}; trace(delete "o.a"); trace(o.a); trace(delete "o:c.f"); trace(o.c.f)
+    sw::ActionAssembler a;
+    a.push({"o", "a", 1.0, "c", "f", 2.0, 1.0}).op(Op::InitObject).push({2.0}).op(Op::InitObject);
+    a.op(Op::SetVariable);
+    a.push({"o.a"}).op(Op::Delete2).op(Op::Trace);
+    a.traceVariable("o.a");
+    a.push({"o:c.f"}).op(Op::Delete2).op(Op::Trace);
+    a.traceVariable("o.c.f");
+    EXPECT_EQ(traces(a), (std::vector<std::string>{"true", "undefined", "true", "undefined"}));
+}
