@@ -96,11 +96,10 @@ void Avm1ScriptHost::runClipEvent(SpriteTimeline& timeline, Bytes clipActions, s
     }
 }
 
-QString Avm1ScriptHost::callFunction(Player& player, const QString&)
+QString Avm1ScriptHost::callFunction(Player& player, const QString& request)
 {
     m_player = &player;
-    m_vm.stub("ExternalInterface", "callFunction");
-    return {};
+    return QString::fromStdString(m_vm.externalCall(request.toStdString()));
 }
 
 void Avm1ScriptHost::displayChanged()

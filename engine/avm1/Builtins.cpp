@@ -36,6 +36,7 @@ void installBuiltins(Interpreter& vm)
     installBroadcaster(vm, global);
     installSystemObject(vm, global);
     installGlobalFunctions(vm, global);
+    installExternalInterface(vm, global);
 }
 
 } // namespace velumo::engine::avm1

@@ -22,5 +22,6 @@ void installMovieClipClass(Interpreter& vm, Object* global);
 void installBroadcaster(Interpreter& vm, Object* global);
 void installSystemObject(Interpreter& vm, Object* global);
 void installGlobalFunctions(Interpreter& vm, Object* global);
+void installExternalInterface(Interpreter& vm, Object* global);
 
 } // namespace velumo::engine::avm1

@@ -6,6 +6,7 @@
 #include "engine/avm1/ArrayObject.h"
 #include "engine/avm1/Builtins.h"
 #include "engine/avm1/ClipObject.h"
+#include "engine/avm1/ExternalInterfaceXml.h"
 #include "engine/avm1/Scope.h"
 #include "engine/avm1/SuperObject.h"
 
@@ -355,6 +356,28 @@ Object* Interpreter::registeredClass(std::string_view symbol) const
     return it == m_registeredClasses.end() ? nullptr : it->second;
 }
 
+void Interpreter::addExternalCallback(std::string name, Value instance, Value method)
+{
+    m_externalCallbacks.insert_or_assign(std::move(name), ExternalCallback{instance, method});
+}
+
+std::string Interpreter::externalCall(std::string_view requestXml)
+{
+    auto request = ExternalInterfaceXml::parseRequest(*this, requestXml);
+    if (!request)
+        return {};
+    auto it = m_externalCallbacks.find(request->name);
+    if (it == m_externalCallbacks.end())
+        return {};
+    ExternalCallback callback = it->second;
+    Value result = call(callback.method, callback.instance, request->arguments);
+    m_throwing = false;
+    m_thrown = Value();
+    std::string answer = ExternalInterfaceXml::encode(*this, result);
+    safePoint();
+    return answer;
+}
+
 void Interpreter::traceRoots(Tracer& tracer) const
 {
     tracer.mark(m_global);
@@ -370,6 +393,10 @@ void Interpreter::traceRoots(Tracer& tracer) const
     tracer.mark(m_thrown);
     for (const auto& [symbol, constructor] : m_registeredClasses)
         tracer.mark(constructor);
+    for (const auto& [name, callback] : m_externalCallbacks) {
+        tracer.mark(callback.instance);
+        tracer.mark(callback.method);
+    }
     for (const Activation* act : m_activations) {
         tracer.mark(act->scope);
         tracer.mark(act->locals);

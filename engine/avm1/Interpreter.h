@@ -162,6 +162,12 @@ public:
     bool removeTimer(int id);
     double clockMs() const { return m_timerClock; }
 
+    // ExternalInterface.addCallback: what the host's CallFunction may call.
+    void addExternalCallback(std::string name, Value instance, Value method);
+    // The host's CallFunction: runs the callback a request names; the XML of its result, or
+    // empty when the request names none or does not parse.
+    std::string externalCall(std::string_view requestXml);
+
     // Object.registerClass: the constructor an exported symbol's clips are made with (the
     // display side asks when it creates one); nullptr when none or after unregistering.
     void registerClass(std::string_view symbol, Object* constructor);
@@ -233,6 +239,11 @@ private:
     std::vector<std::pair<Object*, const StringCell*>> m_activeWatches;
     std::unordered_map<Object*, std::vector<Object*>> m_interfaces;
     std::map<std::string, Object*, std::less<>> m_registeredClasses;
+    struct ExternalCallback {
+        Value instance;
+        Value method;
+    };
+    std::map<std::string, ExternalCallback, std::less<>> m_externalCallbacks;
 };
 
 } // namespace velumo::engine::avm1
