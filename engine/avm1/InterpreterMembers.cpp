@@ -70,7 +70,7 @@ Value Interpreter::getMember(Value objectValue, const StringCell* name, bool use
         // super.__proto__ is the prototype above the one super reads from.
         if (object->kind() == ObjectKind::Super)
             return object->proto() && object->proto()->proto() ? Value::object(object->proto()->proto()) : Value();
-        return object->proto() ? Value::object(object->proto()) : Value();
+        return object->protoValue();
     }
     // Getters run with the real receiver (super's own `this`) and know where they were found.
     Value receiver = object->kind() == ObjectKind::Super ? static_cast<SuperObject*>(object)->thisValue() : objectValue;
@@ -109,11 +109,6 @@ void Interpreter::setMember(Value objectValue, const StringCell* name, Value val
         return;
     Object* object = objectValue.asObject();
     const StringCell* key = m_heap.keyOf(name);
-    if (key == m_names.proto) {
-        object->setProto(value.isObject() ? value.asObject() : nullptr);
-        return;
-    }
-
     Property* own = object->findOwn(key);
     if (own && (own->flags & ReadOnly))
         return;
@@ -148,6 +143,11 @@ void Interpreter::setMember(Value objectValue, const StringCell* name, Value val
         }
     }
 
+    // __proto__ is set after its watchers had their say.
+    if (key == m_names.proto) {
+        object->setProtoValue(value);
+        return;
+    }
     if (object->setSpecial(*this, key, value))
         return;
     Value receiver = object->kind() == ObjectKind::Super ? static_cast<SuperObject*>(object)->thisValue() : objectValue;

@@ -163,6 +163,8 @@ Value registerClass(NativeCall& call)
 void installObjectClass(Interpreter& vm, Object* global)
 {
     Object* proto = vm.objectPrototype();
+    // The end of every chain has no __proto__ of its own.
+    proto->removeProto();
     FunctionObject* constructor = vm.newNative(objectConstructor, proto);
     vm.defineValue(global, "Object", Value::object(constructor));
     vm.defineMethod(constructor, "registerClass", registerClass);
