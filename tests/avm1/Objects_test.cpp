@@ -333,9 +333,9 @@ TEST(Objects, Delete2FollowsDotAndColonPaths)
 
 TEST(Objects, ProtoHoldsAnyValueAndItsWatcherRuns)
 {
-    // o = {}; o.__proto__ = 123; trace(o.__proto__); trace(typeof o.__proto__);
-    // o.watch("__proto__", function(p, old, v) { trace("watcher"); return v }); o.__proto__ = "x";
-    // trace(o.__proto__); trace(Object.prototype.hasOwnProperty("__proto__"))
+    // o = {}; o.__proto__ = 123; trace(o.__proto__); trace(typeof o.__proto__); w = {};
+    // w.watch("__proto__", function(p, old, v) { trace("watcher"); return v }); w.__proto__ = "x";
+    // trace(w.__proto__); trace(Object.prototype.hasOwnProperty("__proto__"))
     sw::ActionAssembler watcher;
     watcher.push({"watcher"}).op(Op::Trace).push({"v"}).op(Op::GetVariable).op(Op::Return);
     sw::ActionAssembler a;
@@ -343,10 +343,11 @@ TEST(Objects, ProtoHoldsAnyValueAndItsWatcherRuns)
     get(a, "o").push({"__proto__", 123.0}).op(Op::SetMember);
     a.traceVariable("o.__proto__");
     get(a, "o").push({"__proto__"}).op(Op::GetMember).op(Op::TypeOf).op(Op::Trace);
+    a.push({"w", 0.0}).op(Op::InitObject).op(Op::SetVariable);
     a.defineFunction("", {"p", "old", "v"}, watcher).push({"__proto__", 2.0});
-    get(a, "o").push({"watch"}).op(Op::CallMethod).op(Op::Pop);
-    get(a, "o").push({"__proto__", "x"}).op(Op::SetMember);
-    a.traceVariable("o.__proto__");
+    get(a, "w").push({"watch"}).op(Op::CallMethod).op(Op::Pop);
+    get(a, "w").push({"__proto__", "x"}).op(Op::SetMember);
+    a.traceVariable("w.__proto__");
     a.push({"__proto__", 1.0, "Object"}).op(Op::GetVariable).push({"prototype"}).op(Op::GetMember);
     a.push({"hasOwnProperty"}).op(Op::CallMethod).op(Op::Trace);
     EXPECT_EQ(traces(a), (std::vector<std::string>{"123", "number", "watcher", "x", "false"}));
