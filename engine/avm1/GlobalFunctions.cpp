@@ -167,6 +167,8 @@ void installGlobalFunctions(Interpreter& vm, Object* global)
     constexpr auto kFixed = DontEnum | DontDelete | ReadOnly;
     vm.defineValue(global, "NaN", Value::number(std::numeric_limits<double>::quiet_NaN()), kFixed);
     vm.defineValue(global, "Infinity", Value::number(std::numeric_limits<double>::infinity()), kFixed);
+    // The reference's globals hold an `o` that is null.
+    vm.defineValue(global, "o", Value::null());
     vm.defineMethod(global, "isNaN", isNaNFunction);
     vm.defineMethod(global, "isFinite", isFiniteFunction);
     vm.defineMethod(global, "parseInt", parseIntFunction);
