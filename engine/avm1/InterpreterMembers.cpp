@@ -325,8 +325,12 @@ ScriptTimeline* Interpreter::resolveTarget(std::string_view path, ScriptTimeline
             end = path.size();
         std::string_view segment = path.substr(i, end - i);
         i = end < path.size() ? end + 1 : end;
-        if (segment.empty())
+        // "a//b" names nothing; a separator at the very end is allowed.
+        if (segment.empty()) {
+            if (end < path.size())
+                return nullptr;
             continue;
+        }
         auto equalsName = [&](std::string_view a, std::string_view b) {
             if (caseSensitive)
                 return a == b;
