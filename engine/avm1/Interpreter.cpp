@@ -11,6 +11,7 @@
 #include "engine/avm1/SuperObject.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace velumo::engine::avm1 {
 
@@ -147,7 +148,7 @@ Value Interpreter::invoke(
     // A call past the recursion limit ends the whole action list it runs in, as a script
     // that runs too long does; the movie goes on with the next one.
     if (m_callDepth >= m_limits.maxRecursion) {
-        m_abortRequested = true;
+        stopScript("a script recursed deeper than its limit and was stopped");
         return Value();
     }
     if (m_activations.empty())
@@ -340,6 +341,16 @@ void Interpreter::safePoint(bool force)
         return;
     if (force || m_heap.wantsCollection())
         m_heap.collect();
+}
+
+void Interpreter::stopScript(std::string_view why)
+{
+    m_abortRequested = true;
+    // Each kind of stop is reported once on stderr, however often a movie hits it.
+    if (std::find(m_reportedStops.begin(), m_reportedStops.end(), why) != m_reportedStops.end())
+        return;
+    m_reportedStops.emplace_back(why);
+    std::fprintf(stderr, "velumo: %.*s\n", int(why.size()), why.data());
 }
 
 void Interpreter::registerClass(std::string_view symbol, Object* constructor)

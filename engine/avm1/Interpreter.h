@@ -147,6 +147,9 @@ public:
     std::uint64_t actionsRun() const { return m_actionsRun; }
     // The script was stopped because it ran too long or took too much.
     bool aborted() const { return m_abortRequested; }
+    // Stops the running action list for a limit (time, memory, recursion, stack); the movie
+    // goes on with the next one.
+    void stopScript(std::string_view why);
 
     // Timers of setInterval and setTimeout.
     struct Timer {
@@ -236,6 +239,7 @@ private:
     double m_timerClock = 0;
 
     std::vector<std::string> m_stubbed;
+    std::vector<std::string> m_reportedStops;
     std::vector<std::pair<Object*, const StringCell*>> m_activeWatches;
     std::unordered_map<Object*, std::vector<Object*>> m_interfaces;
     std::map<std::string, Object*, std::less<>> m_registeredClasses;
