@@ -175,6 +175,7 @@ Value Interpreter::invoke(
     act.end = function->end();
     act.version = act.program->swfVersion;
     act.isFunction = true;
+    act.isConstruct = construct;
     act.callee = function;
     act.constants = function->constants();
     act.thisValue = thisValue;
@@ -351,6 +352,11 @@ void Interpreter::stopScript(std::string_view why)
         return;
     m_reportedStops.emplace_back(why);
     std::fprintf(stderr, "velumo: %.*s\n", int(why.size()), why.data());
+}
+
+bool Interpreter::runningConstructor() const
+{
+    return !m_activations.empty() && m_activations.back()->isConstruct;
 }
 
 void Interpreter::registerClass(std::string_view symbol, Object* constructor)

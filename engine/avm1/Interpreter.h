@@ -150,6 +150,8 @@ public:
     // Stops the running action list for a limit (time, memory, recursion, stack); the movie
     // goes on with the next one.
     void stopScript(std::string_view why);
+    // The innermost running script function was called by `new` (ASnew).
+    bool runningConstructor() const;
 
     // Timers of setInterval and setTimeout.
     struct Timer {

@@ -131,6 +131,41 @@ Value randomOf(NativeCall& call)
     return Value::number(std::uniform_real_distribution<double>(0.0, 1.0)(generator));
 }
 
+// A Math native the table has no function for: it converts its arguments as the others do and
+// gives NaN.
+Value missingMathNative(NativeCall& call)
+{
+    for (std::size_t i = 0; i < std::min<std::size_t>(2, call.args.size()); ++i)
+        number(call, i);
+    return Value::number(std::nan(""));
+}
+
+// ASnative(2, 0): whether the script function calling it was called by `new`.
+Value asNew(NativeCall& call)
+{
+    return Value::boolean(call.vm.runningConstructor());
+}
+
+// ASnative(class, index): the player's native table. Class 200 is Math in the order of its
+// table; class 2, 0 is ASnew. Anything else is undefined.
+Value asNative(NativeCall& call)
+{
+    static constexpr NativeFunction math[] = {unary<absOf>, minOf, maxOf, unary<sinOf>, unary<cosOf>, atan2Of,
+        unary<tanOf>, unary<expOf>, unary<logOf>, unary<sqrtOf>, unary<roundOf>, randomOf, unary<floorOf>,
+        unary<ceilOf>, unary<atanOf>, unary<asinOf>, unary<acosOf>, powOf};
+    double group = call.vm.toNumber(call.arg(0));
+    double index = call.vm.toNumber(call.arg(1));
+    if (!std::isfinite(group) || !std::isfinite(index) || index < 0)
+        return Value();
+    if (group == 200) {
+        auto i = std::size_t(index);
+        return Value::object(call.vm.newNative(i < std::size(math) ? math[i] : missingMathNative));
+    }
+    if (group == 2 && index == 0)
+        return Value::object(call.vm.newNative(asNew));
+    return Value();
+}
+
 } // namespace
 
 void installMathObject(Interpreter& vm, Object* global)
@@ -164,6 +199,7 @@ void installMathObject(Interpreter& vm, Object* global)
     vm.defineMethod(math, "sin", unary<sinOf>);
     vm.defineMethod(math, "sqrt", unary<sqrtOf>);
     vm.defineMethod(math, "tan", unary<tanOf>);
+    vm.defineMethod(global, "ASnative", asNative);
 }
 
 } // namespace velumo::engine::avm1

@@ -326,3 +326,29 @@ TEST(Functions, MathConvertsTwoArgumentsInOrder)
     math("max", {3.0, 2.0, 1.0});
     EXPECT_EQ(traces(a), (std::vector<std::string>{"2", "1", "2", "3", "2", "9", "3", "2", "3"}));
 }
+
+TEST(Functions, AsNativeGivesMathFunctionsAndAsNew)
+{
+    // trace(ASnative(200, 0)(-3)); trace(ASnative(200, 17)(2, 10)); trace(ASnative(200, 50)(1));
+    // isNew = ASnative(2, 0); function F() { trace(isNew()) }; F(); new F()
+    sw::ActionAssembler body;
+    callFunction(body, "isNew", {}).op(Op::Trace);
+    sw::ActionAssembler a;
+    auto native = [&](double group, double index) { a.push({index, group, 2.0, "ASnative"}).op(Op::CallFunction); };
+    a.push({-3.0, 1.0});
+    native(200, 0);
+    a.push({sw::Undefined{}}).op(Op::CallMethod).op(Op::Trace);
+    a.push({10.0, 2.0, 2.0});
+    native(200, 17);
+    a.push({sw::Undefined{}}).op(Op::CallMethod).op(Op::Trace);
+    a.push({1.0, 1.0});
+    native(200, 50);
+    a.push({sw::Undefined{}}).op(Op::CallMethod).op(Op::Trace);
+    a.push({"isNew"});
+    native(2, 0);
+    a.op(Op::SetVariable);
+    a.defineFunction("F", {}, body);
+    callFunction(a, "F", {}).op(Op::Pop);
+    a.push({0.0, "F"}).op(Op::NewObject).op(Op::Pop);
+    EXPECT_EQ(traces(a), (std::vector<std::string>{"3", "1024", "NaN", "false", "true"}));
+}
