@@ -211,7 +211,7 @@ void ActionRunner::push(Value value)
         m_vm.stopScript("a script pushed more values than its stack holds and was stopped");
         return;
     }
-    m_vm.m_stack.push_back(value);
+    m_vm.m_stack.push_back(value.isHole() ? Value() : value);
 }
 
 Flow ActionRunner::jumpTo(const Action& action, std::int64_t offset)

@@ -352,3 +352,18 @@ TEST(Objects, ProtoHoldsAnyValueAndItsWatcherRuns)
     a.push({"hasOwnProperty"}).op(Op::CallMethod).op(Op::Trace);
     EXPECT_EQ(traces(a), (std::vector<std::string>{"123", "number", "watcher", "x", "false"}));
 }
+
+TEST(Objects, ArraySlotsNeverSetAreNotProperties)
+{
+    // a = new Array(3); a[1] = undefined; trace(a.hasOwnProperty(0)); trace(a.hasOwnProperty(1));
+    // Array.prototype[0] = "from proto"; trace(a[0]); trace(a.length)
+    sw::ActionAssembler a;
+    a.push({"a", 3.0, 1.0, "Array"}).op(Op::NewObject).op(Op::SetVariable);
+    get(a, "a").push({1.0, sw::Undefined{}}).op(Op::SetMember);
+    callMethod(a, "a", "hasOwnProperty", {0.0}).op(Op::Trace);
+    callMethod(a, "a", "hasOwnProperty", {1.0}).op(Op::Trace);
+    get(a, "Array").push({"prototype"}).op(Op::GetMember).push({0.0, "from proto"}).op(Op::SetMember);
+    get(a, "a").push({0.0}).op(Op::GetMember).op(Op::Trace);
+    get(a, "a").push({"length"}).op(Op::GetMember).op(Op::Trace);
+    EXPECT_EQ(traces(a), (std::vector<std::string>{"false", "true", "from proto", "3"}));
+}
