@@ -1,6 +1,7 @@
 #include "engine/avm1/ActionRunner.h"
 
 #include "engine/avm1/ClipObject.h"
+#include "engine/avm1/Utf16.h"
 
 #include <algorithm>
 #include <charconv>
@@ -23,10 +24,8 @@ ActionRunner::Flow ActionRunner::run()
         if (m_act.pc >= m_act.end || m_act.pc >= actions.size())
             return Flow::Next;
         const Action& action = actions[m_act.pc];
-        if (++m_vm.m_actionsRun >= m_vm.m_nextBudgetCheck && budgetExceeded()) {
-            m_vm.m_abortRequested = true;
+        if (++m_vm.m_actionsRun >= m_vm.m_nextBudgetCheck && budgetExceeded())
             return Flow::Abort;
-        }
         // An action boundary is a safe point: everything live is on the stack, in registers,
         // scopes or the scratch roots.
         if (m_vm.m_heap.wantsCollection())
@@ -63,10 +62,16 @@ ActionRunner::Flow ActionRunner::run()
 bool ActionRunner::budgetExceeded()
 {
     m_vm.m_nextBudgetCheck = m_vm.m_actionsRun + m_vm.m_limits.budgetCheckEvery;
-    if (std::chrono::steady_clock::now() > m_vm.m_deadline)
+    if (std::chrono::steady_clock::now() > m_vm.m_deadline) {
+        m_vm.stopScript("a script ran longer than its time limit and was stopped");
         return true;
-    return m_vm.m_heap.liveBytes() > m_vm.m_limits.maxHeapBytes && (m_vm.m_heap.collect(), true)
-        && m_vm.m_heap.liveBytes() > m_vm.m_limits.maxHeapBytes;
+    }
+    if (m_vm.m_heap.liveBytes() > m_vm.m_limits.maxHeapBytes && (m_vm.m_heap.collect(), true)
+        && m_vm.m_heap.liveBytes() > m_vm.m_limits.maxHeapBytes) {
+        m_vm.stopScript("a script took more memory than its limit and was stopped");
+        return true;
+    }
+    return false;
 }
 
 Flow ActionRunner::settleBlocks()
@@ -203,10 +208,10 @@ Value ActionRunner::pop()
 void ActionRunner::push(Value value)
 {
     if (m_vm.m_stack.size() >= m_vm.m_limits.maxStack) {
-        m_vm.m_abortRequested = true;
+        m_vm.stopScript("a script pushed more values than its stack holds and was stopped");
         return;
     }
-    m_vm.m_stack.push_back(value);
+    m_vm.m_stack.push_back(value.isHole() ? Value() : value);
 }
 
 Flow ActionRunner::jumpTo(const Action& action, std::int64_t offset)
@@ -225,7 +230,7 @@ const StringCell* ActionRunner::programString(std::uint32_t index)
         return m_vm.m_names.empty;
     StringCell*& cell = program.cells[index];
     if (!cell)
-        cell = m_vm.m_heap.pinned(program.strings[index]);
+        cell = m_vm.m_heap.pinned(joinSurrogatePairs(program.strings[index]));
     return cell;
 }
 

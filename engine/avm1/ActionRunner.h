@@ -43,7 +43,8 @@ private:
     const StringCell* popString() { return m_vm.toString(pop()); }
     double popNumber() { return m_vm.toNumber(pop()); }
     bool isSwf4() const { return m_act.version < 5; }
-    Value boolResult(bool b) { return isSwf4() ? Value::number(b ? 1 : 0) : Value::boolean(b); }
+    // Comparisons give booleans in every version; SWF 4 code prints them as 1 and 0.
+    static Value boolResult(bool b) { return Value::boolean(b); }
     Flow jumpTo(const Action& action, std::int64_t offset);
 
     // Variables and paths

@@ -207,6 +207,42 @@ Flow ActionRunner::opDelete()
 Flow ActionRunner::opDelete2()
 {
     const StringCell* name = popString();
+    // "/clip:v": the variable of the clip the path names.
+    std::string_view text = name->view();
+    if (name->mayBePath() && text.find('/') != std::string_view::npos) {
+        Object* object = nullptr;
+        std::string_view variable;
+        if (splitPath(text, object, variable)) {
+            bool deleted = !variable.empty() && m_vm.deleteMember(object, m_vm.m_heap.intern(variable));
+            push(Value::boolean(deleted));
+            return Flow::Next;
+        }
+    }
+    // "o.c:e", "o:c.f": dots and colons alike lead to the object whose member goes.
+    if (name->mayBePath()) {
+        std::size_t cut = text.find_last_of(".:");
+        if (cut != std::string_view::npos && cut > 0) {
+            std::string_view path = text.substr(0, cut);
+            std::size_t at = path.find_first_of(".:");
+            Value holder = getVariable(m_vm.m_heap.intern(path.substr(0, at)));
+            while (at != std::string_view::npos && holder.isObject()) {
+                std::size_t next = path.find_first_of(".:", at + 1);
+                holder = m_vm.getMember(holder,
+                    m_vm.m_heap.intern(path.substr(at + 1, next == std::string_view::npos ? next : next - at - 1)));
+                at = next;
+            }
+            if (holder.isObject()) {
+                push(Value::boolean(m_vm.deleteMember(holder.asObject(), m_vm.m_heap.intern(text.substr(cut + 1)))));
+                return Flow::Next;
+            }
+            // The debugger's note when the path ends at a string, number or boolean.
+            if (!holder.isNullish() && at == std::string_view::npos)
+                m_vm.m_host.trace(
+                    "Parameters of primitive types are no longer coerced into the required type - Object.");
+            push(Value::boolean(false));
+            return Flow::Next;
+        }
+    }
     const StringCell* key = m_vm.m_heap.keyOf(name);
     for (Scope* scope = m_act.scope; scope; scope = scope->parent()) {
         Object* object = scope->object();

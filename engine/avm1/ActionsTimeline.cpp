@@ -2,6 +2,7 @@
 #include "engine/avm1/ActionRunner.h"
 #include "engine/avm1/ClipObject.h"
 #include "engine/avm1/IntegerCast.h"
+#include "engine/avm1/Utf16.h"
 
 #include <cmath>
 #include <random>
@@ -281,7 +282,7 @@ Flow ActionRunner::opTrace()
         if (c == '\r')
             c = '\n';
     }
-    m_vm.m_host.trace(text);
+    m_vm.m_host.trace(traceText(text));
     return Flow::Next;
 }
 

@@ -51,6 +51,7 @@ struct Activation {
     std::vector<Block> blocks;
     Value returnValue;
     bool isFunction = false;
+    bool isConstruct = false; // a function run by `new`
 };
 
 } // namespace velumo::engine::avm1

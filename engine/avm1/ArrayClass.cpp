@@ -182,6 +182,9 @@ Value arraySplice(NativeCall& call)
     std::size_t start = relativeIndex(call.vm, call.arg(0), length, 0);
     std::size_t count = length - start;
     if (call.args.size() > 1) {
+        // An undefined or negative count changes nothing and gives undefined.
+        if (call.arg(1).isUndefined())
+            return Value();
         double n = call.vm.toInteger(call.arg(1));
         if (n < 0)
             return Value();

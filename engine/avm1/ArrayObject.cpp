@@ -29,7 +29,7 @@ bool ArrayObject::getSpecial(Interpreter& vm, const StringCell* key, Value& out)
         return true;
     }
     if (auto index = indexOf(key->view())) {
-        if (*index < m_elements.size()) {
+        if (*index < m_elements.size() && !m_elements[*index].isHole()) {
             out = m_elements[*index];
             return true;
         }
@@ -46,7 +46,7 @@ bool ArrayObject::setSpecial(Interpreter& vm, const StringCell* key, Value value
         auto n = std::size_t(std::min(length, double(vm.limits().maxElements)));
         if (n > m_elements.size())
             vm.heap().charge((n - m_elements.size()) * sizeof(Value));
-        m_elements.resize(n);
+        m_elements.resize(n, Value::hole());
         return true;
     }
     auto index = indexOf(key->view());
@@ -56,7 +56,7 @@ bool ArrayObject::setSpecial(Interpreter& vm, const StringCell* key, Value value
         if (*index >= vm.limits().maxElements)
             return false;
         vm.heap().charge((*index + 1 - m_elements.size()) * sizeof(Value));
-        m_elements.resize(std::size_t(*index) + 1);
+        m_elements.resize(std::size_t(*index) + 1, Value::hole());
     }
     m_elements[*index] = value;
     return true;
@@ -65,16 +65,18 @@ bool ArrayObject::setSpecial(Interpreter& vm, const StringCell* key, Value value
 bool ArrayObject::deleteSpecial(Interpreter&, const StringCell* key)
 {
     auto index = indexOf(key->view());
-    if (!index || *index >= m_elements.size())
+    if (!index || *index >= m_elements.size() || m_elements[*index].isHole())
         return false;
-    m_elements[*index] = Value();
+    m_elements[*index] = Value::hole();
     return true;
 }
 
 void ArrayObject::specialNames(Interpreter& vm, std::vector<const StringCell*>& out)
 {
-    for (std::size_t i = 0; i < m_elements.size(); ++i)
-        out.push_back(vm.toString(Value::number(double(i))));
+    for (std::size_t i = 0; i < m_elements.size(); ++i) {
+        if (!m_elements[i].isHole())
+            out.push_back(vm.toString(Value::number(double(i))));
+    }
 }
 
 void ArrayObject::trace(Tracer& tracer) const

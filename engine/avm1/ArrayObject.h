@@ -19,7 +19,7 @@ public:
     const std::vector<Value>& elements() const { return m_elements; }
     std::size_t length() const { return m_elements.size(); }
     // Grows or cuts the elements (new ones are undefined); bounded by the interpreter's limit.
-    void setLength(std::size_t length) { m_elements.resize(length); }
+    void setLength(std::size_t length) { m_elements.resize(length, Value::hole()); }
 
     bool getSpecial(Interpreter& vm, const StringCell* key, Value& out) override;
     bool setSpecial(Interpreter& vm, const StringCell* key, Value value) override;

@@ -1,7 +1,6 @@
 #include "engine/avm1/Avm1ScriptHost.h"
 
 #include "engine/avm1/ClipObject.h"
-#include "engine/avm1/ExternalInterface.h"
 #include "engine/avm1/LocalFiles.h"
 #include "engine/avm1/MediaStream.h"
 #include "engine/avm1/SharedObjects.h"
@@ -111,7 +110,7 @@ void Avm1ScriptHost::runClipEvent(SpriteTimeline& timeline, Bytes clipActions, s
 QString Avm1ScriptHost::callFunction(Player& player, const QString& request)
 {
     m_player = &player;
-    const std::string reply = callExternalInterface(m_vm, request.toStdString());
+    const std::string reply = m_vm.externalCall(request.toStdString());
     m_vm.safePoint();
     return QString::fromStdString(reply);
 }

@@ -11,8 +11,9 @@ namespace {
 Value booleanConstructor(NativeCall& call)
 {
     Value value = Value::boolean(!call.args.empty() && call.vm.toBoolean(call.arg(0)));
+    // Boolean() called without an argument converts nothing and gives undefined.
     if (!call.construct)
-        return value;
+        return call.args.empty() ? Value() : value;
     if (Object* self = call.thisObject())
         return Value::object(call.vm.heap().make<PrimitiveObject>(self->proto(), ObjectKind::Boolean, value));
     return value;

@@ -21,11 +21,17 @@ bool isFunction(Value value)
 
 Value isNaNFunction(NativeCall& call)
 {
+    // isNaN() without an argument is true in every version.
+    if (call.args.empty())
+        return Value::boolean(true);
     return Value::boolean(std::isnan(call.vm.toNumber(call.arg(0))));
 }
 
 Value isFiniteFunction(NativeCall& call)
 {
+    // isFinite() without an argument is false in every version (undefined is 0 before SWF 7).
+    if (call.args.empty())
+        return Value::boolean(false);
     return Value::boolean(std::isfinite(call.vm.toNumber(call.arg(0))));
 }
 
@@ -161,6 +167,8 @@ void installGlobalFunctions(Interpreter& vm, Object* global)
     constexpr auto kFixed = DontEnum | DontDelete | ReadOnly;
     vm.defineValue(global, "NaN", Value::number(std::numeric_limits<double>::quiet_NaN()), kFixed);
     vm.defineValue(global, "Infinity", Value::number(std::numeric_limits<double>::infinity()), kFixed);
+    // The reference's globals hold an `o` that is null.
+    vm.defineValue(global, "o", Value::null());
     vm.defineMethod(global, "isNaN", isNaNFunction);
     vm.defineMethod(global, "isFinite", isFiniteFunction);
     vm.defineMethod(global, "parseInt", parseIntFunction);

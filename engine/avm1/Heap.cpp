@@ -2,7 +2,7 @@
 
 #include "engine/avm1/Value.h"
 
-#include <QString>
+#include "engine/avm1/Utf16.h"
 
 #include <algorithm>
 
@@ -13,8 +13,8 @@ namespace {
 // A rough count of what one cell costs besides its buffers (the allocation, the list link).
 constexpr std::size_t kCellOverhead = 64;
 
-// Names that ignore case compare lower-cased: ASCII directly, the rest by Unicode's simple
-// case mapping ("Ä" and "ä", "ǲ" and "ǳ" are one name).
+// Names that ignore case compare lower-cased: ASCII directly, the rest by the table
+// toLowerCase uses ("Ä" and "ä", "ǲ" and "ǳ" are one name; "Ⱥ" and "ⱥ" are two).
 std::string lowerName(std::string_view text)
 {
     std::string lower(text);
@@ -27,7 +27,10 @@ std::string lowerName(std::string_view text)
     }
     if (ascii)
         return lower;
-    return QString::fromUtf8(text.data(), qsizetype(text.size())).toLower().toStdString();
+    std::u16string units = toUtf16(text);
+    for (char16_t& unit : units)
+        unit = lowerUnit(unit);
+    return fromUtf16(units);
 }
 
 } // namespace

@@ -6,10 +6,12 @@
 #include "engine/avm1/ArrayObject.h"
 #include "engine/avm1/Builtins.h"
 #include "engine/avm1/ClipObject.h"
+#include "engine/avm1/ExternalInterfaceXml.h"
 #include "engine/avm1/Scope.h"
 #include "engine/avm1/SuperObject.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 namespace velumo::engine::avm1 {
@@ -144,8 +146,12 @@ Value Interpreter::invoke(
 {
     if (m_abortRequested)
         return Value();
-    if (m_callDepth >= m_limits.maxRecursion)
-        return Value(); // deeper calls are not made; the caller goes on
+    // A call past the recursion limit ends the whole action list it runs in, as a script
+    // that runs too long does; the movie goes on with the next one.
+    if (m_callDepth >= m_limits.maxRecursion) {
+        stopScript("a script recursed deeper than its limit and was stopped");
+        return Value();
+    }
     if (m_activations.empty())
         beginOutermost();
     struct DepthGuard {
@@ -170,6 +176,7 @@ Value Interpreter::invoke(
     act.end = function->end();
     act.version = act.program->swfVersion;
     act.isFunction = true;
+    act.isConstruct = construct;
     act.callee = function;
     act.constants = function->constants();
     act.thisValue = thisValue;
@@ -187,6 +194,20 @@ Value Interpreter::invoke(
     if (!act.target) {
         act.target = act.baseTarget = currentTimeline();
         act.targetObject = act.target ? clipObject(*act.target) : nullptr;
+    }
+    // SWF 5 functions have no closures: called as a clip's method they run in that clip, its
+    // variables in scope, as its timeline's own code does.
+    if (act.version < 6 && thisValue.isObject() && thisValue.asObject()->kind() == ObjectKind::Clip) {
+        auto* clip = static_cast<ClipObject*>(thisValue.asObject());
+        if (ScriptTimeline* timeline = clip->timeline()) {
+            Scope* global = function->scope();
+            while (global && global->parent())
+                global = global->parent();
+            act.target = act.baseTarget = timeline;
+            act.targetObject = clip;
+            act.scope = m_heap.make<Scope>(
+                locals, global ? m_heap.make<Scope>(clip, global) : m_heap.make<Scope>(clip, nullptr));
+        }
     }
 
     // A constructor's super is its class's prototype; a method's, the prototype it was on.
@@ -327,6 +348,57 @@ void Interpreter::safePoint(bool force)
         m_heap.collect();
 }
 
+void Interpreter::stopScript(std::string_view why)
+{
+    m_abortRequested = true;
+    // Each kind of stop is reported once on stderr, however often a movie hits it.
+    if (std::find(m_reportedStops.begin(), m_reportedStops.end(), why) != m_reportedStops.end())
+        return;
+    m_reportedStops.emplace_back(why);
+    std::fprintf(stderr, "velumo: %.*s\n", int(why.size()), why.data());
+}
+
+bool Interpreter::runningConstructor() const
+{
+    return !m_activations.empty() && m_activations.back()->isConstruct;
+}
+
+void Interpreter::registerClass(std::string_view symbol, Object* constructor)
+{
+    if (constructor)
+        m_registeredClasses.insert_or_assign(std::string(symbol), constructor);
+    else if (auto it = m_registeredClasses.find(symbol); it != m_registeredClasses.end())
+        m_registeredClasses.erase(it);
+}
+
+Object* Interpreter::registeredClass(std::string_view symbol) const
+{
+    auto it = m_registeredClasses.find(symbol);
+    return it == m_registeredClasses.end() ? nullptr : it->second;
+}
+
+void Interpreter::addExternalCallback(std::string name, Value instance, Value method)
+{
+    m_externalCallbacks.insert_or_assign(std::move(name), ExternalCallback{instance, method});
+}
+
+std::string Interpreter::externalCall(std::string_view requestXml)
+{
+    auto request = ExternalInterfaceXml::parseRequest(*this, requestXml);
+    if (!request)
+        return {};
+    auto it = m_externalCallbacks.find(request->name);
+    if (it == m_externalCallbacks.end())
+        return {};
+    ExternalCallback callback = it->second;
+    Value result = call(callback.method, callback.instance, request->arguments);
+    m_throwing = false;
+    m_thrown = Value();
+    std::string answer = ExternalInterfaceXml::encode(*this, result);
+    safePoint();
+    return answer;
+}
+
 void Interpreter::traceRoots(Tracer& tracer) const
 {
     tracer.mark(m_global);
@@ -342,6 +414,12 @@ void Interpreter::traceRoots(Tracer& tracer) const
     for (const Value& value : m_scratch)
         tracer.mark(value);
     tracer.mark(m_thrown);
+    for (const auto& [symbol, constructor] : m_registeredClasses)
+        tracer.mark(constructor);
+    for (const auto& [name, callback] : m_externalCallbacks) {
+        tracer.mark(callback.instance);
+        tracer.mark(callback.method);
+    }
     for (const Activation* act : m_activations) {
         tracer.mark(act->scope);
         tracer.mark(act->locals);

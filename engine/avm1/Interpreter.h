@@ -98,6 +98,8 @@ public:
     bool hasProperty(Object* object, const StringCell* name);
     // The own property `key` as this movie's version sees it.
     Property* findVisible(Object* object, const StringCell* key);
+    // The property `key` on the object or along its prototype chain.
+    Property* findInChain(Object* object, const StringCell* key);
     // Enumerable names along the prototype chain, own first, each once.
     std::vector<const StringCell*> enumerableNames(Object* object);
 
@@ -155,6 +157,11 @@ public:
     std::uint64_t actionsRun() const { return m_actionsRun; }
     // The script was stopped because it ran too long or took too much.
     bool aborted() const { return m_abortRequested; }
+    // Stops the running action list for a limit (time, memory, recursion, stack); the movie
+    // goes on with the next one.
+    void stopScript(std::string_view why);
+    // The innermost running script function was called by `new` (ASnew).
+    bool runningConstructor() const;
 
     // Timers of setInterval and setTimeout.
     struct Timer {
@@ -170,6 +177,17 @@ public:
     bool removeTimer(int id);
     double clockMs() const { return m_timerClock; }
 
+    // ExternalInterface.addCallback: what the host's CallFunction may call.
+    void addExternalCallback(std::string name, Value instance, Value method);
+    // The host's CallFunction: runs the callback a request names; the XML of its result, or
+    // empty when the request names none or does not parse.
+    std::string externalCall(std::string_view requestXml);
+
+    // Object.registerClass: the constructor an exported symbol's clips are made with (the
+    // display side asks when it creates one); nullptr when none or after unregistering.
+    void registerClass(std::string_view symbol, Object* constructor);
+    Object* registeredClass(std::string_view symbol) const;
+
     // Keeps a value alive until the outermost action list ends (built-ins holding values
     // across calls into scripts).
     void pinValue(Value value);
@@ -182,6 +200,9 @@ private:
     void beginOutermost();
     void runActivation(Activation& act);
     Value callAccessor(Object* function, Value receiver, std::span<const Value> args, Object* holder);
+    // The value's valueOf() (an object when that gives one); clips, dates and objects without a
+    // valueOf method convert as toPrimitive does.
+    Value valueOfPrimitive(Value value);
     Value invoke(
         FunctionObject* function, Value thisValue, std::span<const Value> args, Object* holder, bool construct);
 
@@ -232,8 +253,15 @@ private:
     double m_timerClock = 0;
 
     std::vector<std::string> m_stubbed;
+    std::vector<std::string> m_reportedStops;
     std::vector<std::pair<Object*, const StringCell*>> m_activeWatches;
     std::unordered_map<Object*, std::vector<Object*>> m_interfaces;
+    std::map<std::string, Object*, std::less<>> m_registeredClasses;
+    struct ExternalCallback {
+        Value instance;
+        Value method;
+    };
+    std::map<std::string, ExternalCallback, std::less<>> m_externalCallbacks;
 };
 
 } // namespace velumo::engine::avm1

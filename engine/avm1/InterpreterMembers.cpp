@@ -70,20 +70,21 @@ Value Interpreter::getMember(Value objectValue, const StringCell* name, bool use
         // super.__proto__ is the prototype above the one super reads from.
         if (object->kind() == ObjectKind::Super)
             return object->proto() && object->proto()->proto() ? Value::object(object->proto()->proto()) : Value();
-        return object->proto() ? Value::object(object->proto()) : Value();
+        return object->protoValue();
     }
     // Getters run with the real receiver (super's own `this`) and know where they were found.
     Value receiver = object->kind() == ObjectKind::Super ? static_cast<SuperObject*>(object)->thisValue() : objectValue;
     int depth = 0;
     for (Object* o = object; o && depth < kMaxChain; o = o->proto(), ++depth) {
+        // A getter added with addProperty hides what the kind computes (an array's length).
+        const Property* property = findVisible(o, key);
+        if (property && property->isVirtual())
+            return callAccessor(property->getter, receiver, {}, o);
         Value special;
         if (o->getSpecial(*this, key, special))
             return special;
-        if (const Property* property = findVisible(o, key)) {
-            if (property->isVirtual())
-                return callAccessor(property->getter, receiver, {}, o);
+        if (property)
             return property->value;
-        }
     }
     if (!useResolve)
         return Value();
@@ -108,11 +109,6 @@ void Interpreter::setMember(Value objectValue, const StringCell* name, Value val
         return;
     Object* object = objectValue.asObject();
     const StringCell* key = m_heap.keyOf(name);
-    if (key == m_names.proto) {
-        object->setProto(value.isObject() ? value.asObject() : nullptr);
-        return;
-    }
-
     Property* own = object->findOwn(key);
     if (own && (own->flags & ReadOnly))
         return;
@@ -122,13 +118,20 @@ void Interpreter::setMember(Value objectValue, const StringCell* name, Value val
     // as accessors may nest.
     auto watch = std::find_if(
         object->watches().begin(), object->watches().end(), [key](const Watch& w) { return w.key == key; });
-    if (watch != object->watches().end()) {
+    const bool watched = watch != object->watches().end();
+    if (watched) {
         Watch found = *watch; // the callback may unwatch
         auto active = std::make_pair(object, key);
         bool reentered = std::find(m_activeWatches.begin(), m_activeWatches.end(), active) != m_activeWatches.end();
         // A watcher past the accessor depth is not called and the value is stored as it is.
         if (!(reentered && m_version <= 6) && m_accessorDepth < kMaxAccessorDepth) {
-            Value old = own && !own->isVirtual() ? own->value : getMember(objectValue, name);
+            // The old value is what the property stores, also for a getter's property (whose
+            // getter is not called); a name no object has may still be a computed one.
+            Value old;
+            if (Property* stored = findInChain(object, key))
+                old = stored->value;
+            else
+                old = getMember(objectValue, name);
             Value args[4] = {Value::string(name), old, value, found.userData};
             pinValue(objectValue);
             m_activeWatches.push_back(active);
@@ -140,11 +143,19 @@ void Interpreter::setMember(Value objectValue, const StringCell* name, Value val
         }
     }
 
+    // __proto__ is set after its watchers had their say.
+    if (key == m_names.proto) {
+        object->setProtoValue(value);
+        return;
+    }
     if (object->setSpecial(*this, key, value))
         return;
     Value receiver = object->kind() == ObjectKind::Super ? static_cast<SuperObject*>(object)->thisValue() : objectValue;
     if (own) {
         if (own->isVirtual()) {
+            // A getter's property keeps what a watcher let through; its setter gets it too.
+            if (watched)
+                own->value = value;
             if (own->setter) {
                 Value arg = value;
                 callAccessor(own->setter, receiver, std::span<const Value>(&arg, 1), object);
@@ -169,6 +180,16 @@ void Interpreter::setMember(Value objectValue, const StringCell* name, Value val
     }
     object->putOwn(key, name, value);
     m_heap.charge(sizeof(Property));
+}
+
+Property* Interpreter::findInChain(Object* object, const StringCell* key)
+{
+    int depth = 0;
+    for (Object* o = object; o && depth < kMaxChain; o = o->proto(), ++depth) {
+        if (Property* property = findVisible(o, key))
+            return property;
+    }
+    return nullptr;
 }
 
 Property* Interpreter::findVisible(Object* object, const StringCell* key)
@@ -304,8 +325,12 @@ ScriptTimeline* Interpreter::resolveTarget(std::string_view path, ScriptTimeline
             end = path.size();
         std::string_view segment = path.substr(i, end - i);
         i = end < path.size() ? end + 1 : end;
-        if (segment.empty())
+        // "a//b" names nothing; a separator at the very end is allowed.
+        if (segment.empty()) {
+            if (end < path.size())
+                return nullptr;
             continue;
+        }
         auto equalsName = [&](std::string_view a, std::string_view b) {
             if (caseSensitive)
                 return a == b;

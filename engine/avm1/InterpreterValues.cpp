@@ -83,7 +83,8 @@ double Interpreter::toNumber(Value value)
     case ValueType::String:
         return ConversionBridge::stringToNumber(value.asString()->view(), m_version);
     case ValueType::Object: {
-        Value primitive = toPrimitive(value, false);
+        // valueOf alone: an object it gives is NaN (toString is not asked).
+        Value primitive = valueOfPrimitive(value);
         if (primitive.isObject())
             return kNaN;
         if (primitive.isUndefined() || primitive.isNull())
@@ -140,10 +141,15 @@ const StringCell* Interpreter::toString(Value value)
             ScriptTimeline* timeline = static_cast<ClipObject*>(value.asObject())->timeline();
             return timeline ? m_heap.string(targetPath(*timeline, false)) : m_names.empty;
         }
-        Value primitive = toPrimitive(value, true);
-        if (primitive.isObject())
-            return m_names.objectText;
-        return toString(primitive);
+        // toString gives the text; without one, or when it gives anything but a string, the
+        // text is the object's type (valueOf is not asked).
+        Value method = getMember(value, m_names.toString, false);
+        if (method.isObject() && method.asObject()->kind() == ObjectKind::Function) {
+            Value result = call(method, value, {});
+            if (result.isString())
+                return result.asString();
+        }
+        return m_heap.intern(value.asObject()->kind() == ObjectKind::Function ? "[type Function]" : "[type Object]");
     }
     }
     return m_names.empty;
@@ -228,8 +234,18 @@ bool Interpreter::strictEquals(Value a, Value b) const
     return false;
 }
 
+namespace {
+// Loose equality of two numbers: NaN equals NaN there (a string that converts to NaN does not).
+bool looseNumbersEqual(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+} // namespace
+
 bool Interpreter::looseEquals(Value a, Value b)
 {
+    if (a.isNumber() && b.isNumber())
+        return looseNumbersEqual(a.asNumber(), b.asNumber());
     if (a.type() == b.type())
         return strictEquals(a, b);
     if (a.isNullish() && b.isNullish())
@@ -247,21 +263,40 @@ bool Interpreter::looseEquals(Value a, Value b)
         return looseEquals(Value::number(a.asBoolean() ? 1 : 0), b);
     if (b.isBoolean())
         return looseEquals(a, Value::number(b.asBoolean() ? 1 : 0));
+    // An object beside a primitive compares by its valueOf alone; one that gives an object
+    // (a plain {}) equals nothing.
     if (a.isObject() && !b.isObject()) {
-        Value primitive = toPrimitive(a);
+        Value primitive = valueOfPrimitive(a);
         return primitive.isObject() ? false : looseEquals(primitive, b);
     }
     if (b.isObject() && !a.isObject()) {
-        Value primitive = toPrimitive(b);
+        Value primitive = valueOfPrimitive(b);
         return primitive.isObject() ? false : looseEquals(a, primitive);
     }
     return false;
 }
 
+Value Interpreter::valueOfPrimitive(Value value)
+{
+    if (!value.isObject() || value.asObject()->kind() == ObjectKind::Clip)
+        return toPrimitive(value);
+    // Without a valueOf method the value is undefined (toString is not asked).
+    Value method = getMember(value, m_names.valueOf, false);
+    if (!method.isObject() || method.asObject()->kind() != ObjectKind::Function)
+        return Value();
+    return call(method, value, {});
+}
+
 Value Interpreter::lessThan(Value a, Value b)
 {
-    Value pa = toPrimitive(a);
-    Value pb = toPrimitive(b);
+    // An object whose valueOf gives an object (a plain {}) makes the comparison false at once;
+    // the other operand is then not converted.
+    Value pa = valueOfPrimitive(a);
+    if (m_throwing || (pa.isObject() && a.asObject()->kind() != ObjectKind::Clip))
+        return Value::boolean(false);
+    Value pb = valueOfPrimitive(b);
+    if (m_throwing || (pb.isObject() && b.asObject()->kind() != ObjectKind::Clip))
+        return Value::boolean(false);
     if (pa.isString() && pb.isString())
         return Value::boolean(pa.asString()->text() < pb.asString()->text());
     double na = toNumber(pa);
@@ -275,18 +310,26 @@ Value Interpreter::add(Value a, Value b)
 {
     if (a.isNumber() && b.isNumber())
         return Value::number(a.asNumber() + b.asNumber());
-    Value pa = toPrimitive(a);
-    Value pb = toPrimitive(b);
+    // Operands convert by valueOf, the second first; one that stays an object (a plain {}) is
+    // read through its toString beside a string and through valueOf once more as a number.
+    Value pb = valueOfPrimitive(b);
+    if (m_throwing)
+        return Value();
+    Value pa = valueOfPrimitive(a);
+    if (m_throwing)
+        return Value();
     if (pa.isString() || pb.isString()) {
-        const StringCell* sa = toString(pa);
-        const StringCell* sb = toString(pb);
+        const StringCell* sa = toString(pa.isObject() ? a : pa);
+        const StringCell* sb = toString(pb.isObject() ? b : pb);
         std::string joined;
         joined.reserve(sa->size() + sb->size());
         joined += sa->view();
         joined += sb->view();
         return Value::string(m_heap.string(std::move(joined)));
     }
-    return Value::number(toNumber(pa) + toNumber(pb));
+    double na = toNumber(pa.isObject() ? a : pa);
+    double nb = toNumber(pb.isObject() ? b : pb);
+    return Value::number(na + nb);
 }
 
 } // namespace velumo::engine::avm1

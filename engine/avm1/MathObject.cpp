@@ -17,9 +17,13 @@ double number(NativeCall& call, std::size_t i)
     return i < call.args.size() ? call.vm.toNumber(call.args[i]) : std::nan("");
 }
 
+// The one-argument functions convert a second argument too (its valueOf runs) and ignore it.
 template <double (*F)(double)> Value unary(NativeCall& call)
 {
-    return Value::number(F(number(call, 0)));
+    double x = number(call, 0);
+    if (call.args.size() > 1)
+        number(call, 1);
+    return Value::number(F(x));
 }
 
 double absOf(double x)
@@ -76,13 +80,18 @@ double roundOf(double x)
     return std::floor(x + 0.5);
 }
 
+// The two-argument functions convert their arguments in order, first to second.
 Value atan2Of(NativeCall& call)
 {
-    return Value::number(std::atan2(number(call, 0), number(call, 1)));
+    double y = number(call, 0);
+    double x = number(call, 1);
+    return Value::number(std::atan2(y, x));
 }
 Value powOf(NativeCall& call)
 {
-    return Value::number(std::pow(number(call, 0), number(call, 1)));
+    double base = number(call, 0);
+    double exponent = number(call, 1);
+    return Value::number(std::pow(base, exponent));
 }
 
 Value maxOf(NativeCall& call)
@@ -90,13 +99,12 @@ Value maxOf(NativeCall& call)
     if (call.args.empty())
         return Value::number(-std::numeric_limits<double>::infinity());
     double best = -std::numeric_limits<double>::infinity();
-    // A single argument is compared with undefined (NaN).
-    for (std::size_t i = 0; i < std::max<std::size_t>(2, call.args.size()); ++i) {
-        double x = number(call, i);
-        if (std::isnan(x))
-            return Value::number(x);
-        best = std::max(best, x);
-    }
+    // Only the first two arguments count; a single one is compared with undefined (NaN).
+    double a = number(call, 0);
+    double b = number(call, 1);
+    if (std::isnan(a) || std::isnan(b))
+        return Value::number(std::nan(""));
+    best = std::max({best, a, b});
     return Value::number(best);
 }
 
@@ -105,20 +113,57 @@ Value minOf(NativeCall& call)
     if (call.args.empty())
         return Value::number(std::numeric_limits<double>::infinity());
     double best = std::numeric_limits<double>::infinity();
-    // A single argument is compared with undefined (NaN).
-    for (std::size_t i = 0; i < std::max<std::size_t>(2, call.args.size()); ++i) {
-        double x = number(call, i);
-        if (std::isnan(x))
-            return Value::number(x);
-        best = std::min(best, x);
-    }
+    // Only the first two arguments count; a single one is compared with undefined (NaN).
+    double a = number(call, 0);
+    double b = number(call, 1);
+    if (std::isnan(a) || std::isnan(b))
+        return Value::number(std::nan(""));
+    best = std::min({best, a, b});
     return Value::number(best);
 }
 
-Value randomOf(NativeCall&)
+Value randomOf(NativeCall& call)
 {
+    // The arguments are converted and ignored, as for the other functions.
+    for (std::size_t i = 0; i < std::min<std::size_t>(2, call.args.size()); ++i)
+        number(call, i);
     static thread_local std::mt19937_64 generator(std::random_device{}());
     return Value::number(std::uniform_real_distribution<double>(0.0, 1.0)(generator));
+}
+
+// A Math native the table has no function for: it converts its arguments as the others do and
+// gives NaN.
+Value missingMathNative(NativeCall& call)
+{
+    for (std::size_t i = 0; i < std::min<std::size_t>(2, call.args.size()); ++i)
+        number(call, i);
+    return Value::number(std::nan(""));
+}
+
+// ASnative(2, 0): whether the script function calling it was called by `new`.
+Value asNew(NativeCall& call)
+{
+    return Value::boolean(call.vm.runningConstructor());
+}
+
+// ASnative(class, index): the player's native table. Class 200 is Math in the order of its
+// table; class 2, 0 is ASnew. Anything else is undefined.
+Value asNative(NativeCall& call)
+{
+    static constexpr NativeFunction math[] = {unary<absOf>, minOf, maxOf, unary<sinOf>, unary<cosOf>, atan2Of,
+        unary<tanOf>, unary<expOf>, unary<logOf>, unary<sqrtOf>, unary<roundOf>, randomOf, unary<floorOf>,
+        unary<ceilOf>, unary<atanOf>, unary<asinOf>, unary<acosOf>, powOf};
+    double group = call.vm.toNumber(call.arg(0));
+    double index = call.vm.toNumber(call.arg(1));
+    if (!std::isfinite(group) || !std::isfinite(index) || index < 0)
+        return Value();
+    if (group == 200) {
+        auto i = std::size_t(index);
+        return Value::object(call.vm.newNative(i < std::size(math) ? math[i] : missingMathNative));
+    }
+    if (group == 2 && index == 0)
+        return Value::object(call.vm.newNative(asNew));
+    return Value();
 }
 
 } // namespace
@@ -154,6 +199,7 @@ void installMathObject(Interpreter& vm, Object* global)
     vm.defineMethod(math, "sin", unary<sinOf>);
     vm.defineMethod(math, "sqrt", unary<sqrtOf>);
     vm.defineMethod(math, "tan", unary<tanOf>);
+    vm.defineMethod(global, "ASnative", asNative);
 }
 
 } // namespace velumo::engine::avm1

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace velumo::engine::avm1 {
 
@@ -130,6 +131,18 @@ std::string numberToStringRadix(double value, int radix)
     if (radix < 2 || radix > 36 || radix == 10)
         return numberToString(value);
     static constexpr char digitChars[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    // NaN and the infinities are the integer -2^31, as the reference converts them. Its
+    // negation overflows there, so its digits come from negative remainders: characters below
+    // '0' ("-/000..." in base 2), as the reference prints them.
+    if (!std::isfinite(value)) {
+        const std::int32_t integer = std::numeric_limits<std::int32_t>::min();
+        std::string reversed;
+        for (std::int32_t n = integer; n != 0; n /= radix) {
+            int digit = n % radix;
+            reversed += char(digit < 10 ? '0' + digit : 'a' + digit - 10);
+        }
+        return "-" + std::string(reversed.rbegin(), reversed.rend());
+    }
     std::int32_t integer = toInt32(value);
     std::uint32_t magnitude
         = integer < 0 ? 0u - static_cast<std::uint32_t>(integer) : static_cast<std::uint32_t>(integer);

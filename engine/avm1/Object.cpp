@@ -79,6 +79,7 @@ void Object::rebuildIndex()
 void Object::trace(Tracer& tracer) const
 {
     tracer.mark(m_proto);
+    tracer.mark(m_protoPrimitive);
     for (const auto& property : m_properties) {
         tracer.mark(property.key);
         tracer.mark(property.name);

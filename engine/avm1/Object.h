@@ -88,12 +88,32 @@ public:
     {
         m_proto = proto;
         m_hasProto = true;
+        m_protoPrimitive = Value();
+    }
+    // `o.__proto__ = value`: an object links the chain; anything else is only kept to be read
+    // back (the chain then ends here).
+    void setProtoValue(Value value)
+    {
+        if (value.isObject()) {
+            setProto(value.asObject());
+            return;
+        }
+        setProto(nullptr);
+        m_protoPrimitive = value;
+    }
+    // What `o.__proto__` reads.
+    Value protoValue() const
+    {
+        if (!m_hasProto)
+            return Value();
+        return m_proto ? Value::object(m_proto) : m_protoPrimitive;
     }
     // `delete o.__proto__` leaves the object without the property.
     void removeProto()
     {
         m_proto = nullptr;
         m_hasProto = false;
+        m_protoPrimitive = Value();
     }
     bool hasProtoProperty() const { return m_hasProto; }
 
@@ -132,6 +152,7 @@ private:
     std::unordered_map<const StringCell*, std::uint32_t> m_index;
     std::vector<Watch> m_watches;
     Object* m_proto = nullptr;
+    Value m_protoPrimitive; // a primitive stored as __proto__ (undefined when none)
     ObjectKind m_kind;
     bool m_hasProto = true;
 };

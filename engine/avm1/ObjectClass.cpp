@@ -92,7 +92,18 @@ Value addProperty(NativeCall& call)
         property = &self->putOwn(key, text, Value());
     property->getter = getter.asObject();
     property->setter = isFunction(setter) ? setter.asObject() : nullptr;
-    property->value = Value();
+    // The property keeps the value it stored. A watcher on it sees the change from that value
+    // to undefined and says what the property keeps.
+    for (const Watch& watch : self->watches()) {
+        if (watch.key != key)
+            continue;
+        Watch found = watch;
+        Value args[4] = {Value::string(text), property->value, Value(), found.userData};
+        Value kept = call.vm.call(Value::object(found.callback), call.thisValue, args);
+        if (Property* again = self->findOwn(key))
+            again->value = kept;
+        break;
+    }
     return Value::boolean(true);
 }
 
@@ -120,6 +131,9 @@ Value unwatch(NativeCall& call)
     if (!self)
         return Value::boolean(false);
     const StringCell* key = call.vm.heap().keyOf(call.vm.toString(call.arg(0)));
+    // A watch on a getter's property stays.
+    if (const Property* property = self->findOwn(key); property && property->isVirtual())
+        return Value::boolean(false);
     auto& watches = self->watches();
     for (auto it = watches.begin(); it != watches.end(); ++it) {
         if (it->key == key) {
@@ -132,8 +146,16 @@ Value unwatch(NativeCall& call)
 
 Value registerClass(NativeCall& call)
 {
-    call.vm.stub("Object", "registerClass");
-    return Value::boolean(call.args.size() >= 2);
+    // (symbol, constructor) registers, (symbol, null) unregisters; anything else but a function
+    // or null as the class is refused.
+    if (call.args.size() < 2)
+        return Value::boolean(false);
+    Value constructor = call.arg(1);
+    bool isFunction = constructor.isObject() && constructor.asObject()->kind() == ObjectKind::Function;
+    if (!isFunction && !constructor.isNull())
+        return Value::boolean(false);
+    call.vm.registerClass(call.vm.toString(call.arg(0))->view(), isFunction ? constructor.asObject() : nullptr);
+    return Value::boolean(true);
 }
 
 } // namespace
@@ -141,6 +163,8 @@ Value registerClass(NativeCall& call)
 void installObjectClass(Interpreter& vm, Object* global)
 {
     Object* proto = vm.objectPrototype();
+    // The end of every chain has no __proto__ of its own.
+    proto->removeProto();
     FunctionObject* constructor = vm.newNative(objectConstructor, proto);
     vm.defineValue(global, "Object", Value::object(constructor));
     vm.defineMethod(constructor, "registerClass", registerClass);

@@ -7,12 +7,14 @@ namespace velumo::engine::avm1 {
 
 namespace {
 
-bool isLevelName(std::string_view name, int& level)
+// "_level3"; from SWF 7 on the name is case-sensitive like other variables.
+bool isLevelName(std::string_view name, int& level, bool caseSensitive)
 {
     if (name.size() <= 6)
         return false;
     for (std::size_t i = 0; i < 6; ++i) {
-        if (std::tolower(static_cast<unsigned char>(name[i])) != "_level"[i])
+        auto c = static_cast<unsigned char>(name[i]);
+        if ((caseSensitive ? c : std::tolower(c)) != "_level"[i])
             return false;
     }
     auto digits = name.substr(6);
@@ -26,7 +28,8 @@ bool ActionRunner::findInScope(const StringCell* key, Value& out)
 {
     for (Scope* scope = m_act.scope; scope; scope = scope->parent()) {
         Object* object = scope->object();
-        if (!object)
+        // SWF 4 code has no globals: NaN, Infinity and the classes read as undefined there.
+        if (!object || (object == m_vm.m_global && m_act.version < 5))
             continue;
         // The common case first: a plain own variable.
         if (const Property* own = m_vm.findVisible(object, key); own && !own->isVirtual()) {
@@ -60,9 +63,13 @@ Value ActionRunner::getVariable(const StringCell* name)
     Value value;
     if (findInScope(key, value))
         return value;
-    // `this` not held by a function's locals (timeline code, or suppressed): the timeline.
-    if (key == names.thisName)
-        return m_act.isFunction ? (m_act.targetObject ? Value::object(m_act.targetObject) : Value()) : m_act.thisValue;
+    // `this` not held by a function's locals (it is in a register, or suppressed): the function's
+    // timeline from SWF 6 on, undefined in SWF 5.
+    if (key == names.thisName) {
+        if (!m_act.isFunction)
+            return m_act.thisValue;
+        return m_act.targetObject && m_act.version >= 6 ? Value::object(m_act.targetObject) : Value();
+    }
     if (key == names.root) {
         ScriptTimeline* root = m_act.target;
         while (root && root->parent())
@@ -78,7 +85,7 @@ Value ActionRunner::getVariable(const StringCell* name)
     if (key == names.global && m_act.version >= 6)
         return Value::object(m_vm.m_global);
     int level = 0;
-    if (isLevelName(text, level)) {
+    if (isLevelName(text, level, m_act.version >= 7)) {
         ScriptTimeline* timeline = m_vm.m_host.level(level);
         return timeline ? Value::object(m_vm.clipObject(*timeline)) : Value();
     }

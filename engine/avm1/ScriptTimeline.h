@@ -140,6 +140,10 @@ public:
     virtual bool useNetwork() const { return false; }
     virtual void getUrl(std::string_view /*url*/, std::string_view /*target*/, int /*method*/) { }
     virtual void fsCommand(std::string_view /*command*/, std::string_view /*args*/) { }
+    // ExternalInterface: whether a host listens, and a call out (request XML in, answer XML out,
+    // empty when nothing answers).
+    virtual bool externalInterfaceAvailable() const { return false; }
+    virtual std::string externalCall(std::string_view /*requestXml*/) { return {}; }
     virtual void stopSounds() { }
     virtual void toggleQuality() { }
     // The movie's sound output (scripts' video streams play through it), or nullptr.

@@ -26,10 +26,10 @@ Value text(NativeCall& call, std::u16string_view units)
     return call.vm.newString(fromUtf16(units));
 }
 
-// An index argument as an integer, 0 for NaN.
+// An index argument: wrapped to 32 bits as the reference reads them (4294967297 is 1), 0 for NaN.
 double integerArg(NativeCall& call, std::size_t i)
 {
-    return call.vm.toInteger(call.arg(i));
+    return double(call.vm.toInt32(call.arg(i)));
 }
 
 Value stringConstructor(NativeCall& call)
@@ -63,16 +63,24 @@ Value charCodeAt(NativeCall& call)
 {
     std::u16string units = thisText(call);
     double index = integerArg(call, 0);
-    if (index < 0 || index >= double(units.size()))
+    if (index < 0)
         return Value::number(std::nan(""));
+    // SWF 5 reads past the end as the string's terminating 0.
+    if (index >= double(units.size()))
+        return Value::number(call.vm.swfVersion() < 6 ? 0 : std::nan(""));
     return Value::number(units[std::size_t(index)]);
 }
 
+// The searches, slice and substr without any argument give undefined.
 Value indexOf(NativeCall& call)
 {
+    if (call.args.empty())
+        return Value();
     std::u16string units = thisText(call);
     std::u16string needle = toUtf16(call.vm.toString(call.arg(0))->view());
     double from = call.args.size() > 1 ? integerArg(call, 1) : 0;
+    if (from > double(units.size()))
+        return Value::number(-1);
     std::size_t start = std::size_t(std::clamp(from, 0.0, double(units.size())));
     auto found = units.find(needle, start);
     return Value::number(found == std::u16string::npos ? -1 : double(found));
@@ -80,10 +88,13 @@ Value indexOf(NativeCall& call)
 
 Value lastIndexOf(NativeCall& call)
 {
+    if (call.args.empty())
+        return Value();
     std::u16string units = thisText(call);
     std::u16string needle = toUtf16(call.vm.toString(call.arg(0))->view());
     std::size_t start = std::u16string::npos;
-    if (call.args.size() > 1) {
+    // An undefined start searches from the end, as a missing one does.
+    if (call.args.size() > 1 && !call.arg(1).isUndefined()) {
         double from = integerArg(call, 1);
         if (from < 0)
             return Value::number(-1);
@@ -95,6 +106,8 @@ Value lastIndexOf(NativeCall& call)
 
 Value substring(NativeCall& call)
 {
+    if (call.args.empty())
+        return Value();
     std::u16string units = thisText(call);
     double length = double(units.size());
     double start = std::clamp(integerArg(call, 0), 0.0, length);
@@ -106,6 +119,8 @@ Value substring(NativeCall& call)
 
 Value substr(NativeCall& call)
 {
+    if (call.args.empty())
+        return Value();
     std::u16string units = thisText(call);
     double length = double(units.size());
     double start = integerArg(call, 0);
@@ -113,14 +128,21 @@ Value substr(NativeCall& call)
         start = std::max(0.0, length + start);
     start = std::min(start, length);
     double count = call.arg(1).isUndefined() ? length - start : integerArg(call, 1);
-    if (count < 0)
-        count = std::max(0.0, length - start + count);
+    // A negative count counts from the end of the whole string, and gives nothing when that
+    // reaches the end: "abcd".substr(-2, -3) is "c", substr(-2, -2) is "".
+    if (count < 0) {
+        count += length;
+        if (count <= 0 || start + count >= length)
+            count = 0;
+    }
     count = std::min(count, length - start);
     return text(call, std::u16string_view(units).substr(std::size_t(start), std::size_t(count)));
 }
 
 Value slice(NativeCall& call)
 {
+    if (call.args.empty())
+        return Value();
     std::u16string units = thisText(call);
     double length = double(units.size());
     auto relative = [&](double n) { return n < 0 ? std::max(0.0, length + n) : std::min(n, length); };
@@ -136,6 +158,10 @@ Value split(NativeCall& call)
     std::u16string units = thisText(call);
     ArrayObject* result = call.vm.newArray();
     Value separatorValue = call.arg(0);
+    const bool swf5 = call.vm.swfVersion() < 6;
+    // SWF 5 splits at commas when no separator is given, and an empty separator splits nothing.
+    if (swf5 && separatorValue.isUndefined())
+        separatorValue = call.vm.str(",");
     if (separatorValue.isUndefined()) {
         result->elements().push_back(text(call, units));
         return Value::object(result);
@@ -143,8 +169,14 @@ Value split(NativeCall& call)
     std::u16string separator = toUtf16(call.vm.toString(separatorValue)->view());
     std::size_t limit = call.vm.limits().maxElements;
     if (!call.arg(1).isUndefined()) {
-        double n = call.vm.toInteger(call.arg(1));
-        limit = n < 0 ? limit : std::size_t(std::min(n, double(limit)));
+        // A negative limit (or null) gives no elements.
+        double n = integerArg(call, 1);
+        limit = n < 0 ? 0 : std::size_t(std::min(n, double(limit)));
+    }
+    if (separator.empty() && swf5) {
+        if (limit > 0)
+            result->elements().push_back(text(call, units));
+        return Value::object(result);
     }
     if (separator.empty()) {
         for (std::size_t i = 0; i < units.size() && result->length() < limit; ++i)
@@ -166,20 +198,16 @@ Value split(NativeCall& call)
 Value toUpperCase(NativeCall& call)
 {
     std::u16string units = thisText(call);
-    for (char16_t& c : units) {
-        if (c >= u'a' && c <= u'z')
-            c = char16_t(c - u'a' + u'A');
-    }
+    for (char16_t& c : units)
+        c = upperUnit(c);
     return text(call, units);
 }
 
 Value toLowerCase(NativeCall& call)
 {
     std::u16string units = thisText(call);
-    for (char16_t& c : units) {
-        if (c >= u'A' && c <= u'Z')
-            c = char16_t(c - u'A' + u'a');
-    }
+    for (char16_t& c : units)
+        c = lowerUnit(c);
     return text(call, units);
 }
 

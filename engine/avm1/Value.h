@@ -15,6 +15,15 @@ class Value {
 public:
     constexpr Value() = default;
     static constexpr Value undefined() { return Value(); }
+    // An array slot never set (or deleted): undefined to every reader, but not a property
+    // (hasOwnProperty, for..in and the prototype chain see through it). It lives only inside
+    // arrays; the stack holds plain undefined.
+    static Value hole()
+    {
+        Value v;
+        v.m_hole = true;
+        return v;
+    }
     static Value null()
     {
         Value v;
@@ -54,6 +63,7 @@ public:
 
     ValueType type() const { return m_type; }
     bool isUndefined() const { return m_type == ValueType::Undefined; }
+    bool isHole() const { return m_hole; }
     bool isNull() const { return m_type == ValueType::Null; }
     bool isNullish() const { return m_type <= ValueType::Null; }
     bool isBoolean() const { return m_type == ValueType::Boolean; }
@@ -72,6 +82,7 @@ public:
 
 private:
     ValueType m_type = ValueType::Undefined;
+    bool m_hole = false;
     union {
         double m_number = 0;
         bool m_bool;

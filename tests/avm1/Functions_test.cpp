@@ -205,9 +205,10 @@ TEST(Functions, ACatchDropsWhatTheTryBodyPushed)
     EXPECT_EQ(traces(a), (std::vector<std::string>{"before", "undefined"}));
 }
 
-TEST(Functions, RecursionStopsAtTheLimitAndTheScriptGoesOn)
+TEST(Functions, RecursionPastTheLimitEndsTheActionListAndTheMovieGoesOn)
 {
-    // function r(n) { depth = n; r(n + 1) }; r(1); trace(depth); trace("end")
+    // function r(n) { depth = n; r(n + 1) }; r(1); trace(depth); trace("end"): nothing after the
+    // overflowing call runs; the next action list reads how deep it went.
     sw::ActionAssembler body;
     body.push({"depth", "n"}).op(Op::GetVariable).op(Op::SetVariable);
     body.push({"n"}).op(Op::GetVariable).push({1.0}).op(Op::Add2).push({1.0, "r"}).op(Op::CallFunction).op(Op::Pop);
@@ -218,7 +219,11 @@ TEST(Functions, RecursionStopsAtTheLimitAndTheScriptGoesOn)
     avm::ScriptLimits limits;
     limits.maxRecursion = 50;
     ScriptMovie movie(8, limits);
-    EXPECT_EQ(movie.run(a), (std::vector<std::string>{"50", "end"}));
+    EXPECT_EQ(movie.run(a), std::vector<std::string>{});
+    EXPECT_TRUE(movie.vm().aborted());
+    sw::ActionAssembler next;
+    next.traceVariable("depth").trace("end");
+    EXPECT_EQ(movie.runMore(next), (std::vector<std::string>{"50", "end"}));
 }
 
 TEST(Functions, ALoopPastTheTimeLimitIsStoppedAndTheMovieGoesOn)
@@ -233,4 +238,117 @@ TEST(Functions, ALoopPastTheTimeLimitIsStoppedAndTheMovieGoesOn)
     sw::ActionAssembler next;
     next.trace("later");
     EXPECT_EQ(movie.runMore(next), std::vector<std::string>{"later"});
+}
+
+TEST(Functions, Swf5MethodsOfAClipRunInThatClipWithoutClosures)
+{
+    // function f() { var foo = "f"; return function() { trace(foo); trace(this); trace(typeof this) } }
+    // foo = "root"; clip.foo = "clip foo"; clip.g = f(); clip.g(); o = {g: clip.g}; o.g()
+    ScriptMovie movie(5);
+    movie.host.root.addChild("clip");
+    sw::ActionAssembler g;
+    g.push({"foo"}).op(Op::GetVariable).op(Op::Trace);
+    g.push({"this"}).op(Op::GetVariable).op(Op::Trace);
+    sw::ActionAssembler f;
+    f.push({"foo", "f"}).op(Op::DefineLocal).defineFunction("", {}, g).op(Op::Return);
+    sw::ActionAssembler a;
+    a.defineFunction("f", {}, f);
+    a.setVariable("foo", "root");
+    a.push({"clip"}).op(Op::GetVariable).push({"foo", "clip foo"}).op(Op::SetMember);
+    a.push({"clip"}).op(Op::GetVariable).push({"g"});
+    callFunction(a, "f", {}).op(Op::SetMember);
+    a.push({0.0, "clip"}).op(Op::GetVariable).push({"g"}).op(Op::CallMethod).op(Op::Pop);
+    a.push({"o", "g", "clip"}).op(Op::GetVariable).push({"g"}).op(Op::GetMember).push({1.0});
+    a.op(Op::InitObject).op(Op::SetVariable);
+    a.push({0.0, "o"}).op(Op::GetVariable).push({"g"}).op(Op::CallMethod).op(Op::Pop);
+    EXPECT_EQ(movie.run(a), (std::vector<std::string>{"clip foo", "_level0.clip", "root", "[object Object]"}));
+}
+
+TEST(Functions, ThisOutsideTheLocalsIsUndefinedInSwf5AndTheTimelineLater)
+{
+    // A DefineFunction2 that keeps this in a register: trace(typeof eval("this")) inside it.
+    sw::ActionAssembler body;
+    body.push({"this"}).op(Op::GetVariable).op(Op::TypeOf).op(Op::Trace);
+    sw::ActionAssembler a;
+    a.defineFunction2("f", 2, 0x29, {}, body);
+    callFunction(a, "f", {}).op(Op::Pop);
+    EXPECT_EQ(traces(a, 5), std::vector<std::string>{"undefined"});
+    EXPECT_EQ(traces(a, 6), std::vector<std::string>{"movieclip"});
+}
+
+TEST(Functions, GlobalsWithoutArguments)
+{
+    // trace(isNaN()); trace(isFinite()); trace(Boolean()); trace(Object.registerClass("s"));
+    // trace(Object.registerClass("s", 12)); trace(Object.registerClass("s", null))
+    sw::ActionAssembler a;
+    callFunction(a, "isNaN", {}).op(Op::Trace);
+    callFunction(a, "isFinite", {}).op(Op::Trace);
+    callFunction(a, "Boolean", {}).op(Op::Trace);
+    a.push({"s", 1.0, "Object"}).op(Op::GetVariable).push({"registerClass"}).op(Op::CallMethod).op(Op::Trace);
+    a.push({12.0, "s", 2.0, "Object"}).op(Op::GetVariable).push({"registerClass"}).op(Op::CallMethod).op(Op::Trace);
+    a.push({sw::Null{}, "s", 2.0, "Object"}).op(Op::GetVariable).push({"registerClass"}).op(Op::CallMethod);
+    a.op(Op::Trace);
+    EXPECT_EQ(traces(a), (std::vector<std::string>{"true", "false", "undefined", "false", "false", "true"}));
+}
+
+TEST(Functions, RegisterClassKeepsTheConstructorOfASymbol)
+{
+    ScriptMovie movie;
+    sw::ActionAssembler empty;
+    sw::ActionAssembler a;
+    a.defineFunction("Ball", {}, empty);
+    a.push({"Ball"}).op(Op::GetVariable).push({"ball", 2.0, "Object"}).op(Op::GetVariable);
+    a.push({"registerClass"}).op(Op::CallMethod).op(Op::Trace);
+    EXPECT_EQ(movie.run(a), std::vector<std::string>{"true"});
+    ASSERT_NE(movie.vm().registeredClass("ball"), nullptr);
+    EXPECT_EQ(movie.vm().registeredClass("ball")->kind(), velumo::engine::avm1::ObjectKind::Function);
+    EXPECT_EQ(movie.vm().registeredClass("other"), nullptr);
+}
+
+TEST(Functions, MathConvertsTwoArgumentsInOrder)
+{
+    // v(n) = {valueOf: function() { trace(n); return n }}: Math.abs(v(2), v(1)); Math.pow(v(3), v(2));
+    // Math.max(v(3), v(2), v(1))
+    sw::ActionAssembler valueOf;
+    valueOf.push({"n"}).op(Op::GetVariable).op(Op::Trace).push({"n"}).op(Op::GetVariable).op(Op::Return);
+    sw::ActionAssembler make;
+    make.push({"valueOf"}).defineFunction("", {}, valueOf).push({1.0}).op(Op::InitObject).op(Op::Return);
+    sw::ActionAssembler a;
+    a.defineFunction("v", {"n"}, make);
+    auto math = [&](const char* method, std::initializer_list<double> values) {
+        std::vector<double> list(values);
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            callFunction(a, "v", {*it});
+        a.push({double(list.size()), "Math"}).op(Op::GetVariable).push({method}).op(Op::CallMethod).op(Op::Trace);
+    };
+    math("abs", {2.0, 1.0});
+    math("pow", {3.0, 2.0});
+    math("max", {3.0, 2.0, 1.0});
+    EXPECT_EQ(traces(a), (std::vector<std::string>{"2", "1", "2", "3", "2", "9", "3", "2", "3"}));
+}
+
+TEST(Functions, AsNativeGivesMathFunctionsAndAsNew)
+{
+    // trace(ASnative(200, 0)(-3)); trace(ASnative(200, 17)(2, 10)); trace(ASnative(200, 50)(1));
+    // isNew = ASnative(2, 0); function F() { trace(isNew()) }; F(); new F()
+    sw::ActionAssembler body;
+    callFunction(body, "isNew", {}).op(Op::Trace);
+    sw::ActionAssembler a;
+    auto native = [&](double group, double index) { a.push({index, group, 2.0, "ASnative"}).op(Op::CallFunction); };
+    a.push({-3.0, 1.0});
+    native(200, 0);
+    a.push({sw::Undefined{}}).op(Op::CallMethod).op(Op::Trace);
+    a.push({10.0, 2.0, 2.0});
+    native(200, 17);
+    a.push({sw::Undefined{}}).op(Op::CallMethod).op(Op::Trace);
+    a.push({1.0, 1.0});
+    native(200, 50);
+    a.push({sw::Undefined{}}).op(Op::CallMethod).op(Op::Trace);
+    a.push({"isNew"});
+    native(2, 0);
+    a.op(Op::SetVariable);
+    a.defineFunction("F", {}, body);
+    callFunction(a, "F", {}).op(Op::Pop);
+    a.push({0.0, "F"}).op(Op::NewObject).op(Op::Pop);
+    EXPECT_EQ(traces(a), (std::vector<std::string>{"3", "1024", "NaN", "false", "true"}));
 }

@@ -295,3 +295,75 @@ INSTANTIATE_TEST_SUITE_P(Table, VersionFlags,
     [](const auto& info) { return info.param.name; });
 
 } // namespace
+
+TEST(Objects, AWatcherOnAGettersPropertySeesWhatItStoresNotTheGetter)
+{
+    // o = {x: 3}; o.addProperty("x", get, set); c = {__proto__: o};
+    // c.watch("x", function(p, old, v) { trace("old " + old); return v }); c.x = 4
+    sw::ActionAssembler getter;
+    getter.push({"get"}).op(Op::Trace).push({1.0}).op(Op::Return);
+    sw::ActionAssembler setter;
+    setter.push({"set ", "v"}).op(Op::GetVariable).op(Op::Add2).op(Op::Trace);
+    sw::ActionAssembler watcher;
+    watcher.push({"old ", "old"}).op(Op::GetVariable).op(Op::Add2).op(Op::Trace);
+    watcher.push({"v"}).op(Op::GetVariable).op(Op::Return);
+    sw::ActionAssembler a;
+    a.push({"o", "x", 3.0, 1.0}).op(Op::InitObject).op(Op::SetVariable);
+    a.defineFunction("", {"v"}, setter).defineFunction("", {}, getter).push({"x", 3.0});
+    get(a, "o").push({"addProperty"}).op(Op::CallMethod).op(Op::Pop);
+    a.push({"c", "__proto__", "o"}).op(Op::GetVariable).push({1.0}).op(Op::InitObject).op(Op::SetVariable);
+    a.defineFunction("", {"p", "old", "v"}, watcher).push({"x", 2.0});
+    get(a, "c").push({"watch"}).op(Op::CallMethod).op(Op::Pop);
+    get(a, "c").push({"x", 4.0}).op(Op::SetMember);
+    EXPECT_EQ(traces(a), (std::vector<std::string>{"old 3", "set 4"}));
+}
+
+TEST(Objects, Delete2FollowsDotAndColonPaths)
+{
+    // o = {a: 1, c: {f: 2}}; trace(delete "o.a"); trace(o.a); trace(delete "o:c.f"); trace(o.c.f)
+    sw::ActionAssembler a;
+    a.push({"o", "a", 1.0, "c", "f", 2.0, 1.0}).op(Op::InitObject).push({2.0}).op(Op::InitObject);
+    a.op(Op::SetVariable);
+    a.push({"o.a"}).op(Op::Delete2).op(Op::Trace);
+    a.traceVariable("o.a");
+    a.push({"o:c.f"}).op(Op::Delete2).op(Op::Trace);
+    a.traceVariable("o.c.f");
+    EXPECT_EQ(traces(a), (std::vector<std::string>{"true", "undefined", "true", "undefined"}));
+}
+
+TEST(Objects, ProtoHoldsAnyValueAndItsWatcherRuns)
+{
+    // o = {}; o.__proto__ = 123; trace(o.__proto__); trace(typeof o.__proto__); w = {};
+    // w.watch("__proto__", function(p, old, v) { trace("watcher"); return v }); w.__proto__ = "x";
+    // trace(w.__proto__); trace(Object.prototype.hasOwnProperty("__proto__"))
+    sw::ActionAssembler watcher;
+    watcher.push({"watcher"}).op(Op::Trace).push({"v"}).op(Op::GetVariable).op(Op::Return);
+    sw::ActionAssembler a;
+    a.push({"o", 0.0}).op(Op::InitObject).op(Op::SetVariable);
+    get(a, "o").push({"__proto__", 123.0}).op(Op::SetMember);
+    a.traceVariable("o.__proto__");
+    get(a, "o").push({"__proto__"}).op(Op::GetMember).op(Op::TypeOf).op(Op::Trace);
+    a.push({"w", 0.0}).op(Op::InitObject).op(Op::SetVariable);
+    a.defineFunction("", {"p", "old", "v"}, watcher).push({"__proto__", 2.0});
+    get(a, "w").push({"watch"}).op(Op::CallMethod).op(Op::Pop);
+    get(a, "w").push({"__proto__", "x"}).op(Op::SetMember);
+    a.traceVariable("w.__proto__");
+    a.push({"__proto__", 1.0, "Object"}).op(Op::GetVariable).push({"prototype"}).op(Op::GetMember);
+    a.push({"hasOwnProperty"}).op(Op::CallMethod).op(Op::Trace);
+    EXPECT_EQ(traces(a), (std::vector<std::string>{"123", "number", "watcher", "x", "false"}));
+}
+
+TEST(Objects, ArraySlotsNeverSetAreNotProperties)
+{
+    // a = new Array(3); a[1] = undefined; trace(a.hasOwnProperty(0)); trace(a.hasOwnProperty(1));
+    // Array.prototype[0] = "from proto"; trace(a[0]); trace(a.length)
+    sw::ActionAssembler a;
+    a.push({"a", 3.0, 1.0, "Array"}).op(Op::NewObject).op(Op::SetVariable);
+    get(a, "a").push({1.0, sw::Undefined{}}).op(Op::SetMember);
+    callMethod(a, "a", "hasOwnProperty", {0.0}).op(Op::Trace);
+    callMethod(a, "a", "hasOwnProperty", {1.0}).op(Op::Trace);
+    get(a, "Array").push({"prototype"}).op(Op::GetMember).push({0.0, "from proto"}).op(Op::SetMember);
+    get(a, "a").push({0.0}).op(Op::GetMember).op(Op::Trace);
+    get(a, "a").push({"length"}).op(Op::GetMember).op(Op::Trace);
+    EXPECT_EQ(traces(a), (std::vector<std::string>{"false", "true", "from proto", "3"}));
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace velumo::test;
 using sw::Op;
 
@@ -65,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Table, BinaryOperators,
         BinaryCase{"stringGreater", 8, "b", "a", Op::StringGreater, "true"},
         BinaryCase{"stringAdd", 8, "ab", "cd", Op::StringAdd, "abcd"},
         BinaryCase{"stringEqualsIsText", 8, "1.0", "1", Op::StringEquals, "false"},
+        BinaryCase{"looseNaNEqualsNaN", 8, std::nan(""), std::nan(""), Op::Equals2, "true"},
+        BinaryCase{"looseTextNaNIsNotNaN", 8, "x", std::nan(""), Op::Equals2, "false"},
         BinaryCase{"swf4EqualsIsNumeric", 4, "1.0", "1", Op::Equals, "1"},
         BinaryCase{"swf4LessGivesNumber", 4, 1.0, 2.0, Op::Less, "1"},
         BinaryCase{"swf4AndGivesNumber", 4, 1.0, 0.0, Op::And, "0"},
@@ -157,4 +161,74 @@ TEST(Operators, ConversionsDoNotAskResolveAndAnObjectWithoutMethodsHasNoPrimitiv
     script.push({"o"}).op(Op::GetVariable).op(Op::ToString).op(Op::Trace);
     script.push({"o"}).op(Op::GetVariable).push({sw::Undefined{}}).op(Op::Equals2).op(Op::Trace);
     EXPECT_EQ(traces(script), (std::vector<std::string>{"[type Object]", "true"}));
+}
+
+TEST(Operators, Swf4CodeSeesNoGlobalsAndComparesToBooleans)
+{
+    // trace(typeof NaN); trace(typeof (1 < 2)); trace(1 < 2)
+    sw::ActionAssembler a;
+    a.push({"NaN"}).op(Op::GetVariable).op(Op::TypeOf).op(Op::Trace);
+    a.push({1.0, 2.0}).op(Op::Less).op(Op::TypeOf).op(Op::Trace);
+    a.push({1.0, 2.0}).op(Op::Less).op(Op::Trace);
+    EXPECT_EQ(traces(a, 4), (std::vector<std::string>{"undefined", "boolean", "1"}));
+    EXPECT_EQ(traces(a, 5), (std::vector<std::string>{"number", "boolean", "true"}));
+}
+
+TEST(Operators, APlainObjectInAComparisonIsFalseAndStopsTheConversions)
+{
+    // o = {valueOf: function() { trace("valueOf"); return 1 }}; trace({} < 0); trace({} < o)
+    sw::ActionAssembler valueOf;
+    valueOf.push({"valueOf"}).op(Op::Trace).push({1.0}).op(Op::Return);
+    sw::ActionAssembler a;
+    a.push({"o", "valueOf"}).defineFunction("", {}, valueOf).push({1.0}).op(Op::InitObject).op(Op::SetVariable);
+    a.push({0.0}).op(Op::InitObject).push({0.0}).op(Op::Less2).op(Op::Trace);
+    a.push({0.0}).op(Op::InitObject).push({"o"}).op(Op::GetVariable).op(Op::Less2).op(Op::Trace);
+    a.push({0.0, "o"}).op(Op::GetVariable).op(Op::Less2).op(Op::Trace);
+    EXPECT_EQ(traces(a), (std::vector<std::string>{"false", "false", "valueOf", "true"}));
+}
+
+TEST(Operators, ObjectsWhoseMethodsGiveObjectsPrintTheirType)
+{
+    // o = {toString: f, valueOf: f} with f returning this; trace(o + "c")
+    sw::ActionAssembler self;
+    self.push({"this"}).op(Op::GetVariable).op(Op::Return);
+    sw::ActionAssembler a;
+    a.push({"o", "toString"}).defineFunction("", {}, self).push({"valueOf"}).defineFunction("", {}, self);
+    a.push({2.0}).op(Op::InitObject).op(Op::SetVariable);
+    a.push({"o"}).op(Op::GetVariable).push({"c"}).op(Op::Add2).op(Op::Trace);
+    EXPECT_EQ(traces(a), std::vector<std::string>{"[type Object]c"});
+}
+
+TEST(Operators, AddConvertsTheSecondOperandFirstAndAPlainObjectIsNaNBesideANumber)
+{
+    // a = {valueOf: () => { trace("a"); return 1 }}; b likewise with 2; trace(a + b);
+    // trace({} + 1); trace({} + "x")
+    sw::ActionAssembler one;
+    one.push({"a"}).op(Op::Trace).push({1.0}).op(Op::Return);
+    sw::ActionAssembler two;
+    two.push({"b"}).op(Op::Trace).push({2.0}).op(Op::Return);
+    sw::ActionAssembler a;
+    a.push({"a", "valueOf"}).defineFunction("", {}, one).push({1.0}).op(Op::InitObject).op(Op::SetVariable);
+    a.push({"b", "valueOf"}).defineFunction("", {}, two).push({1.0}).op(Op::InitObject).op(Op::SetVariable);
+    a.push({"a"}).op(Op::GetVariable).push({"b"}).op(Op::GetVariable).op(Op::Add2).op(Op::Trace);
+    a.push({0.0}).op(Op::InitObject).push({1.0}).op(Op::Add2).op(Op::Trace);
+    a.push({0.0}).op(Op::InitObject).push({"x"}).op(Op::Add2).op(Op::Trace);
+    EXPECT_EQ(traces(a), (std::vector<std::string>{"b", "a", "3", "NaN", "[object Object]x"}));
+}
+
+TEST(Operators, StringConversionAcceptsOnlyAStringFromToString)
+{
+    // o = {toString: () => { trace("t"); return 4 }}; trace(o); trace("4" == o); t = {toString: () => "x"}
+    // trace(t + "y")
+    sw::ActionAssembler four;
+    four.push({"t"}).op(Op::Trace).push({4.0}).op(Op::Return);
+    sw::ActionAssembler text;
+    text.push({"x"}).op(Op::Return);
+    sw::ActionAssembler a;
+    a.push({"o", "toString"}).defineFunction("", {}, four).push({1.0}).op(Op::InitObject).op(Op::SetVariable);
+    a.push({"o"}).op(Op::GetVariable).op(Op::Trace);
+    a.push({"4", "o"}).op(Op::GetVariable).op(Op::Equals2).op(Op::Trace);
+    a.push({"t", "toString"}).defineFunction("", {}, text).push({1.0}).op(Op::InitObject).op(Op::SetVariable);
+    a.push({"t"}).op(Op::GetVariable).push({"y"}).op(Op::Add2).op(Op::Trace);
+    EXPECT_EQ(traces(a), (std::vector<std::string>{"t", "[type Object]", "false", "xy"}));
 }

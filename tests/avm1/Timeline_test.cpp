@@ -119,3 +119,15 @@ INSTANTIATE_TEST_SUITE_P(Table, GotoArguments,
     [](const auto& info) { return info.param.name; });
 
 } // namespace
+
+TEST(TimelineActions, ADoubleSlashInAPathNamesNothing)
+{
+    ScriptMovie movie;
+    movie.host.root.addChild("clip");
+    // /clip:v = "x"; trace(/clip/:v); trace(/clip//:v)
+    sw::ActionAssembler a;
+    a.setVariable("/clip:v", "x");
+    a.traceVariable("/clip/:v");
+    a.traceVariable("/clip//:v");
+    EXPECT_EQ(movie.run(a), (std::vector<std::string>{"x", "undefined"}));
+}

@@ -304,6 +304,45 @@ TEST(FlashWidgetScripts, StopHoldsTheMovieAndCommandsReachTheHost)
     EXPECT_EQ(commands, QStringList{QStringLiteral("held 2")});
 }
 
+// The FLV player's requests reach what the movie registered with ExternalInterface.addCallback.
+TEST(FlashWidgetScripts, CallFunctionCallsTheMoviesCallback)
+{
+    QTemporaryDir dir;
+    sw::SwfWriter swf(8, sw::Rect::pixels(100, 100), 30);
+    // flash.external.ExternalInterface.addCallback("seekVideo", null,
+    //     function(s) { fscommand("sought", s); return "ok" })
+    sw::ActionAssembler body;
+    body.push({"FSCommand:sought", "s"}).op(sw::Op::GetVariable).getUrl2(0).push({"ok"}).op(sw::Op::Return);
+    sw::ActionAssembler actions;
+    actions.defineFunction("", {"s"}, body).push({sw::Null{}, "seekVideo", 3.0});
+    actions.push({"flash"}).op(sw::Op::GetVariable).push({"external"}).op(sw::Op::GetMember);
+    actions.push({"ExternalInterface"}).op(sw::Op::GetMember).push({"addCallback"}).op(sw::Op::CallMethod);
+    actions.op(sw::Op::Pop).op(sw::Op::Stop);
+    swf.doAction(actions.bytes());
+    swf.showFrame();
+    const QString path = dir.filePath(QStringLiteral("callback.swf"));
+    ASSERT_TRUE(swf.save(path.toStdString()));
+
+    TShockwaveFlash flash;
+    QStringList commands;
+    QObject::connect(&flash, &TShockwaveFlash::OnFSCommand,
+        [&](const QString& command, const QString& args) { commands << command + QLatin1Char(' ') + args; });
+    flash.setMovie(path);
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(flash.CallFunction(QStringLiteral(
+                  "<invoke name=\"seekVideo\" returntype=\"xml\"><arguments><number>42</number></arguments></invoke>")),
+        QStringLiteral("<string>ok</string>"));
+    // The host hears the callback's command once the call has returned, from the event loop.
+    EXPECT_TRUE(commands.isEmpty());
+    timer.restart();
+    while (commands.isEmpty() && timer.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(commands, QStringList{QStringLiteral("sought 42")});
+}
+
 TEST(FlashWidgetButtons, HandCursorOverAButton)
 {
     QTemporaryDir dir;

@@ -83,7 +83,10 @@ void addCallback(
 {
     function(a, params, body);
     a.push({Null{}, name, Int{3}});
-    getVar(a, "ExternalInterface");
+    // flash.external.ExternalInterface, as compiled code reaches it.
+    getVar(a, "flash");
+    a.push({"external"}).op(Op::GetMember);
+    a.push({"ExternalInterface"}).op(Op::GetMember);
     a.push({"addCallback"}).op(Op::CallMethod).op(Op::Pop);
 }
 

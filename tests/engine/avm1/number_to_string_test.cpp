@@ -111,7 +111,7 @@ TEST(NumberToString, RadixPrintsTheSignedIntegerValue)
         {-7.9, 2, "-111"},
         {0, 2, "0"},
         {-2147483648.0, 2, "-10000000000000000000000000000000"},
-        {std::nan(""), 16, "0"},
+        {std::nan(""), 16, "-(0000000"},
         {12.5, 10, "12.5"},
     };
     for (const auto& c : cases)
@@ -119,3 +119,15 @@ TEST(NumberToString, RadixPrintsTheSignedIntegerValue)
 }
 
 } // namespace
+
+TEST(NumberToString, RadixOfNaNIsTheIndefiniteInteger)
+{
+    using velumo::engine::avm1::numberToStringRadix;
+    const double nan = std::nan("");
+    EXPECT_EQ(numberToStringRadix(nan, 2), "-/0000000000000000000000000000000");
+    EXPECT_EQ(numberToStringRadix(nan, 4), "-.000000000000000");
+    EXPECT_EQ(numberToStringRadix(nan, 16), "-(0000000");
+    EXPECT_EQ(numberToStringRadix(nan, 10), "NaN");
+    EXPECT_EQ(numberToStringRadix(255, 16), "ff");
+    EXPECT_EQ(numberToStringRadix(-255, 2), "-11111111");
+}
