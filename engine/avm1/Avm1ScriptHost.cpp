@@ -6,6 +6,37 @@
 
 namespace velumo::engine::avm1 {
 
+namespace {
+
+// The method an event calls on the clip after its onClipEvent handlers (SWF 6 and later).
+std::string_view eventMethod(std::uint32_t event)
+{
+    switch (event) {
+    case ClipEventLoad:
+        return "onLoad";
+    case ClipEventEnterFrame:
+        return "onEnterFrame";
+    case ClipEventUnload:
+        return "onUnload";
+    case ClipEventMouseMove:
+        return "onMouseMove";
+    case ClipEventMouseDown:
+        return "onMouseDown";
+    case ClipEventMouseUp:
+        return "onMouseUp";
+    case ClipEventKeyDown:
+        return "onKeyDown";
+    case ClipEventKeyUp:
+        return "onKeyUp";
+    case ClipEventData:
+        return "onData";
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
 Avm1ScriptHost::Avm1ScriptHost(std::uint8_t swfVersion, ScriptLimits limits)
     : m_vm(*this, swfVersion, limits)
 {
@@ -56,14 +87,23 @@ void Avm1ScriptHost::run(Player& player, const ScriptEntry& entry)
         m_vm.runActions(*timeline, entry.actions);
         break;
     case ScriptEntryKind::ClipEvent:
-        runClipEvent(*timeline, entry.actions, entry.event);
+        runClipActions(*timeline, entry.actions, entry.event);
+        // The event method belongs to the clip the event is for, not to the timeline that
+        // holds a button's handlers.
+        if (entry.source.get() == object && m_vm.swfVersion() >= 6) {
+            std::string_view method = eventMethod(entry.event);
+            if (!method.empty())
+                m_vm.callClipMethod(*timeline, method);
+        }
         break;
     }
     m_vm.safePoint();
 }
 
-void Avm1ScriptHost::runClipEvent(SpriteTimeline& timeline, Bytes clipActions, std::uint32_t event)
+void Avm1ScriptHost::runClipActions(SpriteTimeline& timeline, Bytes clipActions, std::uint32_t event)
 {
+    if (clipActions.empty())
+        return;
     // CLIPACTIONS: reserved u16, all event flags, then CLIPACTIONRECORDs up to flags of 0.
     // The flags are 16 bits up to SWF 5 and 32 bits after.
     const bool wide = m_vm.swfVersion() >= 6;

@@ -28,6 +28,7 @@ public:
 
     void run(Player& player, const ScriptEntry& entry) override;
     QString callFunction(Player& player, const QString& request) override;
+    bool wantsEventMethods() const override { return true; }
 
     // Where trace() lines go (nowhere unless set).
     void setTraceSink(TraceSink sink) { m_trace = std::move(sink); }
@@ -56,7 +57,7 @@ private:
     void getUrl(std::string_view url, std::string_view target, int method) override;
     void fsCommand(std::string_view command, std::string_view args) override;
 
-    void runClipEvent(SpriteTimeline& timeline, Bytes clipActions, std::uint32_t event);
+    void runClipActions(SpriteTimeline& timeline, Bytes clipActions, std::uint32_t event);
     // Drops the adapters of instances that are gone, telling the interpreter.
     void forgetRemoved();
 

@@ -131,6 +131,8 @@ public:
 
     // --- Clips ------------------------------------------------------------------------------
     ClipObject* clipObject(ScriptTimeline& timeline);
+    // Calls the clip's event method `name` (onLoad, onEnterFrame, ...) when it has one.
+    void callClipMethod(ScriptTimeline& timeline, std::string_view name);
     // "_root.a.b", "/a/b", "../c", "_level1": the timeline a target path names from `base`.
     ScriptTimeline* resolveTarget(std::string_view path, ScriptTimeline* base);
     // "_level0.a.b" as targetPath() and _target ("/a/b") spell it.

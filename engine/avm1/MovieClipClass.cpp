@@ -6,6 +6,7 @@
 #include "engine/avm1/Interpreter.h"
 
 #include <cmath>
+#include <optional>
 
 namespace velumo::engine::avm1 {
 
@@ -76,14 +77,188 @@ Value removeMovieClip(NativeCall& call)
     return Value();
 }
 
+// A depth argument: NaN and non-numbers are refused.
+std::optional<int> depthArg(NativeCall& call, std::size_t index)
+{
+    if (index >= call.args.size())
+        return std::nullopt;
+    const double depth = call.vm.toNumber(call.arg(index));
+    if (!std::isfinite(depth))
+        return std::nullopt;
+    return clampToInt(depth);
+}
+
+// The properties of an initObject go onto a new clip before its first frame runs.
+Value madeClip(NativeCall& call, ScriptTimeline* made, std::size_t initIndex)
+{
+    if (!made)
+        return Value();
+    ClipObject* clip = call.vm.clipObject(*made);
+    Value init = call.arg(initIndex);
+    if (init.isObject()) {
+        for (const StringCell* name : call.vm.enumerableNames(init.asObject()))
+            call.vm.setMember(Value::object(clip), name, call.vm.getMember(init, name));
+    }
+    return Value::object(clip);
+}
+
 Value duplicateMovieClip(NativeCall& call)
+{
+    ScriptTimeline* timeline = timelineOf(call);
+    auto depth = depthArg(call, 1);
+    if (!timeline || !depth)
+        return Value();
+    ScriptTimeline* copy = timeline->duplicate(call.vm.toString(call.arg(0))->view(), *depth);
+    return madeClip(call, copy, 2);
+}
+
+Value attachMovie(NativeCall& call)
+{
+    ScriptTimeline* timeline = timelineOf(call);
+    auto depth = depthArg(call, 2);
+    if (!timeline || !depth)
+        return Value();
+    ScriptTimeline* made
+        = timeline->attachMovie(call.vm.toString(call.arg(0))->view(), call.vm.toString(call.arg(1))->view(), *depth);
+    return madeClip(call, made, 3);
+}
+
+Value createEmptyMovieClip(NativeCall& call)
+{
+    ScriptTimeline* timeline = timelineOf(call);
+    auto depth = depthArg(call, 1);
+    if (!timeline || !depth)
+        return Value();
+    return madeClip(call, timeline->createEmptyClip(call.vm.toString(call.arg(0))->view(), *depth), 99);
+}
+
+Value swapDepths(NativeCall& call)
+{
+    ScriptTimeline* timeline = timelineOf(call);
+    if (!timeline || call.args.empty())
+        return Value();
+    Value target = call.arg(0);
+    if (target.isObject() && target.asObject()->kind() == ObjectKind::Clip) {
+        // Another clip: the two trade places, when they share a parent.
+        ScriptTimeline* other = static_cast<ClipObject*>(target.asObject())->timeline();
+        if (other && other != timeline && other->parent() == timeline->parent())
+            timeline->swapDepths(other->depth());
+        return Value();
+    }
+    if (auto depth = depthArg(call, 0))
+        timeline->swapDepths(*depth);
+    return Value();
+}
+
+Value getInstanceAtDepth(NativeCall& call)
+{
+    ScriptTimeline* timeline = timelineOf(call);
+    auto depth = depthArg(call, 0);
+    if (!timeline || !depth)
+        return Value();
+    bool found = false;
+    ScriptTimeline* at = timeline->instanceAtDepth(*depth, found);
+    if (at)
+        return Value::object(call.vm.clipObject(*at));
+    // A shape or text has no object of its own: the clip that holds it answers.
+    return found ? call.thisValue : Value();
+}
+
+Value getNextHighestDepth(NativeCall& call)
+{
+    ScriptTimeline* timeline = timelineOf(call);
+    return timeline ? Value::number(timeline->nextHighestDepth()) : Value();
+}
+
+// getBounds and getRect: {xMin, xMax, yMin, yMax} in the coordinates of the clip given, or the
+// clip's own. A clip that draws nothing answers with the reference's empty-rectangle figure.
+Value getBounds(NativeCall& call)
 {
     ScriptTimeline* timeline = timelineOf(call);
     if (!timeline)
         return Value();
-    ScriptTimeline* copy
-        = timeline->duplicate(call.vm.toString(call.arg(0))->view(), clampToInt(call.vm.toNumber(call.arg(1))));
-    return copy ? Value::object(call.vm.clipObject(*copy)) : Value();
+    ScriptTimeline* space = timeline;
+    if (!call.args.empty()) {
+        Value target = call.arg(0);
+        space = nullptr;
+        if (target.isObject() && target.asObject()->kind() == ObjectKind::Clip)
+            space = static_cast<ClipObject*>(target.asObject())->timeline();
+        else if (target.isString())
+            space = call.vm.resolveTarget(call.vm.toString(target)->view(), timeline);
+        if (!space)
+            return Value();
+    }
+    constexpr double kNone = 6710886.35;
+    auto box = timeline->bounds(space);
+    ScriptTimeline::Bounds b = box.value_or(ScriptTimeline::Bounds{kNone, kNone, kNone, kNone});
+    Object* result = call.vm.newObject();
+    Value self = Value::object(result);
+    call.vm.setMember(self, "xMin", Value::number(b.xMin));
+    call.vm.setMember(self, "xMax", Value::number(b.xMax));
+    call.vm.setMember(self, "yMin", Value::number(b.yMin));
+    call.vm.setMember(self, "yMax", Value::number(b.yMax));
+    return self;
+}
+
+// localToGlobal and globalToLocal change the x and y of the object given in place.
+void convertPoint(NativeCall& call, bool toGlobal)
+{
+    ScriptTimeline* timeline = timelineOf(call);
+    Value point = call.arg(0);
+    if (!timeline || !point.isObject())
+        return;
+    Value xValue = call.vm.getMember(point, "x");
+    Value yValue = call.vm.getMember(point, "y");
+    if (!xValue.isNumber() || !yValue.isNumber())
+        return;
+    double x = xValue.asNumber();
+    double y = yValue.asNumber();
+    if (toGlobal)
+        timeline->localToGlobal(x, y);
+    else
+        timeline->globalToLocal(x, y);
+    call.vm.setMember(point, "x", Value::number(x));
+    call.vm.setMember(point, "y", Value::number(y));
+}
+
+Value localToGlobal(NativeCall& call)
+{
+    convertPoint(call, true);
+    return Value();
+}
+
+Value globalToLocal(NativeCall& call)
+{
+    convertPoint(call, false);
+    return Value();
+}
+
+// hitTest(x, y, shapeFlag) with stage coordinates, or hitTest(target) of two bounding boxes.
+Value hitTest(NativeCall& call)
+{
+    ScriptTimeline* timeline = timelineOf(call);
+    if (!timeline || call.args.empty())
+        return Value::boolean(false);
+    if (call.args.size() >= 2) {
+        const double x = call.vm.toNumber(call.arg(0));
+        const double y = call.vm.toNumber(call.arg(1));
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return Value::boolean(false);
+        return Value::boolean(timeline->hitTestPoint(x, y, call.vm.toBoolean(call.arg(2))));
+    }
+    Value target = call.arg(0);
+    ScriptTimeline* other = nullptr;
+    if (target.isObject() && target.asObject()->kind() == ObjectKind::Clip)
+        other = static_cast<ClipObject*>(target.asObject())->timeline();
+    else
+        other = call.vm.resolveTarget(call.vm.toString(target)->view(), timeline);
+    if (!other)
+        return Value::boolean(false);
+    auto a = timeline->bounds(call.vm.host().level(0));
+    auto b = other->bounds(call.vm.host().level(0));
+    if (!a || !b)
+        return Value::boolean(false);
+    return Value::boolean(a->xMin <= b->xMax && b->xMin <= a->xMax && a->yMin <= b->yMax && b->yMin <= a->yMax);
 }
 
 Value bytesLoaded(NativeCall& call)
@@ -119,6 +294,16 @@ void installMovieClipClass(Interpreter& vm, Object* global)
     vm.defineMethod(proto, "removeMovieClip", removeMovieClip);
     vm.defineMethod(proto, "duplicateMovieClip", duplicateMovieClip);
     vm.defineMethod(proto, "getDepth", getDepth);
+    vm.defineMethod(proto, "attachMovie", attachMovie);
+    vm.defineMethod(proto, "createEmptyMovieClip", createEmptyMovieClip);
+    vm.defineMethod(proto, "swapDepths", swapDepths);
+    vm.defineMethod(proto, "getInstanceAtDepth", getInstanceAtDepth);
+    vm.defineMethod(proto, "getNextHighestDepth", getNextHighestDepth);
+    vm.defineMethod(proto, "getBounds", getBounds);
+    vm.defineMethod(proto, "getRect", getBounds);
+    vm.defineMethod(proto, "localToGlobal", localToGlobal);
+    vm.defineMethod(proto, "globalToLocal", globalToLocal);
+    vm.defineMethod(proto, "hitTest", hitTest);
     vm.defineMethod(proto, "getBytesLoaded", bytesLoaded);
     vm.defineMethod(proto, "getBytesTotal", bytesLoaded);
 }

@@ -66,9 +66,39 @@ public:
     virtual double property(ClipProperty property) const = 0;
     virtual void setProperty(ClipProperty property, double value) = 0;
 
-    // duplicateMovieClip / removeMovieClip; nullptr and false where unsupported.
+    // The display-list changes of MovieClip, with depths as scripts count them; nullptr and
+    // false where refused (a depth out of range, an unknown linkage name).
     virtual ScriptTimeline* duplicate(std::string_view /*name*/, int /*depth*/) { return nullptr; }
     virtual bool remove() { return false; }
+    virtual ScriptTimeline* attachMovie(std::string_view /*linkage*/, std::string_view /*name*/, int /*depth*/)
+    {
+        return nullptr;
+    }
+    virtual ScriptTimeline* createEmptyClip(std::string_view /*name*/, int /*depth*/) { return nullptr; }
+    virtual bool swapDepths(int /*depth*/) { return false; }
+    // The child sprite at a depth; `found` tells whether any instance is there.
+    virtual ScriptTimeline* instanceAtDepth(int /*depth*/, bool& found)
+    {
+        found = false;
+        return nullptr;
+    }
+    // One above the highest depth in use, and at least 0.
+    virtual int nextHighestDepth() const { return 0; }
+
+    // Geometry in pixels. The bounds of what the clip draws in the coordinates of `space`
+    // (nullptr: the clip's own); nullopt when it draws nothing.
+    struct Bounds {
+        double xMin = 0;
+        double yMin = 0;
+        double xMax = 0;
+        double yMax = 0;
+    };
+    virtual std::optional<Bounds> bounds(ScriptTimeline* /*space*/) { return std::nullopt; }
+    // A point between the clip's coordinates and the stage's.
+    virtual void localToGlobal(double& /*x*/, double& /*y*/) { }
+    virtual void globalToLocal(double& /*x*/, double& /*y*/) { }
+    // Whether the stage point touches the clip: its bounds, or its shapes with `shapeFlag`.
+    virtual bool hitTestPoint(double /*x*/, double /*y*/, bool /*shapeFlag*/) { return false; }
 };
 
 // The display side as a whole: levels, the trace log, the host's clock and requests.

@@ -1,11 +1,14 @@
 #include "engine/avm1/SpriteTimeline.h"
 
 #include "engine/avm1/Avm1ScriptHost.h"
+#include "engine/core/InstanceGeometry.h"
 #include "engine/core/Player.h"
 #include "engine/core/SpriteInstance.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace velumo::engine::avm1 {
@@ -164,8 +167,16 @@ double SpriteTimeline::property(ClipProperty property) const
         return 1;
     case ClipProperty::SoundBufTime:
         return 5;
+    case ClipProperty::Width:
+    case ClipProperty::Height: {
+        // What the clip draws, in its parent's coordinates.
+        auto box = contentBounds(*self, m.toQTransform());
+        if (!box)
+            return 0;
+        return (property == ClipProperty::Width ? box->width() : box->height()) / kTwips;
+    }
     default:
-        // FIXME: _width, _height and the mouse need the instance's bounds and the pointer.
+        // FIXME: the mouse position needs the pointer.
         return 0;
     }
 }
@@ -209,10 +220,186 @@ void SpriteTimeline::setProperty(ClipProperty property, double value)
     case ClipProperty::Visible:
         p.visible = value != 0;
         break;
+    case ClipProperty::Width:
+    case ClipProperty::Height: {
+        // A new size scales the clip along that axis; a clip that draws nothing keeps its scale.
+        auto box = contentBounds(*self, QTransform());
+        const double extent = box ? (property == ClipProperty::Width ? box->width() : box->height()) : 0;
+        if (extent <= 0)
+            return;
+        const double scale = value * kTwips / extent;
+        if (property == ClipProperty::Width) {
+            m.a = std::cos(rotation) * scale;
+            m.b = std::sin(rotation) * scale;
+        } else {
+            m.c = -std::sin(rotation) * scale;
+            m.d = std::cos(rotation) * scale;
+        }
+        break;
+    }
     default:
         return;
     }
     m_host.displayChanged();
+}
+
+ScriptTimeline* SpriteTimeline::timelineOf(DisplayObject* object)
+{
+    if (!object || object->kind() != DisplayKind::Sprite)
+        return nullptr;
+    return m_host.timelineFor(static_cast<SpriteInstance&>(*object));
+}
+
+ScriptTimeline* SpriteTimeline::duplicate(std::string_view name, int depth)
+{
+    SpriteInstance* self = sprite();
+    Player* player = m_host.player();
+    DisplayObject* up = self ? self->parent() : nullptr;
+    if (!up || up->kind() != DisplayKind::Sprite || !player)
+        return nullptr;
+    auto& parent = static_cast<SpriteInstance&>(*up);
+    const long long target = (long long)depth + SpriteInstance::ScriptDepthBase;
+    if (target < SpriteInstance::MinScriptedDepth || target > SpriteInstance::MaxScriptedDepth)
+        return nullptr;
+    DisplayObject* made = player->changeDisplayList(
+        [&](PlayContext& play) { return parent.duplicateChild(play, *self, int(target), std::string(name)); });
+    return timelineOf(made);
+}
+
+bool SpriteTimeline::remove()
+{
+    SpriteInstance* self = sprite();
+    Player* player = m_host.player();
+    DisplayObject* up = self ? self->parent() : nullptr;
+    // Only instances at the depths scripts use can be removed; the timeline's own stay.
+    if (!up || up->kind() != DisplayKind::Sprite || !player || self->depth() < SpriteInstance::ScriptDepthBase
+        || self->depth() > SpriteInstance::MaxRemovableDepth)
+        return false;
+    auto& parent = static_cast<SpriteInstance&>(*up);
+    const int depth = self->depth();
+    player->changeDisplayList([&](PlayContext& play) {
+        parent.unloadChild(play, depth);
+        return true;
+    });
+    return true;
+}
+
+ScriptTimeline* SpriteTimeline::attachMovie(std::string_view linkage, std::string_view name, int depth)
+{
+    SpriteInstance* self = sprite();
+    Player* player = m_host.player();
+    if (!self || !player)
+        return nullptr;
+    auto exported = player->movie().exported(linkage);
+    const long long target = (long long)depth + SpriteInstance::ScriptDepthBase;
+    if (!exported || target < SpriteInstance::MinScriptedDepth || target > SpriteInstance::MaxScriptedDepth)
+        return nullptr;
+    DisplayObject* made = player->changeDisplayList([&](PlayContext& play) {
+        return self->attach(play, exported->id, exported->version, int(target), std::string(name));
+    });
+    return timelineOf(made);
+}
+
+ScriptTimeline* SpriteTimeline::createEmptyClip(std::string_view name, int depth)
+{
+    SpriteInstance* self = sprite();
+    Player* player = m_host.player();
+    const long long target = (long long)depth + SpriteInstance::ScriptDepthBase;
+    if (!self || !player || target < SpriteInstance::MinScriptedDepth || target > SpriteInstance::MaxScriptedDepth)
+        return nullptr;
+    DisplayObject* made = player->changeDisplayList(
+        [&](PlayContext& play) { return self->attachEmpty(play, int(target), std::string(name)); });
+    return timelineOf(made);
+}
+
+bool SpriteTimeline::swapDepths(int depth)
+{
+    SpriteInstance* self = sprite();
+    DisplayObject* up = self ? self->parent() : nullptr;
+    if (!up || up->kind() != DisplayKind::Sprite)
+        return false;
+    const long long target = (long long)depth + SpriteInstance::ScriptDepthBase;
+    if (target < 0 || target > SpriteInstance::MaxScriptedDepth)
+        return false;
+    const bool moved = static_cast<SpriteInstance&>(*up).swapChildDepths(self->depth(), int(target));
+    if (moved)
+        m_host.displayChanged();
+    return moved;
+}
+
+ScriptTimeline* SpriteTimeline::instanceAtDepth(int depth, bool& found)
+{
+    SpriteInstance* self = sprite();
+    const long long target = (long long)depth + SpriteInstance::ScriptDepthBase;
+    DisplayObject* object
+        = self && target >= INT32_MIN && target <= INT32_MAX ? self->children().at(int(target)) : nullptr;
+    found = object != nullptr;
+    return timelineOf(object);
+}
+
+int SpriteTimeline::nextHighestDepth() const
+{
+    SpriteInstance* self = sprite();
+    if (!self || self->children().empty())
+        return 0;
+    const int highest = self->children().objects().rbegin()->first - SpriteInstance::ScriptDepthBase;
+    return std::max(0, highest + 1);
+}
+
+std::optional<ScriptTimeline::Bounds> SpriteTimeline::bounds(ScriptTimeline* space)
+{
+    SpriteInstance* self = sprite();
+    if (!self)
+        return std::nullopt;
+    QTransform toSpace;
+    if (space && space != this) {
+        auto* other = static_cast<SpriteTimeline*>(space)->sprite();
+        if (!other)
+            return std::nullopt;
+        bool invertible = false;
+        const QTransform fromStage = stageTransform(*other).inverted(&invertible);
+        if (!invertible)
+            return std::nullopt;
+        toSpace = stageTransform(*self) * fromStage;
+    }
+    auto box = contentBounds(*self, toSpace);
+    if (!box)
+        return std::nullopt;
+    return Bounds{box->left() / kTwips, box->top() / kTwips, box->right() / kTwips, box->bottom() / kTwips};
+}
+
+void SpriteTimeline::localToGlobal(double& x, double& y)
+{
+    SpriteInstance* self = sprite();
+    if (!self)
+        return;
+    const QPointF point = stageTransform(*self).map(QPointF(x * kTwips, y * kTwips));
+    x = point.x() / kTwips;
+    y = point.y() / kTwips;
+}
+
+void SpriteTimeline::globalToLocal(double& x, double& y)
+{
+    SpriteInstance* self = sprite();
+    bool invertible = false;
+    const QTransform inverse = self ? stageTransform(*self).inverted(&invertible) : QTransform();
+    if (!invertible)
+        return;
+    const QPointF point = inverse.map(QPointF(x * kTwips, y * kTwips));
+    x = point.x() / kTwips;
+    y = point.y() / kTwips;
+}
+
+bool SpriteTimeline::hitTestPoint(double x, double y, bool shapeFlag)
+{
+    SpriteInstance* self = sprite();
+    if (!self)
+        return false;
+    const QPointF point(x * kTwips, y * kTwips);
+    if (shapeFlag)
+        return shapeHit(*self, point);
+    auto box = contentBounds(*self, stageTransform(*self));
+    return box && box->contains(point);
 }
 
 } // namespace velumo::engine::avm1

@@ -39,7 +39,22 @@ public:
     double property(ClipProperty property) const override;
     void setProperty(ClipProperty property, double value) override;
 
+    ScriptTimeline* duplicate(std::string_view name, int depth) override;
+    bool remove() override;
+    ScriptTimeline* attachMovie(std::string_view linkage, std::string_view name, int depth) override;
+    ScriptTimeline* createEmptyClip(std::string_view name, int depth) override;
+    bool swapDepths(int depth) override;
+    ScriptTimeline* instanceAtDepth(int depth, bool& found) override;
+    int nextHighestDepth() const override;
+
+    std::optional<Bounds> bounds(ScriptTimeline* space) override;
+    void localToGlobal(double& x, double& y) override;
+    void globalToLocal(double& x, double& y) override;
+    bool hitTestPoint(double x, double y, bool shapeFlag) override;
+
 private:
+    ScriptTimeline* timelineOf(DisplayObject* object);
+
     Avm1ScriptHost& m_host;
     InstanceRef m_ref;
 };

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QString>
 
+#include <cctype>
 #include <cmath>
 
 namespace velumo::engine {
@@ -37,6 +38,17 @@ Result<std::shared_ptr<const Movie>> Movie::loadFile(const QString& path, const 
         return makeError(ErrorKind::Limit, "file is larger than the limit");
     const QByteArray data = file.readAll();
     return load(Bytes(reinterpret_cast<const std::uint8_t*>(data.constData()), std::size_t(data.size())), limits);
+}
+
+std::optional<Movie::Export> Movie::exported(std::string_view name) const
+{
+    std::string key(name);
+    for (char& c : key)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    auto it = m_exports.find(key);
+    if (it == m_exports.end())
+        return std::nullopt;
+    return it->second;
 }
 
 double Movie::frameRate() const

@@ -8,7 +8,9 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QString;
@@ -45,6 +47,14 @@ public:
     // events or buttons); without them a still movie needs no clock.
     bool hasScripts() const { return m_hasScripts; }
 
+    // A character ExportAssets named, for attachMovie: its id and the point of the tag stream
+    // the name was given at. Names ignore case.
+    struct Export {
+        std::uint16_t id = 0;
+        DictionaryVersion version = 0;
+    };
+    std::optional<Export> exported(std::string_view name) const;
+
     Rgba backgroundColor() const { return m_background; }
     // Frames per second for playback: the header's rate, with 0 read as 12 as old players do.
     double frameRate() const;
@@ -69,6 +79,7 @@ private:
     Timeline m_timeline;
     LoadStats m_stats;
     std::vector<InitAction> m_initActions;
+    std::map<std::string, Export> m_exports; // by lower-case name
     bool m_hasScripts = false;
     Rgba m_background{255, 255, 255, 255};
     std::size_t m_tagsOffset = 0;

@@ -11,6 +11,9 @@
 #include "engine/text/TextTags.h"
 #include "engine/video/VideoTags.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace velumo::engine {
 
 namespace {
@@ -329,6 +332,24 @@ void MovieLoader::define(const Tag& tag)
         auto def = std::make_shared<VideoStreamDef>(video->info);
         m_videoStreams[video->id] = def;
         m_movie.m_dictionary.add(video->id, std::move(def));
+        return;
+    }
+    case TagExportAssets: {
+        // ExportAssets: a count, then (character id, NUL-terminated name) pairs.
+        ByteReader r = tag.reader();
+        auto count = r.u16();
+        for (int i = 0; count && i < *count; ++i) {
+            auto id = r.u16();
+            if (!id)
+                break;
+            auto name = r.cString();
+            if (!name)
+                break;
+            std::string key = *name;
+            std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+            if (charge(sizeof(Movie::Export) + key.size()))
+                m_movie.m_exports[key] = Movie::Export{*id, m_movie.m_dictionary.version()};
+        }
         return;
     }
     case TagDefineBinaryData: {

@@ -204,6 +204,8 @@ PlayContext Player::context(bool seeking)
 {
     PlayContext play{*m_movie, m_instances, m_root.get(), &m_queue, m_scripts, m_audio, m_video, &m_nextStreamId};
     play.seeking = seeking;
+    play.removed = &m_removed;
+    play.nextInstanceName = &m_nextInstanceName;
     play.tick = m_tick;
     play.workLeft = m_movie->limits().maxWorkPerStep;
     return play;
@@ -298,8 +300,10 @@ void Player::dispatch()
 {
     // Entries a script adds (its gotos) run in the pass that is going on.
     if (m_dispatching || (!m_queue.pending() && m_streams.empty())) {
-        if (!m_dispatching)
+        if (!m_dispatching) {
             m_queue.clear();
+            m_removed.clear();
+        }
         return;
     }
     m_dispatching = true;
@@ -307,8 +311,11 @@ void Player::dispatch()
     while (m_queue.pending() && budget-- > 0) {
         QueueEntry entry = m_queue.take();
         if (auto* script = std::get_if<ScriptEntry>(&entry)) {
-            // A timeline removed after its actions were queued runs none of them.
-            if (m_scripts && script->timeline.alive()) {
+            // A timeline removed after its actions were queued runs none of them, except the
+            // unload events its removal queued.
+            DisplayObject* scope = script->timeline.get();
+            const bool unload = script->kind == ScriptEntryKind::ClipEvent && script->event == ClipEventUnload;
+            if (m_scripts && scope && (unload || onStage(*scope))) {
                 m_scriptsRan = true;
                 m_scripts->run(*this, *script);
             }
@@ -332,6 +339,7 @@ void Player::dispatch()
         }
     }
     m_queue.clear();
+    m_removed.clear();
     // A timeline that left the stage takes its stream sound with it.
     for (auto it = m_streams.begin(); it != m_streams.end();) {
         if (it->second.alive()) {
@@ -343,6 +351,15 @@ void Player::dispatch()
         it = m_streams.erase(it);
     }
     m_dispatching = false;
+}
+
+bool Player::onStage(const DisplayObject& object) const
+{
+    int depthLeft = m_movie->limits().maxSpriteNesting + 4;
+    const DisplayObject* at = &object;
+    while (at->parent() && depthLeft-- > 0)
+        at = at->parent();
+    return at == m_root.get();
 }
 
 void Player::stopStreams()

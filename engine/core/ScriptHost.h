@@ -19,6 +19,9 @@ public:
     virtual void run(Player& /*player*/, const ScriptEntry& /*entry*/) { }
     // An external-interface request (CallFunction); the reply, empty when nothing answers.
     virtual QString callFunction(Player& /*player*/, const QString& /*request*/) { return {}; }
+    // Whether clips without clip actions get their events queued too (load, enterFrame,
+    // unload), for the event methods (onLoad, onEnterFrame, ...) a script may give them.
+    virtual bool wantsEventMethods() const { return false; }
 };
 
 } // namespace velumo::engine

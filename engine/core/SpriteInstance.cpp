@@ -4,6 +4,7 @@
 #include "engine/core/InstanceFactory.h"
 #include "engine/core/Movie.h"
 #include "engine/core/PlayContext.h"
+#include "engine/core/ScriptHost.h"
 #include "engine/core/SoundDef.h"
 
 #include <vector>
@@ -27,6 +28,27 @@ struct PlannedInstance {
     DisplayProperties properties;
     Bytes clipActions;
 };
+
+// The unload events of `object` and of the sprites inside it, innermost first, as the reference
+// runs them when a clip leaves the stage.
+void queueUnload(PlayContext& context, DisplayObject& object)
+{
+    if (object.kind() != DisplayKind::Sprite)
+        return;
+    auto& sprite = static_cast<SpriteInstance&>(object);
+    for (const auto& [depth, child] : sprite.children())
+        queueUnload(context, *child);
+    if (context.wantsEvent(!sprite.clipActions().empty()))
+        context.queue->push(ScriptEntry{
+            ScriptEntryKind::ClipEvent, sprite.ref(), sprite.ref(), sprite.clipActions(), -1, 0, ClipEventUnload});
+}
+
+// A timeline with no frames, for the sprites createEmptyMovieClip makes.
+const Timeline& emptyTimeline()
+{
+    static const Timeline timeline;
+    return timeline;
+}
 
 } // namespace
 
@@ -67,7 +89,7 @@ void SpriteInstance::advance(PlayContext& context)
     if (m_nesting > context.movie.limits().maxSpriteNesting || !context.spend())
         return;
     const std::size_t mark = context.queue ? context.queue->size() : 0;
-    if (context.runsScripts() && !clipActions().empty())
+    if (context.runsScripts() && context.wantsEvent(!clipActions().empty()))
         context.queue->push(ScriptEntry{
             ScriptEntryKind::ClipEvent, ref(), ref(), clipActions(), m_currentFrame, 0, ClipEventEnterFrame});
     if (m_playing && frameCount() > 1) {
@@ -157,8 +179,9 @@ void SpriteInstance::applyFrame(PlayContext& context, int frame)
             place(context, *placement, frame);
         } else {
             const auto& remove = std::get<RemoveObject>(command);
-            if (m_children.at(remove.depth)) {
-                m_children.remove(remove.depth);
+            DisplayObject* present = m_children.at(remove.depth);
+            if (present && !present->scripted()) {
+                unloadChild(context, remove.depth);
                 context.changed = true;
             }
         }
@@ -224,7 +247,8 @@ DictionaryVersion SpriteInstance::versionFor(DictionaryVersion placementVersion)
 void SpriteInstance::placed(PlayContext& context, DisplayObject& object, Bytes clipActions)
 {
     object.setClipActions(clipActions);
-    if (clipActions.empty())
+    // A sprite's load event also calls its onLoad method, which a class may give it.
+    if (clipActions.empty() && (object.kind() != DisplayKind::Sprite || !context.wantsEvent(false)))
         return;
     if (context.seeking) {
         if (context.seekBorn)
@@ -245,14 +269,20 @@ void SpriteInstance::place(PlayContext& context, const Placement& placement, int
     if (placement.characterId && !def)
         return;
     DisplayObject* existing = m_children.at(placement.depth);
+    // The timeline's commands leave what scripts made or moved alone.
+    if (existing && existing->scripted())
+        return;
     if (createsInstance(placement)) {
         // A second PlaceObject2 at an occupied depth is refused, as the reference player does.
         if (existing && placement.version != 1)
             return;
-        auto object = instantiate(context, *placement.characterId, version, m_nesting + 1, frame, this);
+        auto object = instantiate(context, *placement.characterId, version, m_nesting + 1, frame, this,
+            placement.name ? &*placement.name : nullptr);
         if (!object)
             return;
         object->applyPlacement(placement);
+        if (existing)
+            unloadChild(context, placement.depth);
         DisplayObject* made = m_children.set(placement.depth, std::move(object));
         placed(context, *made, placement.clipActions);
         context.changed = true;
@@ -260,7 +290,10 @@ void SpriteInstance::place(PlayContext& context, const Placement& placement, int
     }
     if (placement.characterId && (!existing || existing->def() != def)) {
         // Move with a new character: the new instance takes over the old one's placement.
-        auto object = instantiate(context, *placement.characterId, version, m_nesting + 1, frame, this);
+        const std::string* keptName = placement.name ? &*placement.name
+            : existing                               ? &existing->properties().name
+                                                     : nullptr;
+        auto object = instantiate(context, *placement.characterId, version, m_nesting + 1, frame, this, keptName);
         if (!object)
             return;
         Bytes clipActions = placement.clipActions;
@@ -270,6 +303,8 @@ void SpriteInstance::place(PlayContext& context, const Placement& placement, int
                 clipActions = existing->clipActions();
         }
         object->applyPlacement(placement);
+        if (existing)
+            unloadChild(context, placement.depth);
         DisplayObject* made = m_children.set(placement.depth, std::move(object));
         placed(context, *made, clipActions);
         context.changed = true;
@@ -279,6 +314,99 @@ void SpriteInstance::place(PlayContext& context, const Placement& placement, int
         existing->applyPlacement(placement);
         context.changed = true;
     }
+}
+
+DisplayObject* SpriteInstance::adopt(PlayContext& context, std::unique_ptr<DisplayObject> object, int depth)
+{
+    if (!object)
+        return nullptr;
+    object->setScripted(true);
+    if (m_children.at(depth))
+        unloadChild(context, depth);
+    DisplayObject* made = m_children.set(depth, std::move(object));
+    placed(context, *made, made->clipActions());
+    context.changed = true;
+    return made;
+}
+
+DisplayObject* SpriteInstance::attach(
+    PlayContext& context, std::uint16_t id, DictionaryVersion version, int depth, const std::string& name)
+{
+    if (depth < MinScriptedDepth || depth > MaxScriptedDepth)
+        return nullptr;
+    auto object = instantiate(context, id, version, m_nesting + 1, std::max(0, m_currentFrame), this, &name);
+    if (!object)
+        return nullptr;
+    object->properties().name = name;
+    return adopt(context, std::move(object), depth);
+}
+
+DisplayObject* SpriteInstance::attachEmpty(PlayContext& context, int depth, const std::string& name)
+{
+    if (depth < MinScriptedDepth || depth > MaxScriptedDepth || !context.spend() || !context.instanceBudget.reserve(1))
+        return nullptr;
+    auto sprite = std::make_unique<SpriteInstance>(0, nullptr, emptyTimeline(), m_nesting + 1);
+    sprite->properties().name = name;
+    sprite->charge(&context.instanceBudget);
+    sprite->setBornTick(context.tick);
+    sprite->setDictionaryVersion(dictionaryVersion());
+    sprite->setPlacedFrame(std::max(0, m_currentFrame));
+    sprite->start(context);
+    sprite->properties().name = name;
+    return adopt(context, std::move(sprite), depth);
+}
+
+DisplayObject* SpriteInstance::duplicateChild(
+    PlayContext& context, const DisplayObject& source, int depth, const std::string& name)
+{
+    if (depth < MinScriptedDepth || depth > MaxScriptedDepth || source.parent() != this)
+        return nullptr;
+    std::unique_ptr<DisplayObject> object;
+    if (!source.def()) {
+        if (!attachEmpty(context, depth, name))
+            return nullptr;
+        DisplayObject* made = m_children.at(depth);
+        DisplayProperties properties = source.properties();
+        properties.name = name;
+        made->properties() = properties;
+        return made;
+    }
+    object = instantiate(
+        context, source.characterId(), source.dictionaryVersion(), m_nesting + 1, std::max(0, m_currentFrame), this);
+    if (!object)
+        return nullptr;
+    object->properties() = source.properties();
+    object->properties().name = name;
+    object->setClipActions(source.clipActions());
+    return adopt(context, std::move(object), depth);
+}
+
+void SpriteInstance::unloadChild(PlayContext& context, int depth)
+{
+    std::unique_ptr<DisplayObject> gone = m_children.take(depth);
+    if (!gone)
+        return;
+    context.changed = true;
+    if (!context.runsScripts() || !context.removed)
+        return;
+    queueUnload(context, *gone);
+    // The instance lives on, off the list, until its unload events ran.
+    gone->setParent(nullptr);
+    context.removed->push_back(std::move(gone));
+}
+
+bool SpriteInstance::swapChildDepths(int from, int to)
+{
+    DisplayObject* moving = m_children.at(from);
+    if (!moving || to < -ScriptDepthBase || to > MaxScriptedDepth)
+        return false;
+    m_children.swap(from, to);
+    return true;
+}
+
+bool PlayContext::wantsEvent(bool hasClipActions) const
+{
+    return hasClipActions || (scripts && scripts->wantsEventMethods());
 }
 
 void SpriteInstance::seekTo(PlayContext& context, int frame)
@@ -291,8 +419,9 @@ void SpriteInstance::seekTo(PlayContext& context, int frame)
     if (frame > m_currentFrame && m_currentFrame >= 0) {
         first = m_currentFrame + 1;
         for (const auto& [depth, child] : m_children)
-            plan[depth] = PlannedInstance{child->characterId(), child->def(), child->dictionaryVersion(),
-                child->placedFrame(), child->properties(), child->clipActions()};
+            if (!child->scripted())
+                plan[depth] = PlannedInstance{child->characterId(), child->def(), child->dictionaryVersion(),
+                    child->placedFrame(), child->properties(), child->clipActions()};
     }
     for (int f = first; f <= frame && context.spend(); ++f) {
         for (const DisplayCommand& command : m_timeline->frames[std::size_t(f)].commands) {
@@ -332,23 +461,28 @@ void SpriteInstance::seekTo(PlayContext& context, int frame)
 
     std::vector<int> stale;
     for (const auto& [depth, child] : m_children) {
+        if (child->scripted())
+            continue;
         auto it = plan.find(depth);
         if (it == plan.end() || it->second.def != child->def() || it->second.version != child->dictionaryVersion()
             || it->second.placedFrame != child->placedFrame())
             stale.push_back(depth);
     }
     for (int depth : stale)
-        m_children.remove(depth);
+        unloadChild(context, depth);
     for (const auto& [depth, planned] : plan) {
         if (DisplayObject* kept = m_children.at(depth)) {
-            kept->properties() = planned.properties;
+            if (!kept->scripted())
+                kept->properties() = planned.properties;
             continue;
         }
-        auto object
-            = instantiate(context, planned.characterId, planned.version, m_nesting + 1, planned.placedFrame, this);
+        auto object = instantiate(context, planned.characterId, planned.version, m_nesting + 1, planned.placedFrame,
+            this, planned.properties.name.empty() ? nullptr : &planned.properties.name);
         if (!object)
             continue;
+        const std::string madeName = object->properties().name;
         object->properties() = planned.properties;
+        object->properties().name = madeName;
         DisplayObject* made = m_children.set(depth, std::move(object));
         placed(context, *made, planned.clipActions);
     }

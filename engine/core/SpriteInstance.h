@@ -54,6 +54,31 @@ public:
     // Replaces the display list by `children` at `frame`, as a kept copy of an earlier state had it.
     void restoreDisplayState(int frame, const DisplayList& children);
 
+    // --- Changes scripts make to the display list --------------------------------------------
+    // Scripts count depths from here: their depth 0 is the display list's 16384.
+    static constexpr int ScriptDepthBase = 16384;
+    // The display-list depths attachMovie and its kin accept.
+    static constexpr int MinScriptedDepth = 0;
+    static constexpr int MaxScriptedDepth = 2130706428;
+    // removeMovieClip takes instances at depths up to here only (as the reference does).
+    static constexpr int MaxRemovableDepth = 2130706415;
+
+    // A new instance of `id` at `depth` named `name`, as attachMovie makes it: whatever held the
+    // depth is unloaded, the new instance runs its first frame and its load event is queued.
+    DisplayObject* attach(
+        PlayContext& context, std::uint16_t id, DictionaryVersion version, int depth, const std::string& name);
+    // A new sprite with no frames (createEmptyMovieClip).
+    DisplayObject* attachEmpty(PlayContext& context, int depth, const std::string& name);
+    // A copy of the child `source` (its character, placement and clip actions) at `depth`.
+    DisplayObject* duplicateChild(
+        PlayContext& context, const DisplayObject& source, int depth, const std::string& name);
+    // Takes the child at `depth` off the list; the unload events of it and of the sprites inside
+    // it are queued, innermost first.
+    void unloadChild(PlayContext& context, int depth);
+    // Moves the child at `from` to `to`, swapping it with the one there. The timeline's later
+    // commands find them at their new depths.
+    bool swapChildDepths(int from, int to);
+
     // This timeline's own variables.
     std::optional<ScriptValue> variable(const QString& name) const;
     void setVariable(const QString& name, ScriptValue value);
@@ -73,6 +98,7 @@ private:
     DictionaryVersion versionFor(DictionaryVersion placementVersion) const;
     void seekTo(PlayContext& context, int frame);
     void placed(PlayContext& context, DisplayObject& object, Bytes clipActions);
+    DisplayObject* adopt(PlayContext& context, std::unique_ptr<DisplayObject> object, int depth);
 
     const Timeline* m_timeline;
     DisplayList m_children;

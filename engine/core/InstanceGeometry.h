@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/core/DisplayObject.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QTransform>
+
+#include <optional>
+
+namespace velumo::engine {
+
+// Where an instance stands on the stage and what it covers, for scripts (getBounds, _width,
+// localToGlobal, hitTest). All in twips.
+
+// From the instance's own coordinates to the stage's: its matrix and those of its parents.
+QTransform stageTransform(const DisplayObject& object);
+
+// The bounds of what `object` draws, its own matrix left out, mapped through `toSpace`; nullopt
+// when it draws nothing. Rotated bounds give the box around the mapped corners.
+std::optional<QRectF> contentBounds(const DisplayObject& object, const QTransform& toSpace);
+
+// Whether a stage point touches what `object` draws (its filled shapes, not their bounds).
+bool shapeHit(const DisplayObject& object, QPointF stagePoint);
+
+} // namespace velumo::engine

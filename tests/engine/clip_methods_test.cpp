@@ -1,0 +1,182 @@
+// MovieClip's display-list methods, default names, event methods and geometry, through the real
+// player and the interpreter.
+#include "tests/engine/EngineFixture.h"
+#include "tests/engine/ScriptedPlayerFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace velumo::test;
+using sw::Op;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Sprite `id` of one frame whose script traces its own _name.
+void defineNamingSprite(sw::SwfWriter& writer, std::uint16_t id)
+{
+    sw::SpriteWriter sprite;
+    sw::ActionAssembler script;
+    script.traceVariable("_name");
+    sprite.doAction(script.bytes());
+    sprite.showFrame();
+    writer.defineSprite(id, sprite);
+}
+
+void placeSprite(sw::TimelineWriter& timeline, std::uint16_t id, std::uint16_t depth,
+    std::optional<std::string> name = std::nullopt, sw::Matrix matrix = {})
+{
+    sw::PlaceObject place;
+    place.characterId = id;
+    place.depth = depth;
+    place.name = std::move(name);
+    place.matrix = matrix;
+    timeline.placeObject2(place);
+}
+
+} // namespace
+
+TEST(ClipMethods, AttachMovieByLinkageNameWithinTheScriptDepths)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    defineNamingSprite(writer, 1);
+    writer.exportAssets({{1, "Clip"}});
+    sw::ActionAssembler a;
+    // Linkage names ignore case; unknown names and depths past the last are refused.
+    callMethod(a, "this", "attachMovie", {"cLiP", "a", 5.0});
+    a.op(Op::Trace);
+    callMethod(a, "this", "attachMovie", {"Bogus", "b", 6.0});
+    a.op(Op::Trace);
+    callMethod(a, "this", "attachMovie", {"Clip", "c", 2130690045.0});
+    a.op(Op::Trace);
+    callMethod(a, "a", "getDepth", {});
+    a.op(Op::Trace);
+    callMethod(a, "this", "getNextHighestDepth", {});
+    a.op(Op::Trace);
+    callMethod(a, "this", "getInstanceAtDepth", {5.0});
+    a.op(Op::Trace);
+    // An initObject's properties are on the clip before its first frame runs.
+    a.push({"v", "init", 1.0}).op(Op::InitObject);
+    a.push({7.0, "d", "Clip", 4.0, "this"}).op(Op::GetVariable).push({"attachMovie"}).op(Op::CallMethod).op(Op::Pop);
+    a.traceVariable("d.v");
+    writer.doAction(a.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    // The attached clips run their first frame after the script that attached them.
+    EXPECT_EQ(movie.take(), (Lines{"_level0.a", "undefined", "undefined", "5", "6", "_level0.a", "init", "a", "d"}));
+}
+
+TEST(ClipMethods, RemoveMovieClipTakesScriptedClipsOnlyAndRunsTheirUnload)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    defineNamingSprite(writer, 1);
+    writer.exportAssets({{1, "Clip"}});
+    placeSprite(writer, 1, 1, "fixed");
+    sw::ActionAssembler onUnload;
+    onUnload.push({"unload "}).push({"this"}).op(Op::GetVariable).push({"_name"}).op(Op::GetMember);
+    onUnload.op(Op::Add2).op(Op::Trace);
+    sw::ActionAssembler a;
+    callMethodAndPop(a, "this", "attachMovie", {"Clip", "a", 1.0});
+    a.push({"a"}).op(Op::GetVariable).push({"onUnload"}).defineFunction("", {}, onUnload).op(Op::SetMember);
+    callMethodAndPop(a, "a", "removeMovieClip", {});
+    a.traceVariable("a");
+    // A clip the timeline placed (a negative depth) stays.
+    callMethodAndPop(a, "fixed", "removeMovieClip", {});
+    a.traceVariable("fixed");
+    writer.doAction(a.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    // The removed clip's first frame never runs; its unload handler still reads the clip.
+    EXPECT_EQ(movie.take(), (Lines{"undefined", "_level0.fixed", "fixed", "unload a"}));
+}
+
+TEST(ClipMethods, UnnamedPlacementsTakeNumberedDefaultNames)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    defineNamingSprite(writer, 1);
+    placeSprite(writer, 1, 1);
+    placeSprite(writer, 1, 2, "named");
+    placeSprite(writer, 1, 3);
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    // A named placement takes no number.
+    EXPECT_EQ(movie.take(), (Lines{"instance1", "named", "instance2"}));
+}
+
+TEST(ClipMethods, TheTimelineKeepsWhatScriptsMadeWhenItLoops)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    defineNamingSprite(writer, 1);
+    writer.exportAssets({{1, "Clip"}});
+    sw::ActionAssembler first;
+    // if (!done) { done = true; attachMovie("Clip", "a", 1) }
+    first.push({"done"}).op(Op::GetVariable).ifTrue("skip");
+    first.setVariable("done", true);
+    callMethodAndPop(first, "this", "attachMovie", {"Clip", "a", 1.0});
+    first.label("skip");
+    writer.doAction(first.bytes());
+    writer.showFrame();
+    sw::ActionAssembler second;
+    second.traceVariable("a");
+    writer.doAction(second.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    movie.run(3);
+    // Made once, it is still there after the root went back to its first frame.
+    EXPECT_EQ(movie.take(), (Lines{"a", "_level0.a", "_level0.a"}));
+}
+
+TEST(ClipMethods, GeometryOfAScaledClip)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(200, 200), 12);
+    defineBox(writer, 2, {255, 0, 0, 255}, 0, 0, 10, 20);
+    sw::SpriteWriter sprite;
+    placeSprite(sprite, 2, 1);
+    sprite.showFrame();
+    writer.defineSprite(3, sprite);
+    // s: the 10 x 20 box scaled by 2 horizontally, at (100, 50).
+    placeSprite(writer, 3, 1, "s", sw::Matrix::scale(2, 1, 100 * 20, 50 * 20));
+    sw::ActionAssembler a;
+    a.traceVariable("s._width").traceVariable("s._height");
+    callMethod(a, "s", "getBounds", {"_root"});
+    a.storeRegister(1).push({"xMin"}).op(Op::GetMember).op(Op::Trace);
+    a.push({sw::Reg{1}, "yMax"}).op(Op::GetMember).op(Op::Trace);
+    // p = {x: 1, y: 1}; s.localToGlobal(p)
+    a.push({"p", "x", 1.0, "y", 1.0, 2.0}).op(Op::InitObject).op(Op::SetVariable);
+    a.push({"p"}).op(Op::GetVariable).push({1.0, "s"}).op(Op::GetVariable).push({"localToGlobal"});
+    a.op(Op::CallMethod).op(Op::Pop);
+    a.traceVariable("p.x").traceVariable("p.y");
+    callMethod(a, "s", "hitTest", {105.0, 55.0, true});
+    a.op(Op::Trace);
+    callMethod(a, "s", "hitTest", {130.0, 55.0, true});
+    a.op(Op::Trace);
+    a.setVariable("s._width", 40.0).traceVariable("s._xscale");
+    writer.doAction(a.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    EXPECT_EQ(movie.take(), (Lines{"20", "20", "100", "70", "102", "51", "true", "false", "400"}));
+}
+
+TEST(ClipMethods, OnEnterFrameRunsEveryFrameOnceSet)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    sw::ActionAssembler handler;
+    // n++; trace("enter " + n)
+    handler.push({"n", "n"}).op(Op::GetVariable).op(Op::Increment).op(Op::SetVariable);
+    handler.push({"enter "}).push({"n"}).op(Op::GetVariable).op(Op::Add2).op(Op::Trace);
+    sw::ActionAssembler a;
+    a.setVariable("n", 0.0);
+    a.push({"this"}).op(Op::GetVariable).push({"onEnterFrame"}).defineFunction("", {}, handler).op(Op::SetMember);
+    writer.doAction(a.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    EXPECT_TRUE(movie.take().empty());
+    movie.run(2);
+    EXPECT_EQ(movie.take(), (Lines{"enter 1", "enter 2"}));
+}
