@@ -26,8 +26,20 @@ void gotoFrame(NativeCall& call, bool play)
     ScriptTimeline* timeline = timelineOf(call);
     if (!timeline || call.args.empty())
         return;
-    if (auto frame = call.vm.frameNumber(call.arg(0), *timeline))
-        timeline->gotoFrame(*frame, play);
+    Value frame = call.arg(0);
+    if (frame.isString()) {
+        // "path:frame" names another timeline, as in GotoFrame2.
+        std::string_view text = frame.asString()->view();
+        const std::size_t colon = text.rfind(':');
+        if (colon != std::string_view::npos) {
+            timeline = call.vm.resolveTarget(text.substr(0, colon), timeline);
+            frame = call.vm.newString(std::string(text.substr(colon + 1)));
+            if (!timeline)
+                return;
+        }
+    }
+    if (auto number = call.vm.frameNumber(frame, *timeline))
+        timeline->gotoFrame(*number, play);
 }
 
 Value play(NativeCall& call)

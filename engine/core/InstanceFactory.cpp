@@ -41,6 +41,8 @@ std::unique_ptr<DisplayObject> instantiate(PlayContext& context, std::uint16_t i
         instance->properties().name = defaultName;
         instance->charge(&context.instanceBudget);
         instance->setBornTick(context.tick);
+        if (context.nextSerial)
+            instance->setSerial((*context.nextSerial)++);
         instance->setDictionaryVersion(version);
         if (!tooDeep)
             instance->start(context);

@@ -29,6 +29,8 @@ struct PlayContext {
     std::uint64_t* nextStreamId = nullptr; // hands out the ids of timelines' stream sounds
     // Numbers the default names ("instance1", ...) of instances a placement does not name.
     std::uint64_t* nextInstanceName = nullptr;
+    // Numbers timelines in the order they are made (SpriteInstance::serial).
+    std::uint64_t* nextSerial = nullptr;
     // Seeking builds display lists only: frames are not run (no actions, no sounds, no events).
     bool seeking = false;
     // While seeking: instances with clip actions made on the way, for their load event later.

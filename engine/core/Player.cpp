@@ -206,6 +206,7 @@ PlayContext Player::context(bool seeking)
     play.seeking = seeking;
     play.removed = &m_removed;
     play.nextInstanceName = &m_nextInstanceName;
+    play.nextSerial = &m_nextSerial;
     play.tick = m_tick;
     play.workLeft = m_movie->limits().maxWorkPerStep;
     return play;
@@ -246,7 +247,7 @@ void Player::runOne(std::size_t* jumpWorkLeft, bool seeking, std::vector<Instanc
     if (jumpWorkLeft)
         play.workLeft = std::min(play.workLeft, *jumpWorkLeft);
     const std::size_t workBefore = play.workLeft;
-    m_root->advance(play);
+    advanceTimelines(play);
     updateButtons(play);
     if (play.changed)
         ++m_pictureVersion;
@@ -261,6 +262,48 @@ void Player::runOne(std::size_t* jumpWorkLeft, bool seeking, std::vector<Instanc
         queueInitActions();
     dispatch();
     keepKeyedState();
+}
+
+void Player::advanceTimelines(PlayContext& play)
+{
+    // The execution list: every timeline on stage made before this tick. A timeline that a
+    // script or a frame removes on the way does not run.
+    std::vector<SpriteInstance*> sprites;
+    std::vector<ButtonInstance*> buttons;
+    const int maxDepth = m_movie->limits().maxSpriteNesting + 2;
+    const std::function<void(SpriteInstance&, int)> collect = [&](SpriteInstance& sprite, int depthLeft) {
+        sprites.push_back(&sprite);
+        if (depthLeft <= 0)
+            return;
+        for (const auto& [depth, child] : sprite.children()) {
+            if (child->bornTick() == play.tick)
+                continue;
+            if (child->kind() == DisplayKind::Sprite)
+                collect(static_cast<SpriteInstance&>(*child), depthLeft - 1);
+            else if (child->kind() == DisplayKind::Button)
+                buttons.push_back(static_cast<ButtonInstance*>(child.get()));
+        }
+    };
+    collect(*m_root, maxDepth);
+    std::stable_sort(sprites.begin(), sprites.end(),
+        [](const SpriteInstance* a, const SpriteInstance* b) { return a->serial() > b->serial(); });
+    std::vector<InstanceRef> order;
+    order.reserve(sprites.size() + buttons.size());
+    for (SpriteInstance* sprite : sprites)
+        order.push_back(sprite->ref());
+    std::vector<InstanceRef> buttonRefs;
+    for (ButtonInstance* button : buttons)
+        buttonRefs.push_back(button->ref());
+    for (const InstanceRef& ref : order) {
+        auto* sprite = static_cast<SpriteInstance*>(ref.get());
+        if (sprite && (sprite == m_root.get() || onStage(*sprite)))
+            sprite->advanceSelf(play);
+    }
+    for (const InstanceRef& ref : buttonRefs) {
+        DisplayObject* button = ref.get();
+        if (button && onStage(*button))
+            button->advance(play);
+    }
 }
 
 void Player::queueLoadEvents(const std::vector<InstanceRef>& made)
@@ -331,7 +374,10 @@ void Player::dispatch()
                 m_audio->streamStart(stream->stream, *stream->info, stream->frame);
             }
         } else if (auto* block = std::get_if<StreamBlockEntry>(&entry)) {
-            if (m_streams.count(block->stream))
+            // A timeline removed later in the same step plays none of the blocks it queued.
+            auto stream = m_streams.find(block->stream);
+            DisplayObject* owner = stream == m_streams.end() ? nullptr : stream->second.get();
+            if (owner && onStage(*owner))
                 m_audio->streamBlock(block->stream, block->frame, block->block);
         } else if (auto* stop = std::get_if<StreamStopEntry>(&entry)) {
             if (m_streams.erase(stop->stream))

@@ -136,6 +136,9 @@ private:
         std::size_t* jumpWorkLeft = nullptr, bool seeking = false, std::vector<InstanceRef>* seekBorn = nullptr);
     // Hands the queued entries to the backends, then ends the streams of timelines now gone.
     void dispatch();
+    // One frame of every timeline on stage, newest first, the root last; buttons move the
+    // timelines inside their states.
+    void advanceTimelines(PlayContext& play);
     void queueInitActions();
     void queueLoadEvents(const std::vector<InstanceRef>& made);
     void stopStreams();
@@ -171,6 +174,7 @@ private:
     std::vector<std::unique_ptr<DisplayObject>> m_removed;
     std::uint64_t m_nextStreamId = 1;
     std::uint64_t m_nextInstanceName = 1;
+    std::uint64_t m_nextSerial = 1; // the root is 0: the oldest timeline
     std::map<std::uint64_t, InstanceRef> m_streams; // stream sounds the sink plays, by id
     int m_initScanned = -1; // root frames up to this one had their init actions queued
 

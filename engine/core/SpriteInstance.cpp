@@ -69,6 +69,7 @@ std::unique_ptr<DisplayObject> SpriteInstance::clone() const
         return nullptr;
     copy->m_currentFrame = m_currentFrame;
     copy->m_playing = m_playing;
+    copy->m_serial = m_serial;
     return copy;
 }
 
@@ -84,11 +85,21 @@ void SpriteInstance::start(PlayContext& context)
 
 void SpriteInstance::advance(PlayContext& context)
 {
+    const std::size_t mark = context.queue ? context.queue->size() : 0;
+    advanceSelf(context);
+    const std::size_t own = context.queue ? context.queue->size() : 0;
+    advanceChildren(context);
+    // Children that were on stage before this frame queue their frames ahead of their parent.
+    if (context.queue)
+        context.queue->moveBefore(mark, own);
+}
+
+void SpriteInstance::advanceSelf(PlayContext& context)
+{
     // Past the nesting limit an instance stays empty for good: running its frames would make
     // the next level, one more on every frame.
     if (m_nesting > context.movie.limits().maxSpriteNesting || !context.spend())
         return;
-    const std::size_t mark = context.queue ? context.queue->size() : 0;
     if (context.runsScripts() && context.wantsEvent(!clipActions().empty()))
         context.queue->push(ScriptEntry{
             ScriptEntryKind::ClipEvent, ref(), ref(), clipActions(), m_currentFrame, 0, ClipEventEnterFrame});
@@ -111,11 +122,6 @@ void SpriteInstance::advance(PlayContext& context)
     } else if (!m_playing) {
         stopStream(context);
     }
-    const std::size_t own = context.queue ? context.queue->size() : 0;
-    advanceChildren(context);
-    // Children that were on stage before this frame queue their frames ahead of their parent.
-    if (context.queue)
-        context.queue->moveBefore(mark, own);
 }
 
 void SpriteInstance::advanceChildren(PlayContext& context)
@@ -349,6 +355,8 @@ DisplayObject* SpriteInstance::attachEmpty(PlayContext& context, int depth, cons
     sprite->properties().name = name;
     sprite->charge(&context.instanceBudget);
     sprite->setBornTick(context.tick);
+    if (context.nextSerial)
+        sprite->setSerial((*context.nextSerial)++);
     sprite->setDictionaryVersion(dictionaryVersion());
     sprite->setPlacedFrame(std::max(0, m_currentFrame));
     sprite->start(context);

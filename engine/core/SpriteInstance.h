@@ -42,6 +42,12 @@ public:
     void start(PlayContext& context);
     // The next frame (back to the first after the last), then the children made before this tick.
     void advance(PlayContext& context) override;
+    // The next frame of this timeline alone: the player moves every timeline on stage this way,
+    // in the order of their execution list.
+    void advanceSelf(PlayContext& context);
+    // Made later means a higher number: the execution list runs the newest timeline first.
+    std::uint64_t serial() const { return m_serial; }
+    void setSerial(std::uint64_t serial) { m_serial = serial; }
     // Moves the children made before this tick on a frame.
     void advanceChildren(PlayContext& context);
     // Jumps within this timeline as a script's goto does: the display list of `frame` is built
@@ -104,6 +110,7 @@ private:
     DisplayList m_children;
     int m_currentFrame = -1;
     int m_nesting = 0;
+    std::uint64_t m_serial = 0;
     bool m_playing = true;
     std::map<QString, ScriptValue> m_variables;
     std::uint64_t m_streamId = 0;

@@ -180,3 +180,103 @@ TEST(ClipMethods, OnEnterFrameRunsEveryFrameOnceSet)
     movie.run(2);
     EXPECT_EQ(movie.take(), (Lines{"enter 1", "enter 2"}));
 }
+
+namespace {
+
+// Sprite `id` of `frames` frames whose scripts trace "<_name> <_currentframe>".
+void defineFrameTracingSprite(sw::SwfWriter& writer, std::uint16_t id, int frames)
+{
+    sw::SpriteWriter sprite;
+    for (int f = 0; f < frames; ++f) {
+        sw::ActionAssembler script;
+        script.push({"_name"}).op(Op::GetVariable).push({" "}).op(Op::Add2);
+        script.push({"_currentframe"}).op(Op::GetVariable).op(Op::Add2).op(Op::Trace);
+        sprite.doAction(script.bytes());
+        sprite.showFrame();
+    }
+    writer.defineSprite(id, sprite);
+}
+
+} // namespace
+
+TEST(ExecutionOrder, TimelinesRunNewestFirstAndTheRootLast)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    defineFrameTracingSprite(writer, 1, 3);
+    placeSprite(writer, 1, 1, "first");
+    placeSprite(writer, 1, 4, "second");
+    writer.showFrame();
+    sw::ActionAssembler root;
+    root.trace("root 2");
+    writer.doAction(root.bytes());
+    writer.showFrame();
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    EXPECT_EQ(movie.take(), (Lines{"first 1", "second 1"}));
+    movie.run(1);
+    // The clip made last moves first, whatever its depth; the root, made first, comes last.
+    EXPECT_EQ(movie.take(), (Lines{"second 2", "first 2", "root 2"}));
+}
+
+TEST(TimelineJumps, GotoFramePastTheEndOnlyStops)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    sw::ActionAssembler first;
+    first.gotoFrame(5).traceVariable("_currentframe");
+    writer.doAction(first.bytes());
+    writer.showFrame();
+    sw::ActionAssembler second;
+    second.trace("frame 2");
+    writer.doAction(second.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    movie.run(2);
+    EXPECT_EQ(movie.take(), (Lines{"1"}));
+}
+
+TEST(TimelineJumps, GotoMethodTakesAPathBeforeTheFrame)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    defineFrameTracingSprite(writer, 1, 1);
+    placeSprite(writer, 1, 1, "c");
+    sw::ActionAssembler first;
+    callMethodAndPop(first, "c", "gotoAndStop", {"/:3"});
+    first.traceVariable("_currentframe");
+    writer.doAction(first.bytes());
+    writer.showFrame();
+    writer.showFrame();
+    sw::ActionAssembler third;
+    third.trace("frame 3");
+    writer.doAction(third.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    // The target frame's actions join the queue behind the clip's first frame.
+    EXPECT_EQ(movie.take(), (Lines{"3", "c 1", "frame 3"}));
+}
+
+TEST(TimelineJumps, ATellTargetThatNamesNothingSendsActionsToTheRootUpToSwf6)
+{
+    sw::SwfWriter writer(6, sw::Rect::pixels(100, 100), 12);
+    sw::SpriteWriter clip;
+    sw::ActionAssembler script;
+    // tellTarget("nothing") { gotoAndStop(2) }
+    script.setTarget("nothing").gotoFrame(1).setTarget("");
+    clip.doAction(script.bytes());
+    clip.showFrame();
+    writer.defineSprite(1, clip);
+    placeSprite(writer, 1, 1, "c");
+    sw::ActionAssembler first;
+    first.op(Op::Stop);
+    writer.doAction(first.bytes());
+    writer.showFrame();
+    sw::ActionAssembler second;
+    second.trace("root 2");
+    writer.doAction(second.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    EXPECT_EQ(movie.take(), (Lines{"root 2"}));
+}
