@@ -39,8 +39,9 @@ void queueUnload(PlayContext& context, DisplayObject& object)
     for (const auto& [depth, child] : sprite.children())
         queueUnload(context, *child);
     if (context.wantsEvent(!sprite.clipActions().empty()))
-        context.queue->push(ScriptEntry{
-            ScriptEntryKind::ClipEvent, sprite.ref(), sprite.ref(), sprite.clipActions(), -1, 0, ClipEventUnload});
+        context.queue->pushToLane(ActionQueue::Lane::Unload,
+            ScriptEntry{
+                ScriptEntryKind::ClipEvent, sprite.ref(), sprite.ref(), sprite.clipActions(), -1, 0, ClipEventUnload});
 }
 
 // A timeline with no frames, for the sprites createEmptyMovieClip makes.
@@ -250,7 +251,13 @@ DictionaryVersion SpriteInstance::versionFor(DictionaryVersion placementVersion)
     return std::max(dictionaryVersion(), placementVersion);
 }
 
-void SpriteInstance::placed(PlayContext& context, DisplayObject& object, Bytes clipActions)
+ActionQueue::Marks SpriteInstance::queueMarks(const PlayContext& context) const
+{
+    return context.queue ? context.queue->marks() : ActionQueue::Marks{};
+}
+
+void SpriteInstance::placed(
+    PlayContext& context, DisplayObject& object, Bytes clipActions, const ActionQueue::Marks& marks)
 {
     object.setClipActions(clipActions);
     // A sprite's load event also calls its onLoad method, which a class may give it.
@@ -259,11 +266,26 @@ void SpriteInstance::placed(PlayContext& context, DisplayObject& object, Bytes c
     if (context.seeking) {
         if (context.seekBorn)
             context.seekBorn->push_back(object.ref());
-    } else if (context.runsScripts()) {
-        DisplayObject* scope = object.kind() == DisplayKind::Sprite ? &object : this;
-        context.queue->push(
-            ScriptEntry{ScriptEntryKind::ClipEvent, scope->ref(), object.ref(), clipActions, -1, 0, ClipEventLoad});
+        return;
     }
+    if (!context.runsScripts())
+        return;
+    DisplayObject* scope = object.kind() == DisplayKind::Sprite ? &object : this;
+    // Initialize and construct run before the frame's actions, a clip's before those of the
+    // clips its first frame placed; load runs before the clip's first frame.
+    const std::uint32_t flags = clipEventFlags(clipActions, context.movie.header().version);
+    if (flags & ClipEventInitialize)
+        context.queue->insertInLane(ActionQueue::Lane::Initialize, marks.initialize,
+            ScriptEntry{
+                ScriptEntryKind::ClipEvent, scope->ref(), object.ref(), clipActions, -1, 0, ClipEventInitialize});
+    if (flags & ClipEventConstruct)
+        context.queue->insertInLane(ActionQueue::Lane::Construct, marks.construct,
+            ScriptEntry{
+                ScriptEntryKind::ClipEvent, scope->ref(), object.ref(), clipActions, -1, 0, ClipEventConstruct});
+    const std::size_t loadAt = context.queue->size();
+    context.queue->push(
+        ScriptEntry{ScriptEntryKind::ClipEvent, scope->ref(), object.ref(), clipActions, -1, 0, ClipEventLoad});
+    context.queue->moveBefore(marks.main, loadAt);
 }
 
 void SpriteInstance::place(PlayContext& context, const Placement& placement, int frame)
@@ -282,6 +304,7 @@ void SpriteInstance::place(PlayContext& context, const Placement& placement, int
         // A second PlaceObject2 at an occupied depth is refused, as the reference player does.
         if (existing && placement.version != 1)
             return;
+        const ActionQueue::Marks marks = queueMarks(context);
         auto object = instantiate(context, *placement.characterId, version, m_nesting + 1, frame, this,
             placement.name ? &*placement.name : nullptr);
         if (!object)
@@ -290,12 +313,13 @@ void SpriteInstance::place(PlayContext& context, const Placement& placement, int
         if (existing)
             unloadChild(context, placement.depth);
         DisplayObject* made = m_children.set(placement.depth, std::move(object));
-        placed(context, *made, placement.clipActions);
+        placed(context, *made, placement.clipActions, marks);
         context.changed = true;
         return;
     }
     if (placement.characterId && (!existing || existing->def() != def)) {
         // Move with a new character: the new instance takes over the old one's placement.
+        const ActionQueue::Marks marks = queueMarks(context);
         const std::string* keptName = placement.name ? &*placement.name
             : existing                               ? &existing->properties().name
                                                      : nullptr;
@@ -312,7 +336,7 @@ void SpriteInstance::place(PlayContext& context, const Placement& placement, int
         if (existing)
             unloadChild(context, placement.depth);
         DisplayObject* made = m_children.set(placement.depth, std::move(object));
-        placed(context, *made, clipActions);
+        placed(context, *made, clipActions, marks);
         context.changed = true;
         return;
     }
@@ -322,7 +346,8 @@ void SpriteInstance::place(PlayContext& context, const Placement& placement, int
     }
 }
 
-DisplayObject* SpriteInstance::adopt(PlayContext& context, std::unique_ptr<DisplayObject> object, int depth)
+DisplayObject* SpriteInstance::adopt(
+    PlayContext& context, std::unique_ptr<DisplayObject> object, int depth, const ActionQueue::Marks& marks)
 {
     if (!object)
         return nullptr;
@@ -330,7 +355,7 @@ DisplayObject* SpriteInstance::adopt(PlayContext& context, std::unique_ptr<Displ
     if (m_children.at(depth))
         unloadChild(context, depth);
     DisplayObject* made = m_children.set(depth, std::move(object));
-    placed(context, *made, made->clipActions());
+    placed(context, *made, made->clipActions(), marks);
     context.changed = true;
     return made;
 }
@@ -340,17 +365,19 @@ DisplayObject* SpriteInstance::attach(
 {
     if (depth < MinScriptedDepth || depth > MaxScriptedDepth)
         return nullptr;
+    const ActionQueue::Marks marks = queueMarks(context);
     auto object = instantiate(context, id, version, m_nesting + 1, std::max(0, m_currentFrame), this, &name);
     if (!object)
         return nullptr;
     object->properties().name = name;
-    return adopt(context, std::move(object), depth);
+    return adopt(context, std::move(object), depth, marks);
 }
 
 DisplayObject* SpriteInstance::attachEmpty(PlayContext& context, int depth, const std::string& name)
 {
     if (depth < MinScriptedDepth || depth > MaxScriptedDepth || !context.spend() || !context.instanceBudget.reserve(1))
         return nullptr;
+    const ActionQueue::Marks marks = queueMarks(context);
     auto sprite = std::make_unique<SpriteInstance>(0, nullptr, emptyTimeline(), m_nesting + 1);
     sprite->properties().name = name;
     sprite->charge(&context.instanceBudget);
@@ -361,7 +388,7 @@ DisplayObject* SpriteInstance::attachEmpty(PlayContext& context, int depth, cons
     sprite->setPlacedFrame(std::max(0, m_currentFrame));
     sprite->start(context);
     sprite->properties().name = name;
-    return adopt(context, std::move(sprite), depth);
+    return adopt(context, std::move(sprite), depth, marks);
 }
 
 DisplayObject* SpriteInstance::duplicateChild(
@@ -379,6 +406,7 @@ DisplayObject* SpriteInstance::duplicateChild(
         made->properties() = properties;
         return made;
     }
+    const ActionQueue::Marks marks = queueMarks(context);
     object = instantiate(
         context, source.characterId(), source.dictionaryVersion(), m_nesting + 1, std::max(0, m_currentFrame), this);
     if (!object)
@@ -386,7 +414,7 @@ DisplayObject* SpriteInstance::duplicateChild(
     object->properties() = source.properties();
     object->properties().name = name;
     object->setClipActions(source.clipActions());
-    return adopt(context, std::move(object), depth);
+    return adopt(context, std::move(object), depth, marks);
 }
 
 void SpriteInstance::unloadChild(PlayContext& context, int depth)
@@ -484,6 +512,7 @@ void SpriteInstance::seekTo(PlayContext& context, int frame)
                 kept->properties() = planned.properties;
             continue;
         }
+        const ActionQueue::Marks marks = queueMarks(context);
         auto object = instantiate(context, planned.characterId, planned.version, m_nesting + 1, planned.placedFrame,
             this, planned.properties.name.empty() ? nullptr : &planned.properties.name);
         if (!object)
@@ -492,7 +521,7 @@ void SpriteInstance::seekTo(PlayContext& context, int frame)
         object->properties() = planned.properties;
         object->properties().name = madeName;
         DisplayObject* made = m_children.set(depth, std::move(object));
-        placed(context, *made, planned.clipActions);
+        placed(context, *made, planned.clipActions, marks);
     }
     m_currentFrame = frame;
     context.changed = true;

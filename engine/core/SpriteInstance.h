@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ActionQueue.h"
 #include "engine/core/DisplayList.h"
 #include "engine/core/ScriptValue.h"
 #include "engine/core/Timeline.h"
@@ -103,8 +104,11 @@ private:
     void place(PlayContext& context, const Placement& place, int frame);
     DictionaryVersion versionFor(DictionaryVersion placementVersion) const;
     void seekTo(PlayContext& context, int frame);
-    void placed(PlayContext& context, DisplayObject& object, Bytes clipActions);
-    DisplayObject* adopt(PlayContext& context, std::unique_ptr<DisplayObject> object, int depth);
+    // `marks`: where the queue stood before the instance was made.
+    void placed(PlayContext& context, DisplayObject& object, Bytes clipActions, const ActionQueue::Marks& marks);
+    DisplayObject* adopt(
+        PlayContext& context, std::unique_ptr<DisplayObject> object, int depth, const ActionQueue::Marks& marks);
+    ActionQueue::Marks queueMarks(const PlayContext& context) const;
 
     const Timeline* m_timeline;
     DisplayList m_children;

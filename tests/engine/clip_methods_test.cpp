@@ -34,6 +34,28 @@ void placeSprite(sw::TimelineWriter& timeline, std::uint16_t id, std::uint16_t d
     timeline.placeObject2(place);
 }
 
+// CLIPACTIONS (SWF 6 and later) with one record per (event flag, trace text) pair.
+sw::ByteVector clipActions(const std::vector<std::pair<std::uint32_t, std::string>>& handlers)
+{
+    sw::ByteWriter out;
+    out.u16(0);
+    std::uint32_t all = 0;
+    for (const auto& [flag, text] : handlers)
+        all |= flag;
+    out.u32(all);
+    for (const auto& [flag, text] : handlers) {
+        sw::ActionAssembler body;
+        body.trace(text);
+        sw::ByteVector bytes = body.bytes();
+        bytes.push_back(0); // ActionEnd
+        out.u32(flag);
+        out.u32(std::uint32_t(bytes.size()));
+        out.bytes(bytes);
+    }
+    out.u32(0);
+    return out.data();
+}
+
 } // namespace
 
 TEST(ClipMethods, AttachMovieByLinkageNameWithinTheScriptDepths)
@@ -88,8 +110,9 @@ TEST(ClipMethods, RemoveMovieClipTakesScriptedClipsOnlyAndRunsTheirUnload)
     writer.showFrame();
 
     ScriptedPlayer movie(writer);
-    // The removed clip's first frame never runs; its unload handler still reads the clip.
-    EXPECT_EQ(movie.take(), (Lines{"undefined", "_level0.fixed", "fixed", "unload a"}));
+    // The removed clip's first frame never runs; its unload handler runs next and still reads
+    // the clip.
+    EXPECT_EQ(movie.take(), (Lines{"undefined", "_level0.fixed", "unload a", "fixed"}));
 }
 
 TEST(ClipMethods, UnnamedPlacementsTakeNumberedDefaultNames)
@@ -279,4 +302,39 @@ TEST(TimelineJumps, ATellTargetThatNamesNothingSendsActionsToTheRootUpToSwf6)
 
     ScriptedPlayer movie(writer);
     EXPECT_EQ(movie.take(), (Lines{"root 2"}));
+}
+
+TEST(ExecutionOrder, ClipEventsAroundTheFrameThatPlacesAndRemovesAClip)
+{
+    using namespace velumo::engine;
+    sw::SwfWriter writer(7, sw::Rect::pixels(100, 100), 12);
+    sw::SpriteWriter clip;
+    sw::ActionAssembler own;
+    own.trace("clip frame 1");
+    clip.doAction(own.bytes());
+    clip.showFrame();
+    writer.defineSprite(1, clip);
+    sw::ActionAssembler first;
+    first.trace("root 1");
+    writer.doAction(first.bytes());
+    sw::PlaceObject place;
+    place.characterId = 1;
+    place.depth = 1;
+    place.name = "c";
+    place.clipActions = clipActions({{ClipEventLoad, "load"}, {ClipEventInitialize, "initialize"},
+        {ClipEventConstruct, "construct"}, {ClipEventUnload, "unload"}});
+    writer.placeObject2(place);
+    writer.showFrame();
+    sw::ActionAssembler second;
+    second.trace("root 2");
+    writer.doAction(second.bytes());
+    writer.removeObject2(1);
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    // Initialize and construct come before the frame's actions, load before the clip's first
+    // frame; the unload of a clip the frame removes comes before that frame's actions.
+    EXPECT_EQ(movie.take(), (Lines{"initialize", "construct", "root 1", "load", "clip frame 1"}));
+    movie.run(1);
+    EXPECT_EQ(movie.take(), (Lines{"unload", "root 2"}));
 }
