@@ -87,6 +87,10 @@ void Avm1ScriptHost::run(Player& player, const ScriptEntry& entry)
         m_vm.runActions(*timeline, entry.actions);
         break;
     case ScriptEntryKind::ClipEvent:
+        if (entry.event == ClipEventConstruct && entry.source.get() == object) {
+            construct(*timeline, entry.actions);
+            break;
+        }
         runClipActions(*timeline, entry.actions, entry.event);
         // The event method belongs to the clip the event is for, not to the timeline that
         // holds a button's handlers.
@@ -98,6 +102,21 @@ void Avm1ScriptHost::run(Player& player, const ScriptEntry& entry)
         break;
     }
     m_vm.safePoint();
+}
+
+void Avm1ScriptHost::construct(SpriteTimeline& timeline, Bytes clipActions)
+{
+    // A class registered for the clip's linkage name: its prototype first, then the clip's
+    // construct handlers, then the constructor.
+    Object* constructor = nullptr;
+    SpriteInstance* sprite = timeline.sprite();
+    if (const std::string* name = sprite && m_player ? m_player->movie().exportName(sprite->characterId()) : nullptr)
+        constructor = m_vm.clipClass(*name);
+    if (constructor)
+        m_vm.applyClipClass(timeline, constructor);
+    runClipActions(timeline, clipActions, ClipEventConstruct);
+    if (constructor)
+        m_vm.constructClip(timeline, constructor);
 }
 
 void Avm1ScriptHost::runClipActions(SpriteTimeline& timeline, Bytes clipActions, std::uint32_t event)

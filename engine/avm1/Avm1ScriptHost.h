@@ -58,6 +58,7 @@ private:
     void fsCommand(std::string_view command, std::string_view args) override;
 
     void runClipActions(SpriteTimeline& timeline, Bytes clipActions, std::uint32_t event);
+    void construct(SpriteTimeline& timeline, Bytes clipActions);
     // Drops the adapters of instances that are gone, telling the interpreter.
     void forgetRemoved();
 

@@ -331,6 +331,8 @@ void Interpreter::traceRoots(Tracer& tracer) const
         tracer.mark(proto);
     for (const auto& [timeline, clip] : m_clips)
         tracer.mark(clip);
+    for (const auto& [name, constructor] : m_clipClasses)
+        tracer.mark(constructor);
     for (const Value& value : m_stack)
         tracer.mark(value);
     for (const Value& value : m_scratch)

@@ -133,6 +133,15 @@ public:
     ClipObject* clipObject(ScriptTimeline& timeline);
     // Calls the clip's event method `name` (onLoad, onEnterFrame, ...) when it has one.
     void callClipMethod(ScriptTimeline& timeline, std::string_view name);
+    // Object.registerClass: the constructor for clips of a linkage name (any case); null
+    // unregisters. A registered clip takes the prototype as it is made and the constructor
+    // runs at its construct event.
+    void registerClipClass(std::string_view linkage, Object* constructor);
+    Object* clipClass(std::string_view linkage) const;
+    // Gives the clip its class's prototype (before its construct handlers run).
+    void applyClipClass(ScriptTimeline& timeline, Object* constructor);
+    // Runs the class's constructor on the clip.
+    void constructClip(ScriptTimeline& timeline, Object* constructor);
     // "_root.a.b", "/a/b", "../c", "_level1": the timeline a target path names from `base`.
     ScriptTimeline* resolveTarget(std::string_view path, ScriptTimeline* base);
     // "_level0.a.b" as targetPath() and _target ("/a/b") spell it.
@@ -222,6 +231,7 @@ private:
     double m_timerClock = 0;
 
     std::vector<std::string> m_stubbed;
+    std::map<std::string, Object*> m_clipClasses; // by lower-case linkage name
     std::vector<std::pair<Object*, const StringCell*>> m_activeWatches;
     std::unordered_map<Object*, std::vector<Object*>> m_interfaces;
 };

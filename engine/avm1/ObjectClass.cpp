@@ -132,8 +132,15 @@ Value unwatch(NativeCall& call)
 
 Value registerClass(NativeCall& call)
 {
-    call.vm.stub("Object", "registerClass");
-    return Value::boolean(call.args.size() >= 2);
+    if (call.args.size() < 2)
+        return Value::boolean(false);
+    // A function registers, null unregisters; anything else is refused.
+    Value constructor = call.arg(1);
+    const bool function = constructor.isObject() && constructor.asObject()->kind() == ObjectKind::Function;
+    if (!function && !constructor.isNull())
+        return Value::boolean(false);
+    call.vm.registerClipClass(call.vm.toString(call.arg(0))->view(), function ? constructor.asObject() : nullptr);
+    return Value::boolean(true);
 }
 
 } // namespace

@@ -16,11 +16,8 @@ void ActionQueue::moveBefore(std::size_t mark, std::size_t from)
 
 void ActionQueue::insertInLane(Lane lane, std::size_t at, QueueEntry entry)
 {
-    std::vector<QueueEntry>& list
-        = lane == Lane::Unload ? m_unload : (lane == Lane::Initialize ? m_initialize : m_construct);
-    const std::size_t next
-        = lane == Lane::Unload ? m_unloadNext : (lane == Lane::Initialize ? m_initNext : m_constructNext);
-    at = std::clamp(at, next, list.size());
+    std::vector<QueueEntry>& list = m_lanes[std::size_t(lane)];
+    at = std::clamp(at, m_laneNext[std::size_t(lane)], list.size());
     list.insert(list.begin() + std::ptrdiff_t(at), std::move(entry));
 }
 
@@ -29,14 +26,21 @@ void ActionQueue::pushToLane(Lane lane, QueueEntry entry)
     insertInLane(lane, SIZE_MAX, std::move(entry));
 }
 
+bool ActionQueue::pending() const
+{
+    for (std::size_t i = 0; i < LaneCount; ++i) {
+        if (m_laneNext[i] < m_lanes[i].size())
+            return true;
+    }
+    return m_next < m_entries.size();
+}
+
 QueueEntry ActionQueue::take()
 {
-    if (m_unloadNext < m_unload.size())
-        return std::move(m_unload[m_unloadNext++]);
-    if (m_initNext < m_initialize.size())
-        return std::move(m_initialize[m_initNext++]);
-    if (m_constructNext < m_construct.size())
-        return std::move(m_construct[m_constructNext++]);
+    for (std::size_t i = 0; i < LaneCount; ++i) {
+        if (m_laneNext[i] < m_lanes[i].size())
+            return std::move(m_lanes[i][m_laneNext[i]++]);
+    }
     return std::move(m_entries[m_next++]);
 }
 

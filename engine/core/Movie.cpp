@@ -51,6 +51,12 @@ std::optional<Movie::Export> Movie::exported(std::string_view name) const
     return it->second;
 }
 
+const std::string* Movie::exportName(std::uint16_t id) const
+{
+    auto it = m_exportNames.find(id);
+    return it == m_exportNames.end() ? nullptr : &it->second;
+}
+
 double Movie::frameRate() const
 {
     return m_header.frameRateFixed > 0 ? m_header.frameRateFixed / 256.0 : 12.0;

@@ -54,6 +54,8 @@ public:
         DictionaryVersion version = 0;
     };
     std::optional<Export> exported(std::string_view name) const;
+    // The name ExportAssets gave the character `id` (the last one), or null.
+    const std::string* exportName(std::uint16_t id) const;
 
     Rgba backgroundColor() const { return m_background; }
     // Frames per second for playback: the header's rate, with 0 read as 12 as old players do.
@@ -80,6 +82,7 @@ private:
     LoadStats m_stats;
     std::vector<InitAction> m_initActions;
     std::map<std::string, Export> m_exports; // by lower-case name
+    std::map<std::uint16_t, std::string> m_exportNames; // as given, by character id
     bool m_hasScripts = false;
     Rgba m_background{255, 255, 255, 255};
     std::size_t m_tagsOffset = 0;

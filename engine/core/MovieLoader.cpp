@@ -347,8 +347,10 @@ void MovieLoader::define(const Tag& tag)
                 break;
             std::string key = *name;
             std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-            if (charge(sizeof(Movie::Export) + key.size()))
+            if (charge(sizeof(Movie::Export) + 2 * key.size())) {
                 m_movie.m_exports[key] = Movie::Export{*id, m_movie.m_dictionary.version()};
+                m_movie.m_exportNames[*id] = *name;
+            }
         }
         return;
     }

@@ -335,8 +335,11 @@ void Player::queueInitActions()
             entries.push_back(ScriptEntry{ScriptEntryKind::Init, m_root->ref(), {}, init.actions, f, init.spriteId});
     }
     m_initScanned = frame;
-    if (m_scripts && !entries.empty())
-        m_queue.pushFront(std::move(entries));
+    // They run before everything else the step queued, the events of clips placed included.
+    if (m_scripts) {
+        for (QueueEntry& entry : entries)
+            m_queue.pushToLane(ActionQueue::Lane::InitAction, std::move(entry));
+    }
 }
 
 void Player::dispatch()

@@ -278,7 +278,11 @@ void SpriteInstance::placed(
         context.queue->insertInLane(ActionQueue::Lane::Initialize, marks.initialize,
             ScriptEntry{
                 ScriptEntryKind::ClipEvent, scope->ref(), object.ref(), clipActions, -1, 0, ClipEventInitialize});
-    if (flags & ClipEventConstruct)
+    // An exported sprite may have a class registered for its name, which its construct event
+    // gives it.
+    const bool exported = object.kind() == DisplayKind::Sprite && context.wantsEvent(false)
+        && context.movie.exportName(object.characterId());
+    if ((flags & ClipEventConstruct) || exported)
         context.queue->insertInLane(ActionQueue::Lane::Construct, marks.construct,
             ScriptEntry{
                 ScriptEntryKind::ClipEvent, scope->ref(), object.ref(), clipActions, -1, 0, ClipEventConstruct});

@@ -338,3 +338,33 @@ TEST(ExecutionOrder, ClipEventsAroundTheFrameThatPlacesAndRemovesAClip)
     movie.run(1);
     EXPECT_EQ(movie.take(), (Lines{"unload", "root 2"}));
 }
+
+TEST(ClipClasses, ARegisteredClassGivesNewClipsItsPrototypeAndConstructor)
+{
+    sw::SwfWriter writer(7, sw::Rect::pixels(100, 100), 12);
+    defineNamingSprite(writer, 1);
+    writer.exportAssets({{1, "Thing"}});
+    sw::ActionAssembler body;
+    // trace("ctor " + this._name + " " + this.fromProto)
+    body.push({"ctor "}).push({"this"}).op(Op::GetVariable).push({"_name"}).op(Op::GetMember).op(Op::Add2);
+    body.push({" "}).op(Op::Add2).push({"this"}).op(Op::GetVariable).push({"fromProto"}).op(Op::GetMember);
+    body.op(Op::Add2).op(Op::Trace);
+    sw::ActionAssembler a;
+    a.defineFunction("Ctor", {}, body);
+    a.push({"Ctor"}).op(Op::GetVariable).push({"prototype"}).op(Op::GetMember).push({"fromProto", "p"});
+    a.op(Op::SetMember);
+    // Object.registerClass("thing", Ctor) and, refused, Object.registerClass("other", 5)
+    a.push({"Ctor"}).op(Op::GetVariable).push({"thing", 2.0, "Object"}).op(Op::GetVariable);
+    a.push({"registerClass"}).op(Op::CallMethod).op(Op::Trace);
+    a.push({5.0, "other", 2.0, "Object"}).op(Op::GetVariable).push({"registerClass"}).op(Op::CallMethod);
+    a.op(Op::Trace);
+    callMethodAndPop(a, "this", "attachMovie", {"Thing", "t", 1.0});
+    a.trace("attached");
+    writer.doAction(a.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    // The linkage name ignores case; the constructor runs once the attaching script is done,
+    // before the clip's first frame.
+    EXPECT_EQ(movie.take(), (Lines{"true", "false", "attached", "ctor t p", "t"}));
+}
