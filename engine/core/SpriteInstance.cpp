@@ -139,14 +139,15 @@ void SpriteInstance::gotoFrame(PlayContext& context, int frame)
     if (frame == m_currentFrame || m_timeline->frames.empty() || m_nesting > context.movie.limits().maxSpriteNesting)
         return;
     stopStream(context);
-    const std::size_t mark = context.queue ? context.queue->size() : 0;
-    seekTo(context, frame);
+    std::size_t split = context.queue ? context.queue->size() : 0;
+    seekTo(context, frame, &split);
     const std::size_t children = context.queue ? context.queue->size() : 0;
     if (!context.seeking)
         runFrame(context);
-    // The target frame's own actions come before those of the children the jump made.
+    // The target frame's own actions come after the first frames of the children placed on
+    // the way and before those of the children the target frame places.
     if (context.queue)
-        context.queue->moveBefore(mark, children);
+        context.queue->moveBefore(split, children);
 }
 
 void SpriteInstance::runCurrentFrame(PlayContext& context)
@@ -364,6 +365,14 @@ DisplayObject* SpriteInstance::adopt(
     return made;
 }
 
+DisplayObject* SpriteInstance::adoptScripted(
+    PlayContext& context, std::unique_ptr<DisplayObject> object, int depth, const ActionQueue::Marks& marks)
+{
+    if (!object || depth < MinScriptedDepth || depth > MaxScriptedDepth)
+        return nullptr;
+    return adopt(context, std::move(object), depth, marks);
+}
+
 DisplayObject* SpriteInstance::attach(
     PlayContext& context, std::uint16_t id, DictionaryVersion version, int depth, const std::string& name)
 {
@@ -449,7 +458,7 @@ bool PlayContext::wantsEvent(bool hasClipActions) const
     return hasClipActions || (scripts && scripts->wantsEventMethods());
 }
 
-void SpriteInstance::seekTo(PlayContext& context, int frame)
+void SpriteInstance::seekTo(PlayContext& context, int frame, std::size_t* splitMark)
 {
     // Replay the commands up to the target as plain values, then keep the instances that
     // match and remake the rest, so a looping movie does not restart what stays on stage. A
@@ -510,22 +519,30 @@ void SpriteInstance::seekTo(PlayContext& context, int frame)
     }
     for (int depth : stale)
         unloadChild(context, depth);
-    for (const auto& [depth, planned] : plan) {
-        if (DisplayObject* kept = m_children.at(depth)) {
-            if (!kept->scripted())
-                kept->properties() = planned.properties;
-            continue;
+    // Instances of the frames before the target are made first: their first frames run before
+    // the target frame's actions, those the target frame itself places run after them.
+    for (const bool targetFrame : {false, true}) {
+        if (targetFrame && splitMark)
+            *splitMark = context.queue ? context.queue->size() : 0;
+        for (const auto& [depth, planned] : plan) {
+            if ((planned.placedFrame == frame) != targetFrame)
+                continue;
+            if (DisplayObject* kept = m_children.at(depth)) {
+                if (!kept->scripted())
+                    kept->properties() = planned.properties;
+                continue;
+            }
+            const ActionQueue::Marks marks = queueMarks(context);
+            auto object = instantiate(context, planned.characterId, planned.version, m_nesting + 1, planned.placedFrame,
+                this, planned.properties.name.empty() ? nullptr : &planned.properties.name);
+            if (!object)
+                continue;
+            const std::string madeName = object->properties().name;
+            object->properties() = planned.properties;
+            object->properties().name = madeName;
+            DisplayObject* made = m_children.set(depth, std::move(object));
+            placed(context, *made, planned.clipActions, marks);
         }
-        const ActionQueue::Marks marks = queueMarks(context);
-        auto object = instantiate(context, planned.characterId, planned.version, m_nesting + 1, planned.placedFrame,
-            this, planned.properties.name.empty() ? nullptr : &planned.properties.name);
-        if (!object)
-            continue;
-        const std::string madeName = object->properties().name;
-        object->properties() = planned.properties;
-        object->properties().name = madeName;
-        DisplayObject* made = m_children.set(depth, std::move(object));
-        placed(context, *made, planned.clipActions, marks);
     }
     m_currentFrame = frame;
     context.changed = true;

@@ -79,6 +79,13 @@ public:
     // A copy of the child `source` (its character, placement and clip actions) at `depth`.
     DisplayObject* duplicateChild(
         PlayContext& context, const DisplayObject& source, int depth, const std::string& name);
+    // Where the queue stands now (empty marks when nothing is queued).
+    ActionQueue::Marks queueMarks(const PlayContext& context) const;
+    // Puts an instance a script made elsewhere (a text field) at `depth`, as attach does with
+    // its own; `marks` is where the queue stood before it was made. Null when the depth is out
+    // of range.
+    DisplayObject* adoptScripted(
+        PlayContext& context, std::unique_ptr<DisplayObject> object, int depth, const ActionQueue::Marks& marks);
     // Takes the child at `depth` off the list; the unload events of it and of the sprites inside
     // it are queued, innermost first.
     void unloadChild(PlayContext& context, int depth);
@@ -103,12 +110,13 @@ private:
     void stopStream(PlayContext& context);
     void place(PlayContext& context, const Placement& place, int frame);
     DictionaryVersion versionFor(DictionaryVersion placementVersion) const;
-    void seekTo(PlayContext& context, int frame);
+    // `splitMark`: set to where the queue stood between the instances of earlier frames and
+    // those the target frame places.
+    void seekTo(PlayContext& context, int frame, std::size_t* splitMark = nullptr);
     // `marks`: where the queue stood before the instance was made.
     void placed(PlayContext& context, DisplayObject& object, Bytes clipActions, const ActionQueue::Marks& marks);
     DisplayObject* adopt(
         PlayContext& context, std::unique_ptr<DisplayObject> object, int depth, const ActionQueue::Marks& marks);
-    ActionQueue::Marks queueMarks(const PlayContext& context) const;
 
     const Timeline* m_timeline;
     DisplayList m_children;

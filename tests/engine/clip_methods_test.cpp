@@ -368,3 +368,23 @@ TEST(ClipClasses, ARegisteredClassGivesNewClipsItsPrototypeAndConstructor)
     // before the clip's first frame.
     EXPECT_EQ(movie.take(), (Lines{"true", "false", "attached", "ctor t p", "t"}));
 }
+
+TEST(ExecutionOrder, AJumpRunsClipsPlacedOnTheWayBeforeTheTargetAndThoseItPlacesAfter)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    defineNamingSprite(writer, 1);
+    sw::ActionAssembler first;
+    first.gotoFrame(2).op(Op::Play);
+    writer.doAction(first.bytes());
+    writer.showFrame();
+    placeSprite(writer, 1, 1, "onTheWay");
+    writer.showFrame();
+    placeSprite(writer, 1, 2, "atTarget");
+    sw::ActionAssembler third;
+    third.trace("root 3").op(Op::Stop);
+    writer.doAction(third.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    EXPECT_EQ(movie.take(), (Lines{"onTheWay", "root 3", "atTarget"}));
+}

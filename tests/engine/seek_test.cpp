@@ -243,7 +243,8 @@ TEST(Seek, ClipGotoBuildsTheTargetFromItsCommandsAndRunsOnlyIt)
         Log runs;
     };
     const std::vector<Case> cases{
-        {4, "2:11 3:1", {"F10:104", "F11:300"}}, // forward: the clip placed on the way runs after
+        // forward: the clip placed on the way runs its first frame before the target's actions
+        {4, "2:11 3:1", {"F11:300", "F10:104"}},
         {3, "2:11 3:1", {"F10:103"}}, // back: both kept, nothing new
         {5, "2:11", {"F10:105"}},
         {1, "", {"F10:101"}},
