@@ -125,10 +125,7 @@ void ButtonInstance::build(PlayContext& context, DisplayList& list, std::uint8_t
             break;
         if (!(record.states & stateFlag))
             continue;
-        // The parts of a button's states have no names: scripts never see them.
-        static const std::string unnamed;
-        auto object
-            = instantiate(context, record.characterId, dictionaryVersion(), m_nesting + 1, 0, nullptr, &unnamed);
+        auto object = instantiate(context, record.characterId, dictionaryVersion(), m_nesting + 1, 0, nullptr);
         if (!object)
             continue;
         DisplayProperties& properties = object->properties();

@@ -266,43 +266,37 @@ void Player::runOne(std::size_t* jumpWorkLeft, bool seeking, std::vector<Instanc
 
 void Player::advanceTimelines(PlayContext& play)
 {
-    // The execution list: every timeline on stage made before this tick. A timeline that a
-    // script or a frame removes on the way does not run.
+    // The execution list: every timeline on stage made before this tick, those inside the
+    // states of buttons too. A timeline that a script or a frame removes on the way does not run.
     std::vector<SpriteInstance*> sprites;
-    std::vector<ButtonInstance*> buttons;
     const int maxDepth = m_movie->limits().maxSpriteNesting + 2;
-    const std::function<void(SpriteInstance&, int)> collect = [&](SpriteInstance& sprite, int depthLeft) {
-        sprites.push_back(&sprite);
+    const std::function<void(const DisplayList&, int)> collect = [&](const DisplayList& list, int depthLeft) {
         if (depthLeft <= 0)
             return;
-        for (const auto& [depth, child] : sprite.children()) {
+        for (const auto& [depth, child] : list) {
             if (child->bornTick() == play.tick)
                 continue;
-            if (child->kind() == DisplayKind::Sprite)
-                collect(static_cast<SpriteInstance&>(*child), depthLeft - 1);
-            else if (child->kind() == DisplayKind::Button)
-                buttons.push_back(static_cast<ButtonInstance*>(child.get()));
+            if (child->kind() == DisplayKind::Sprite) {
+                auto& sprite = static_cast<SpriteInstance&>(*child);
+                sprites.push_back(&sprite);
+                collect(sprite.children(), depthLeft - 1);
+            } else if (child->kind() == DisplayKind::Button) {
+                collect(static_cast<ButtonInstance&>(*child).children(), depthLeft - 1);
+            }
         }
     };
-    collect(*m_root, maxDepth);
+    sprites.push_back(m_root.get());
+    collect(m_root->children(), maxDepth);
     std::stable_sort(sprites.begin(), sprites.end(),
         [](const SpriteInstance* a, const SpriteInstance* b) { return a->serial() > b->serial(); });
     std::vector<InstanceRef> order;
-    order.reserve(sprites.size() + buttons.size());
+    order.reserve(sprites.size());
     for (SpriteInstance* sprite : sprites)
         order.push_back(sprite->ref());
-    std::vector<InstanceRef> buttonRefs;
-    for (ButtonInstance* button : buttons)
-        buttonRefs.push_back(button->ref());
     for (const InstanceRef& ref : order) {
         auto* sprite = static_cast<SpriteInstance*>(ref.get());
         if (sprite && (sprite == m_root.get() || onStage(*sprite)))
             sprite->advanceSelf(play);
-    }
-    for (const InstanceRef& ref : buttonRefs) {
-        DisplayObject* button = ref.get();
-        if (button && onStage(*button))
-            button->advance(play);
     }
 }
 
