@@ -5,8 +5,10 @@
 #include "engine/avm1/IntegerCast.h"
 #include "engine/avm1/Interpreter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 
 namespace velumo::engine::avm1 {
 
@@ -285,6 +287,174 @@ Value getDepth(NativeCall& call)
     return timeline ? Value::number(timeline->depth()) : Value();
 }
 
+// --- The drawing API -------------------------------------------------------------------------
+
+void drawCommand(NativeCall& call, const DrawCommand& command)
+{
+    if (ScriptTimeline* timeline = timelineOf(call))
+        timeline->draw(command);
+}
+
+// Numbers of the arguments from `first` on; false when one is missing or not a number.
+bool numberArgs(NativeCall& call, std::size_t first, std::size_t count, double* out)
+{
+    if (call.args.size() < first + count)
+        return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] = call.vm.toNumber(call.arg(first + i));
+        if (!std::isfinite(out[i]))
+            return false;
+    }
+    return true;
+}
+
+Value moveTo(NativeCall& call)
+{
+    double xy[2];
+    if (numberArgs(call, 0, 2, xy))
+        drawCommand(call, DrawCommand{DrawCommand::Kind::MoveTo, xy[0], xy[1]});
+    return Value();
+}
+
+Value lineTo(NativeCall& call)
+{
+    double xy[2];
+    if (numberArgs(call, 0, 2, xy))
+        drawCommand(call, DrawCommand{DrawCommand::Kind::LineTo, xy[0], xy[1]});
+    return Value();
+}
+
+Value curveTo(NativeCall& call)
+{
+    double v[4];
+    if (numberArgs(call, 0, 4, v))
+        drawCommand(call, DrawCommand{DrawCommand::Kind::CurveTo, v[2], v[3], v[0], v[1]});
+    return Value();
+}
+
+// A colour argument: its low 24 bits.
+std::uint32_t rgbArg(NativeCall& call, std::size_t index)
+{
+    return std::uint32_t(call.vm.toInt32(call.arg(index))) & 0xffffff;
+}
+
+double alphaArg(NativeCall& call, std::size_t index)
+{
+    if (index >= call.args.size() || call.arg(index).isUndefined())
+        return 100;
+    const double alpha = call.vm.toNumber(call.arg(index));
+    return std::isfinite(alpha) ? std::clamp(alpha, 0.0, 100.0) : 0;
+}
+
+Value lineStyle(NativeCall& call)
+{
+    // lineStyle() or lineStyle(undefined): no more lines.
+    if (call.args.empty() || call.arg(0).isUndefined()) {
+        drawCommand(call, DrawCommand{DrawCommand::Kind::NoLine});
+        return Value();
+    }
+    DrawCommand command{DrawCommand::Kind::LineStyle};
+    const double thickness = call.vm.toNumber(call.arg(0));
+    command.thickness = std::isfinite(thickness) ? thickness : 0;
+    command.rgb = rgbArg(call, 1);
+    command.alpha = alphaArg(call, 2);
+    // lineStyle(thickness, rgb, alpha, pixelHinting, noScale, capsStyle, jointStyle, miterLimit)
+    if (call.args.size() > 5 && !call.arg(5).isUndefined())
+        command.caps = call.vm.toStdString(call.arg(5));
+    if (call.args.size() > 6 && !call.arg(6).isUndefined())
+        command.joints = call.vm.toStdString(call.arg(6));
+    if (call.args.size() > 7) {
+        const double limit = call.vm.toNumber(call.arg(7));
+        if (std::isfinite(limit))
+            command.miterLimit = std::clamp(limit, 1.0, 255.0);
+    }
+    drawCommand(call, command);
+    return Value();
+}
+
+Value beginFill(NativeCall& call)
+{
+    // beginFill() with no colour fills nothing.
+    if (call.args.empty() || call.arg(0).isUndefined()) {
+        drawCommand(call, DrawCommand{DrawCommand::Kind::EndFill});
+        return Value();
+    }
+    DrawCommand command{DrawCommand::Kind::BeginFill};
+    command.rgb = rgbArg(call, 0);
+    command.alpha = alphaArg(call, 1);
+    drawCommand(call, command);
+    return Value();
+}
+
+// beginGradientFill(type, colors, alphas, ratios, matrix): matrix as {a, b, d, e, g, h} (the
+// unit gradient to pixels) or {matrixType: "box", x, y, w, h, r}.
+Value beginGradientFill(NativeCall& call)
+{
+    Interpreter& vm = call.vm;
+    if (call.args.size() < 5 || !call.arg(1).isObject() || !call.arg(2).isObject() || !call.arg(3).isObject()
+        || !call.arg(4).isObject())
+        return Value();
+    const std::string type = vm.toStdString(call.arg(0));
+    if (type != "linear" && type != "radial")
+        return Value();
+    DrawCommand command{DrawCommand::Kind::BeginGradientFill};
+    command.radial = type == "radial";
+    const int count = clampToInt(vm.toNumber(vm.getMember(call.arg(1), "length")));
+    // The reference takes at most 15 stops.
+    for (int i = 0; i < std::min(count, 15); ++i) {
+        const std::string index = std::to_string(i);
+        DrawCommand::Stop stop;
+        stop.rgb = std::uint32_t(vm.toInt32(vm.getMember(call.arg(1), index))) & 0xffffff;
+        const double alpha = vm.toNumber(vm.getMember(call.arg(2), index));
+        stop.alpha = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 100.0) : 0;
+        const double ratio = vm.toNumber(vm.getMember(call.arg(3), index));
+        stop.ratio = std::isfinite(ratio) ? ratio : 0;
+        command.stops.push_back(stop);
+    }
+    if (command.stops.empty())
+        return Value();
+    Value matrix = call.arg(4);
+    auto number = [&](std::string_view name) {
+        const double value = vm.toNumber(vm.getMember(matrix, name));
+        return std::isfinite(value) ? value : 0.0;
+    };
+    constexpr double kSquare = 1638.4; // the gradient square in pixels
+    if (!vm.getMember(matrix, "tx").isUndefined()) {
+        // A flash.geom.Matrix: from the gradient square to pixels already.
+        command.matrix = {number("a"), number("b"), number("c"), number("d"), number("tx"), number("ty")};
+    } else if (vm.toStdString(vm.getMember(matrix, "matrixType")) == "box") {
+        const double w = number("w"), h = number("h"), r = number("r");
+        command.matrix = {std::cos(r) * w / kSquare, std::sin(r) * h / kSquare, -std::sin(r) * w / kSquare,
+            std::cos(r) * h / kSquare, number("x") + w / 2, number("y") + h / 2};
+    } else {
+        command.matrix = {number("a") / kSquare, number("b") / kSquare, number("d") / kSquare, number("e") / kSquare,
+            number("g"), number("h")};
+    }
+    // spreadMethod, interpolationMethod, focalPointRatio
+    if (call.args.size() > 5)
+        command.spread = vm.toStdString(call.arg(5));
+    if (call.args.size() > 6)
+        command.linearRgb = vm.toStdString(call.arg(6)) == "linearRGB";
+    if (call.args.size() > 7) {
+        const double focal = vm.toNumber(call.arg(7));
+        command.focalPoint = std::isfinite(focal) ? std::clamp(focal, -1.0, 1.0) : 0;
+    }
+    drawCommand(call, command);
+    return Value();
+}
+
+Value endFill(NativeCall& call)
+{
+    drawCommand(call, DrawCommand{DrawCommand::Kind::EndFill});
+    return Value();
+}
+
+Value clear(NativeCall& call)
+{
+    drawCommand(call, DrawCommand{DrawCommand::Kind::Clear});
+    return Value();
+}
+
 Value movieClipConstructor(NativeCall& call)
 {
     return call.thisValue;
@@ -316,6 +486,14 @@ void installMovieClipClass(Interpreter& vm, Object* global)
     vm.defineMethod(proto, "localToGlobal", localToGlobal);
     vm.defineMethod(proto, "globalToLocal", globalToLocal);
     vm.defineMethod(proto, "hitTest", hitTest);
+    vm.defineMethod(proto, "moveTo", moveTo);
+    vm.defineMethod(proto, "lineTo", lineTo);
+    vm.defineMethod(proto, "curveTo", curveTo);
+    vm.defineMethod(proto, "lineStyle", lineStyle);
+    vm.defineMethod(proto, "beginFill", beginFill);
+    vm.defineMethod(proto, "beginGradientFill", beginGradientFill);
+    vm.defineMethod(proto, "endFill", endFill);
+    vm.defineMethod(proto, "clear", clear);
     vm.defineMethod(proto, "getBytesLoaded", bytesLoaded);
     vm.defineMethod(proto, "getBytesTotal", bytesLoaded);
 }

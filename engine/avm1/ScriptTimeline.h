@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,6 +35,37 @@ enum class ClipProperty : std::uint8_t {
     YMouse,
 };
 constexpr int kClipPropertyCount = 22;
+
+// One call of the drawing API of MovieClip; coordinates and widths in pixels.
+struct DrawCommand {
+    enum class Kind { Clear, LineStyle, NoLine, BeginFill, BeginGradientFill, EndFill, MoveTo, LineTo, CurveTo };
+    Kind kind = Kind::Clear;
+    double x = 0; // MoveTo, LineTo, CurveTo: the point
+    double y = 0;
+    double controlX = 0; // CurveTo
+    double controlY = 0;
+    double thickness = 0; // LineStyle
+    std::uint32_t rgb = 0; // LineStyle, BeginFill
+    double alpha = 100; // 0..100
+    // LineStyle: caps and joints as named ("round", "none", "square"; "round", "bevel",
+    // "miter"), empty for the default.
+    std::string caps;
+    std::string joints;
+    double miterLimit = 3;
+    // BeginGradientFill: the stops and the matrix from the gradient square (-16384..16384
+    // twips) to the clip's pixels (a, b, c, d, tx, ty).
+    bool radial = false;
+    struct Stop {
+        std::uint32_t rgb = 0;
+        double alpha = 100;
+        double ratio = 0; // 0..255
+    };
+    std::vector<Stop> stops;
+    std::array<double, 6> matrix{1, 0, 0, 1, 0, 0};
+    std::string spread; // "pad", "reflect", "repeat"
+    bool linearRgb = false;
+    double focalPoint = 0; // -1..1; radial only
+};
 
 // What the interpreter needs of one timeline of the display side (the root of a level or a
 // placed sprite). The display side owns it; the interpreter holds its clip object and drops it
@@ -99,6 +131,8 @@ public:
     virtual void globalToLocal(double& /*x*/, double& /*y*/) { }
     // Whether the stage point touches the clip: its bounds, or its shapes with `shapeFlag`.
     virtual bool hitTestPoint(double /*x*/, double /*y*/, bool /*shapeFlag*/) { return false; }
+    // The drawing API.
+    virtual void draw(const DrawCommand& /*command*/) { }
 };
 
 // The display side as a whole: levels, the trace log, the host's clock and requests.

@@ -403,3 +403,88 @@ bool SpriteTimeline::hitTestPoint(double x, double y, bool shapeFlag)
 }
 
 } // namespace velumo::engine::avm1
+
+namespace velumo::engine::avm1 {
+
+namespace {
+
+Rgba colorOf(std::uint32_t rgb, double alpha)
+{
+    const auto a = std::uint8_t(std::clamp(std::round(alpha * 2.55), 0.0, 255.0));
+    return Rgba{std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb), a};
+}
+
+} // namespace
+
+void SpriteTimeline::draw(const DrawCommand& command)
+{
+    SpriteInstance* self = sprite();
+    if (!self)
+        return;
+    Drawing& drawing = self->drawing();
+    const auto twips = [](double x, double y) { return QPointF(x * kTwips, y * kTwips); };
+    switch (command.kind) {
+    case DrawCommand::Kind::Clear:
+        drawing.clear();
+        break;
+    case DrawCommand::Kind::NoLine:
+        drawing.lineStyle(std::nullopt);
+        break;
+    case DrawCommand::Kind::LineStyle: {
+        LineStyle style;
+        style.width = std::uint16_t(std::clamp(command.thickness, 0.0, 255.0) * kTwips);
+        style.color = colorOf(command.rgb, command.alpha);
+        const LineStyle::Cap cap = command.caps == "none" ? LineStyle::Cap::None
+            : command.caps == "square"                    ? LineStyle::Cap::Square
+                                                          : LineStyle::Cap::Round;
+        style.startCap = style.endCap = cap;
+        style.join = command.joints == "miter" ? LineStyle::Join::Miter
+            : command.joints == "bevel"        ? LineStyle::Join::Bevel
+                                               : LineStyle::Join::Round;
+        style.miterLimit = command.miterLimit;
+        drawing.lineStyle(style);
+        break;
+    }
+    case DrawCommand::Kind::BeginFill: {
+        FillStyle style;
+        style.color = colorOf(command.rgb, command.alpha);
+        drawing.beginFill(style);
+        break;
+    }
+    case DrawCommand::Kind::BeginGradientFill: {
+        FillStyle style;
+        style.type = command.radial ? FillStyle::Type::RadialGradient : FillStyle::Type::LinearGradient;
+        if (command.radial && command.focalPoint != 0) {
+            style.type = FillStyle::Type::FocalGradient;
+            style.gradient.focalPoint = command.focalPoint;
+        }
+        style.gradient.spread = command.spread == "reflect" ? Gradient::Spread::Reflect
+            : command.spread == "repeat"                    ? Gradient::Spread::Repeat
+                                                            : Gradient::Spread::Pad;
+        if (command.linearRgb)
+            style.gradient.interpolation = Gradient::Interpolation::LinearRgb;
+        for (const DrawCommand::Stop& stop : command.stops)
+            style.gradient.stops.push_back(
+                GradientStop{std::uint8_t(std::clamp(stop.ratio, 0.0, 255.0)), colorOf(stop.rgb, stop.alpha)});
+        const auto& m = command.matrix;
+        style.matrix = Matrix{m[0], m[1], m[2], m[3], m[4] * kTwips, m[5] * kTwips};
+        drawing.beginFill(style);
+        break;
+    }
+    case DrawCommand::Kind::EndFill:
+        drawing.endFill();
+        break;
+    case DrawCommand::Kind::MoveTo:
+        drawing.moveTo(twips(command.x, command.y));
+        break;
+    case DrawCommand::Kind::LineTo:
+        drawing.lineTo(twips(command.x, command.y));
+        break;
+    case DrawCommand::Kind::CurveTo:
+        drawing.curveTo(twips(command.controlX, command.controlY), twips(command.x, command.y));
+        break;
+    }
+    m_host.displayChanged();
+}
+
+} // namespace velumo::engine::avm1

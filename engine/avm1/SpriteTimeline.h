@@ -51,6 +51,7 @@ public:
     void localToGlobal(double& x, double& y) override;
     void globalToLocal(double& x, double& y) override;
     bool hitTestPoint(double x, double y, bool shapeFlag) override;
+    void draw(const DrawCommand& command) override;
 
 private:
     ScriptTimeline* timelineOf(DisplayObject* object);

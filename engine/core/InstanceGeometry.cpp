@@ -2,6 +2,8 @@
 
 #include "engine/core/ChildList.h"
 #include "engine/core/DrawableInstance.h"
+#include "engine/core/SpriteInstance.h"
+#include "engine/shape/ShapeDef.h"
 
 namespace velumo::engine {
 
@@ -38,6 +40,8 @@ std::optional<QRectF> boundsIn(const DisplayObject& object, const QTransform& to
     std::optional<QRectF> total;
     if (auto own = ownRect(object))
         unite(total, toSpace.mapRect(*own));
+    if (const Drawing* drawing = drawingOf(object))
+        unite(total, toSpace.mapRect(drawing->bounds()));
     const DisplayList* children = childrenOf(object);
     if (!children || depthLeft <= 0)
         return total;
@@ -67,6 +71,10 @@ bool hitIn(const DisplayObject& object, QPointF local, int depthLeft)
     default:
         break;
     }
+    if (const Drawing* drawing = drawingOf(object)) {
+        if (auto shape = drawing->shape(); shape && shape->hitTest(local, DrawParams{}))
+            return true;
+    }
     const DisplayList* children = childrenOf(object);
     if (!children || depthLeft <= 0)
         return false;
@@ -80,6 +88,14 @@ bool hitIn(const DisplayObject& object, QPointF local, int depthLeft)
 }
 
 } // namespace
+
+const Drawing* drawingOf(const DisplayObject& object)
+{
+    if (object.kind() != DisplayKind::Sprite)
+        return nullptr;
+    const Drawing* drawing = static_cast<const SpriteInstance&>(object).drawn();
+    return drawing && !drawing->empty() ? drawing : nullptr;
+}
 
 QTransform stageTransform(const DisplayObject& object)
 {

@@ -10,6 +10,8 @@
 
 namespace velumo::engine {
 
+class Drawing;
+
 // Where an instance stands on the stage and what it covers, for scripts (getBounds, _width,
 // localToGlobal, hitTest). All in twips.
 
@@ -19,6 +21,9 @@ QTransform stageTransform(const DisplayObject& object);
 // The bounds of what `object` draws, its own matrix left out, mapped through `toSpace`; nullopt
 // when it draws nothing. Rotated bounds give the box around the mapped corners.
 std::optional<QRectF> contentBounds(const DisplayObject& object, const QTransform& toSpace);
+
+// What a script drew into a sprite; null for other instances and when nothing was drawn.
+const Drawing* drawingOf(const DisplayObject& object);
 
 // Whether a stage point touches what `object` draws (its filled shapes, not their bounds).
 bool shapeHit(const DisplayObject& object, QPointF stagePoint);

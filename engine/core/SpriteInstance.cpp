@@ -71,7 +71,16 @@ std::unique_ptr<DisplayObject> SpriteInstance::clone() const
     copy->m_currentFrame = m_currentFrame;
     copy->m_playing = m_playing;
     copy->m_serial = m_serial;
+    if (m_drawing)
+        copy->m_drawing = std::make_unique<Drawing>(*m_drawing);
     return copy;
+}
+
+Drawing& SpriteInstance::drawing()
+{
+    if (!m_drawing)
+        m_drawing = std::make_unique<Drawing>();
+    return *m_drawing;
 }
 
 void SpriteInstance::start(PlayContext& context)
@@ -417,6 +426,10 @@ DisplayObject* SpriteInstance::duplicateChild(
         DisplayProperties properties = source.properties();
         properties.name = name;
         made->properties() = properties;
+        if (source.kind() == DisplayKind::Sprite) {
+            if (const Drawing* drawn = static_cast<const SpriteInstance&>(source).drawn())
+                static_cast<SpriteInstance&>(*made).drawing() = *drawn;
+        }
         return made;
     }
     const ActionQueue::Marks marks = queueMarks(context);
@@ -427,6 +440,11 @@ DisplayObject* SpriteInstance::duplicateChild(
     object->properties() = source.properties();
     object->properties().name = name;
     object->setClipActions(source.clipActions());
+    // The copy has what the source's scripts drew, too.
+    if (source.kind() == DisplayKind::Sprite && object->kind() == DisplayKind::Sprite) {
+        if (const Drawing* drawn = static_cast<const SpriteInstance&>(source).drawn())
+            static_cast<SpriteInstance&>(*object).drawing() = *drawn;
+    }
     return adopt(context, std::move(object), depth, marks);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/ActionQueue.h"
 #include "engine/core/DisplayList.h"
+#include "engine/core/Drawing.h"
 #include "engine/core/ScriptValue.h"
 #include "engine/core/Timeline.h"
 
@@ -32,6 +33,9 @@ public:
     int frameCount() const { return std::max(1, m_timeline->frameCount()); }
     const DisplayList& children() const { return m_children; }
     DisplayList& children() { return m_children; }
+    // What scripts drew into the clip (made on first use); null when they never drew.
+    Drawing& drawing();
+    const Drawing* drawn() const { return m_drawing.get(); }
     int nesting() const { return m_nesting; }
 
     bool playing() const { return m_playing; }
@@ -120,6 +124,7 @@ private:
 
     const Timeline* m_timeline;
     DisplayList m_children;
+    std::unique_ptr<Drawing> m_drawing;
     int m_currentFrame = -1;
     int m_nesting = 0;
     std::uint64_t m_serial = 0;

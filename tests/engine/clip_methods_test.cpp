@@ -388,3 +388,48 @@ TEST(ExecutionOrder, AJumpRunsClipsPlacedOnTheWayBeforeTheTargetAndThoseItPlaces
     ScriptedPlayer movie(writer);
     EXPECT_EQ(movie.take(), (Lines{"onTheWay", "root 3", "atTarget"}));
 }
+
+TEST(DrawingApi, AFilledOutlineIsDrawnMeasuredAndHitLikeAShape)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(40, 40), 12);
+    sw::ActionAssembler a;
+    callMethodAndPop(a, "this", "createEmptyMovieClip", {"d", 1.0});
+    // A red 20 x 20 square from (10, 10), left open: the fill closes it.
+    callMethodAndPop(a, "d", "beginFill", {16711680.0, 100.0});
+    callMethodAndPop(a, "d", "moveTo", {10.0, 10.0});
+    callMethodAndPop(a, "d", "lineTo", {30.0, 10.0});
+    callMethodAndPop(a, "d", "lineTo", {30.0, 30.0});
+    callMethodAndPop(a, "d", "lineTo", {10.0, 30.0});
+    a.traceVariable("d._width");
+    callMethod(a, "d", "hitTest", {20.0, 20.0, true});
+    a.op(Op::Trace);
+    callMethod(a, "d", "hitTest", {35.0, 20.0, true});
+    a.op(Op::Trace);
+    writer.doAction(a.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    EXPECT_EQ(movie.take(), (Lines{"20", "true", "false"}));
+    EXPECT_EQ(pixel(movie.player(), 20, 20), 0xff0000u);
+    EXPECT_EQ(pixel(movie.player(), 35, 20), 0xffffffu);
+}
+
+TEST(DrawingApi, ClearRemovesWhatWasDrawn)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(40, 40), 12);
+    sw::ActionAssembler a;
+    callMethodAndPop(a, "this", "createEmptyMovieClip", {"d", 1.0});
+    callMethodAndPop(a, "d", "lineStyle", {4.0, 255.0});
+    callMethodAndPop(a, "d", "moveTo", {0.0, 20.0});
+    callMethodAndPop(a, "d", "lineTo", {40.0, 20.0});
+    a.traceVariable("d._height");
+    callMethodAndPop(a, "d", "clear", {});
+    a.traceVariable("d._height");
+    writer.doAction(a.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    // The line's width counts in the bounds.
+    EXPECT_EQ(movie.take(), (Lines{"4", "0"}));
+    EXPECT_EQ(pixel(movie.player(), 20, 20), 0xffffffu);
+}
