@@ -221,6 +221,10 @@ void convertPoint(NativeCall& call, bool toGlobal)
     Value point = call.arg(0);
     if (!timeline || !point.isObject())
         return;
+    // Both must be the object's own numbers; inherited ones leave it as it is.
+    if (!call.vm.findVisible(point.asObject(), call.vm.heap().intern("x"))
+        || !call.vm.findVisible(point.asObject(), call.vm.heap().intern("y")))
+        return;
     Value xValue = call.vm.getMember(point, "x");
     Value yValue = call.vm.getMember(point, "y");
     if (!xValue.isNumber() || !yValue.isNumber())

@@ -373,9 +373,10 @@ void SpriteTimeline::localToGlobal(double& x, double& y)
     SpriteInstance* self = sprite();
     if (!self)
         return;
+    // The result is in whole twips, as the reference gives it.
     const QPointF point = stageTransform(*self).map(QPointF(x * kTwips, y * kTwips));
-    x = point.x() / kTwips;
-    y = point.y() / kTwips;
+    x = std::round(point.x()) / kTwips;
+    y = std::round(point.y()) / kTwips;
 }
 
 void SpriteTimeline::globalToLocal(double& x, double& y)
@@ -386,8 +387,8 @@ void SpriteTimeline::globalToLocal(double& x, double& y)
     if (!invertible)
         return;
     const QPointF point = inverse.map(QPointF(x * kTwips, y * kTwips));
-    x = point.x() / kTwips;
-    y = point.y() / kTwips;
+    x = std::round(point.x()) / kTwips;
+    y = std::round(point.y()) / kTwips;
 }
 
 bool SpriteTimeline::hitTestPoint(double x, double y, bool shapeFlag)

@@ -102,9 +102,7 @@ QTransform stageTransform(const DisplayObject& object)
     QTransform transform;
     int depthLeft = MaxDepth * 4;
     for (const DisplayObject* at = &object; at && depthLeft-- > 0; at = at->parent()) {
-        // The root's matrix is the stage's own: it is always the identity.
-        if (at->parent())
-            transform = transform * at->properties().matrix.toQTransform();
+        transform = transform * at->properties().matrix.toQTransform();
     }
     return transform;
 }
