@@ -129,7 +129,8 @@ public:
     // A point between the clip's coordinates and the stage's.
     virtual void localToGlobal(double& /*x*/, double& /*y*/) { }
     virtual void globalToLocal(double& /*x*/, double& /*y*/) { }
-    // Whether the stage point touches the clip: its bounds, or its shapes with `shapeFlag`.
+    // Whether a point in the root's coordinates touches the clip: its bounds, or its shapes
+    // with `shapeFlag`.
     virtual bool hitTestPoint(double /*x*/, double /*y*/, bool /*shapeFlag*/) { return false; }
     // The drawing API.
     virtual void draw(const DrawCommand& /*command*/) { }

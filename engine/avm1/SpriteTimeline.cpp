@@ -397,9 +397,10 @@ bool SpriteTimeline::hitTestPoint(double x, double y, bool shapeFlag)
     if (!self)
         return false;
     const QPointF point(x * kTwips, y * kTwips);
+    // The point is in the root's coordinates.
     if (shapeFlag)
         return shapeHit(*self, point);
-    auto box = contentBounds(*self, stageTransform(*self));
+    auto box = contentBounds(*self, rootTransform(*self));
     return box && box->contains(point);
 }
 

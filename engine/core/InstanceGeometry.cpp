@@ -107,16 +107,25 @@ QTransform stageTransform(const DisplayObject& object)
     return transform;
 }
 
+QTransform rootTransform(const DisplayObject& object)
+{
+    QTransform transform;
+    int depthLeft = MaxDepth * 4;
+    for (const DisplayObject* at = &object; at && at->parent() && depthLeft-- > 0; at = at->parent())
+        transform = transform * at->properties().matrix.toQTransform();
+    return transform;
+}
+
 std::optional<QRectF> contentBounds(const DisplayObject& object, const QTransform& toSpace)
 {
     return boundsIn(object, toSpace, MaxDepth);
 }
 
-bool shapeHit(const DisplayObject& object, QPointF stagePoint)
+bool shapeHit(const DisplayObject& object, QPointF rootPoint)
 {
     bool invertible = false;
-    const QTransform inverse = stageTransform(object).inverted(&invertible);
-    return invertible && hitIn(object, inverse.map(stagePoint), MaxDepth);
+    const QTransform inverse = rootTransform(object).inverted(&invertible);
+    return invertible && hitIn(object, inverse.map(rootPoint), MaxDepth);
 }
 
 } // namespace velumo::engine

@@ -15,8 +15,11 @@ class Drawing;
 // Where an instance stands on the stage and what it covers, for scripts (getBounds, _width,
 // localToGlobal, hitTest). All in twips.
 
-// From the instance's own coordinates to the stage's: its matrix and those of its parents.
+// From the instance's own coordinates to the stage's: its matrix and those of its parents,
+// the root's included.
 QTransform stageTransform(const DisplayObject& object);
+// From the instance's own coordinates to its root's (the root's own matrix left out).
+QTransform rootTransform(const DisplayObject& object);
 
 // The bounds of what `object` draws, its own matrix left out, mapped through `toSpace`; nullopt
 // when it draws nothing. Rotated bounds give the box around the mapped corners.
@@ -25,7 +28,8 @@ std::optional<QRectF> contentBounds(const DisplayObject& object, const QTransfor
 // What a script drew into a sprite; null for other instances and when nothing was drawn.
 const Drawing* drawingOf(const DisplayObject& object);
 
-// Whether a stage point touches what `object` draws (its filled shapes, not their bounds).
-bool shapeHit(const DisplayObject& object, QPointF stagePoint);
+// Whether a point in the root's coordinates touches what `object` draws (its filled shapes,
+// not their bounds).
+bool shapeHit(const DisplayObject& object, QPointF rootPoint);
 
 } // namespace velumo::engine
