@@ -60,6 +60,26 @@ SpriteTimeline* Avm1ScriptHost::timelineFor(SpriteInstance& sprite)
     return made;
 }
 
+namespace {
+
+const DisplayObject* topOf(const DisplayObject& object)
+{
+    const DisplayObject* at = &object;
+    for (int left = 4096; at->parent() && left > 0; --left)
+        at = at->parent();
+    return at;
+}
+
+} // namespace
+
+bool Avm1ScriptHost::reachable(const DisplayObject& object) const
+{
+    if (!m_player)
+        return true;
+    const DisplayObject* top = topOf(object);
+    return top == &m_player->root() || (m_unloading && top == m_unloading);
+}
+
 void Avm1ScriptHost::forgetRemoved()
 {
     for (auto it = m_timelines.begin(); it != m_timelines.end();) {
@@ -79,6 +99,11 @@ void Avm1ScriptHost::run(Player& player, const ScriptEntry& entry)
     DisplayObject* object = entry.timeline.get();
     if (!object || object->kind() != DisplayKind::Sprite)
         return;
+    // A removed clip's unload handlers still see it and what it holds.
+    const bool unload = entry.kind == ScriptEntryKind::ClipEvent && entry.event == ClipEventUnload;
+    const DisplayObject* unloadingBefore = m_unloading;
+    if (unload)
+        m_unloading = topOf(*object);
     SpriteTimeline* timeline = timelineFor(static_cast<SpriteInstance&>(*object));
     switch (entry.kind) {
     case ScriptEntryKind::Frame:
@@ -101,6 +126,7 @@ void Avm1ScriptHost::run(Player& player, const ScriptEntry& entry)
         }
         break;
     }
+    m_unloading = unloadingBefore;
     m_vm.safePoint();
 }
 

@@ -46,6 +46,9 @@ public:
     // For the timelines: the player whose entry is running, and the adapter of a sprite.
     Player* player() const { return m_player; }
     SpriteTimeline* timelineFor(SpriteInstance& sprite);
+    // Whether scripts still reach the instance: it is on stage, or inside the removed clip
+    // whose unload handlers are running.
+    bool reachable(const DisplayObject& object) const;
     void displayChanged();
 
 private:
@@ -63,6 +66,7 @@ private:
     void forgetRemoved();
 
     Player* m_player = nullptr;
+    const DisplayObject* m_unloading = nullptr; // the removed clip whose unload is running
     Interpreter m_vm;
     std::unordered_map<const SpriteInstance*, std::unique_ptr<SpriteTimeline>> m_timelines;
     TraceSink m_trace;

@@ -74,6 +74,8 @@ class ScriptTimeline {
 public:
     virtual ~ScriptTimeline() = default;
 
+    // Whether scripts still reach the timeline; a removed one reads as a stale clip.
+    virtual bool reachable() const { return true; }
     virtual ScriptTimeline* parent() = 0;
     // The child sprite with this instance name (the first in depth order), or nullptr.
     virtual ScriptTimeline* child(std::string_view name, bool caseSensitive) = 0;

@@ -36,7 +36,12 @@ SpriteTimeline::SpriteTimeline(Avm1ScriptHost& host, SpriteInstance& sprite)
 
 SpriteInstance* SpriteTimeline::sprite() const
 {
-    return static_cast<SpriteInstance*>(m_ref.get());
+    auto* self = static_cast<SpriteInstance*>(m_ref.get());
+    // A clip taken off the stage is gone for scripts at once, except to its own unload
+    // handlers, which run while the player still holds it.
+    if (self && !m_host.reachable(*self))
+        return nullptr;
+    return self;
 }
 
 ScriptTimeline* SpriteTimeline::parent()

@@ -22,6 +22,7 @@ public:
     SpriteInstance* sprite() const;
     bool alive() const { return m_ref.alive(); }
 
+    bool reachable() const override { return sprite() != nullptr; }
     ScriptTimeline* parent() override;
     ScriptTimeline* child(std::string_view name, bool caseSensitive) override;
     std::vector<std::string> childNames() override;
