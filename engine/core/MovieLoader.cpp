@@ -177,8 +177,10 @@ bool MovieLoader::control(const Tag& tag, Frame& frame, Timeline& timeline, bool
     }
     case TagDoAction:
         m_movie.m_hasScripts = true;
-        if (charge(sizeof(Bytes)))
+        if (charge(sizeof(Bytes) + sizeof(std::size_t))) {
             frame.actions.push_back(tag.body);
+            frame.actionPositions.push_back(frame.commands.size());
+        }
         return true;
     case TagDoInitAction: {
         if (!root)

@@ -189,9 +189,24 @@ void SpriteInstance::applyFrame(PlayContext& context, int frame)
 {
     const Frame& data = m_timeline->frames[std::size_t(frame)];
     const std::size_t mark = context.queue ? context.queue->size() : 0;
-    for (const DisplayCommand& command : data.commands) {
+    // A frame's actions join the queue where their tags stand among the placements, so a
+    // clip placed before a DoAction runs its first frame before it.
+    std::size_t nextAction = 0;
+    const auto queueActionsUpTo = [&](std::size_t commandIndex) {
+        for (; nextAction < data.actions.size(); ++nextAction) {
+            const std::size_t position
+                = nextAction < data.actionPositions.size() ? data.actionPositions[nextAction] : data.commands.size();
+            if (position > commandIndex)
+                break;
+            if (context.runsScripts())
+                context.queue->push(ScriptEntry{ScriptEntryKind::Frame, ref(), {}, data.actions[nextAction], frame});
+        }
+    };
+    for (std::size_t i = 0; i < data.commands.size(); ++i) {
         if (!context.spend())
             break;
+        queueActionsUpTo(i);
+        const DisplayCommand& command = data.commands[i];
         if (const auto* placement = std::get_if<Placement>(&command)) {
             place(context, *placement, frame);
         } else {
@@ -204,17 +219,18 @@ void SpriteInstance::applyFrame(PlayContext& context, int frame)
         }
     }
     m_currentFrame = frame;
+    queueActionsUpTo(data.commands.size());
     const std::size_t made = context.queue ? context.queue->size() : 0;
     if (context.seeking)
         stopStream(context);
     else
-        runFrame(context);
-    // Children this frame placed run their first frame after it.
+        runFrame(context, false);
+    // The frame's sounds come before what its tags queued.
     if (context.queue)
         context.queue->moveBefore(mark, made);
 }
 
-void SpriteInstance::runFrame(PlayContext& context)
+void SpriteInstance::runFrame(PlayContext& context, bool withActions)
 {
     const Frame& data = m_timeline->frames[std::size_t(m_currentFrame)];
     if (context.runsSounds()) {
@@ -238,7 +254,7 @@ void SpriteInstance::runFrame(PlayContext& context)
                 context.queue->push(SoundStartEntry{sound.soundId, &def->sound(), &sound.info});
         }
     }
-    if (context.runsScripts()) {
+    if (context.runsScripts() && withActions) {
         for (Bytes actions : data.actions)
             context.queue->push(ScriptEntry{ScriptEntryKind::Frame, ref(), {}, actions, m_currentFrame});
     }

@@ -110,7 +110,9 @@ public:
 
 private:
     void applyFrame(PlayContext& context, int frame);
-    void runFrame(PlayContext& context);
+    // `withActions`: the frame's DoAction bodies too (a jump's target queues them after its
+    // display list is built).
+    void runFrame(PlayContext& context, bool withActions = true);
     void stopStream(PlayContext& context);
     void place(PlayContext& context, const Placement& place, int frame);
     DictionaryVersion versionFor(DictionaryVersion placementVersion) const;

@@ -110,9 +110,9 @@ TEST(ClipMethods, RemoveMovieClipTakesScriptedClipsOnlyAndRunsTheirUnload)
     writer.showFrame();
 
     ScriptedPlayer movie(writer);
-    // The removed clip's first frame never runs; its unload handler runs next and still reads
-    // the clip.
-    EXPECT_EQ(movie.take(), (Lines{"undefined", "_level0.fixed", "unload a", "fixed"}));
+    // "fixed" is placed before the script's tag, so its first frame runs first. The removed
+    // clip's first frame never runs; its unload handler runs next and still reads the clip.
+    EXPECT_EQ(movie.take(), (Lines{"fixed", "undefined", "_level0.fixed", "unload a"}));
 }
 
 TEST(ClipMethods, UnnamedPlacementsTakeNumberedDefaultNames)
@@ -276,8 +276,8 @@ TEST(TimelineJumps, GotoMethodTakesAPathBeforeTheFrame)
     writer.showFrame();
 
     ScriptedPlayer movie(writer);
-    // The target frame's actions join the queue behind the clip's first frame.
-    EXPECT_EQ(movie.take(), (Lines{"3", "c 1", "frame 3"}));
+    // c, placed before the script's tag, runs first; the target frame's actions join the end.
+    EXPECT_EQ(movie.take(), (Lines{"c 1", "3", "frame 3"}));
 }
 
 TEST(TimelineJumps, ATellTargetThatNamesNothingSendsActionsToTheRootUpToSwf6)
@@ -432,4 +432,19 @@ TEST(DrawingApi, ClearRemovesWhatWasDrawn)
     // The line's width counts in the bounds.
     EXPECT_EQ(movie.take(), (Lines{"4", "0"}));
     EXPECT_EQ(pixel(movie.player(), 20, 20), 0xffffffu);
+}
+
+TEST(ExecutionOrder, AFramesActionsAndTheClipsItPlacesRunInTheOrderOfTheirTags)
+{
+    sw::SwfWriter writer(6, sw::Rect::pixels(100, 100), 12);
+    defineNamingSprite(writer, 1);
+    placeSprite(writer, 1, 1, "before");
+    sw::ActionAssembler script;
+    script.trace("root");
+    writer.doAction(script.bytes());
+    placeSprite(writer, 1, 2, "after");
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    EXPECT_EQ(movie.take(), (Lines{"before", "root", "after"}));
 }
