@@ -218,6 +218,11 @@ void Player::restart(bool seeking)
     PlayContext play = context(seeking);
     m_root->setBornTick(m_tick);
     m_root->start(play);
+    // The root's load event (its onLoad) comes once, after everything its first frame queued.
+    if (!seeking && !m_rootLoaded && play.runsScripts() && play.wantsEvent(false)) {
+        m_queue.push(ScriptEntry{ScriptEntryKind::ClipEvent, m_root->ref(), m_root->ref(), {}, -1, 0, ClipEventLoad});
+        m_rootLoaded = true;
+    }
     updateButtons(play);
     if (!seeking)
         queueInitActions();

@@ -177,6 +177,7 @@ private:
     std::uint64_t m_nextSerial = 1; // the root is 0: the oldest timeline
     std::map<std::uint64_t, InstanceRef> m_streams; // stream sounds the sink plays, by id
     int m_initScanned = -1; // root frames up to this one had their init actions queued
+    bool m_rootLoaded = false; // the root's load event was queued
 
     std::optional<QPointF> m_mouse;
     bool m_mouseDown = false;

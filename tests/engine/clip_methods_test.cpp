@@ -448,3 +448,22 @@ TEST(ExecutionOrder, AFramesActionsAndTheClipsItPlacesRunInTheOrderOfTheirTags)
     ScriptedPlayer movie(writer);
     EXPECT_EQ(movie.take(), (Lines{"before", "root", "after"}));
 }
+
+TEST(ExecutionOrder, TheRootsOnLoadRunsOnceAfterItsFirstFrame)
+{
+    sw::SwfWriter writer(6, sw::Rect::pixels(100, 100), 12);
+    defineNamingSprite(writer, 1);
+    placeSprite(writer, 1, 1, "child");
+    sw::ActionAssembler onLoad;
+    onLoad.trace("loaded");
+    sw::ActionAssembler script;
+    script.defineFunction("onLoad", {}, onLoad).trace("root");
+    writer.doAction(script.bytes());
+    writer.showFrame();
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    EXPECT_EQ(movie.take(), (Lines{"child", "root", "loaded"}));
+    movie.run(2);
+    EXPECT_EQ(movie.take(), (Lines{"root"}));
+}
