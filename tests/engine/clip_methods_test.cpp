@@ -467,3 +467,26 @@ TEST(ExecutionOrder, TheRootsOnLoadRunsOnceAfterItsFirstFrame)
     movie.run(2);
     EXPECT_EQ(movie.take(), (Lines{"root"}));
 }
+
+TEST(ClipMethods, PathsFromAClipThatLeftTheStageStartAtTheRoot)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    defineNamingSprite(writer, 1);
+    sw::SpriteWriter leaving;
+    sw::ActionAssembler own;
+    // this.removeMovieClip(); trace(getProperty("marker", _name))
+    callMethodAndPop(own, "this", "removeMovieClip", {});
+    own.push({"marker", 13.0}).op(Op::GetProperty).op(Op::Trace);
+    leaving.doAction(own.bytes());
+    leaving.showFrame();
+    writer.defineSprite(2, leaving);
+    writer.exportAssets({{2, "Leaving"}});
+    placeSprite(writer, 1, 1, "marker");
+    sw::ActionAssembler root;
+    callMethodAndPop(root, "this", "attachMovie", {"Leaving", "gone", 1.0});
+    writer.doAction(root.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    EXPECT_EQ(movie.take(), (Lines{"marker", "marker"}));
+}
