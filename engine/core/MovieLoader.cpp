@@ -132,8 +132,21 @@ void MovieLoader::readTimeline(TagReader& reader, Timeline& timeline, bool root)
     }
     // Commands after the last ShowFrame are never shown, except in a movie with no ShowFrame
     // at all, where they are the only picture there is.
-    if (timeline.frames.empty() && !frame.commands.empty())
+    if (timeline.frames.empty() && !frame.commands.empty()) {
         timeline.frames.push_back(std::move(frame));
+    } else if (root && !timeline.frames.empty() && (!frame.actions.empty() || !frame.initActions.empty())) {
+        // Scripts after the last ShowFrame still run, after the last frame's own actions: its
+        // init actions first, then its DoActions.
+        Frame& last = timeline.frames.back();
+        for (const InitAction& init : frame.initActions) {
+            last.actions.push_back(init.actions);
+            last.actionPositions.push_back(last.commands.size());
+        }
+        for (const Bytes& actions : frame.actions) {
+            last.actions.push_back(actions);
+            last.actionPositions.push_back(last.commands.size());
+        }
+    }
     for (int i = 0; i < timeline.frameCount(); ++i) {
         const std::string& label = timeline.frames[std::size_t(i)].label;
         if (!label.empty())

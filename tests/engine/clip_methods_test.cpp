@@ -490,3 +490,23 @@ TEST(ClipMethods, PathsFromAClipThatLeftTheStageStartAtTheRoot)
     ScriptedPlayer movie(writer);
     EXPECT_EQ(movie.take(), (Lines{"marker", "marker"}));
 }
+
+TEST(ExecutionOrder, ScriptsAfterTheLastShowFrameRunAfterTheLastFrame)
+{
+    sw::SwfWriter writer(6, sw::Rect::pixels(100, 100), 12);
+    defineNamingSprite(writer, 1);
+    sw::ActionAssembler first;
+    first.trace("frame");
+    writer.doAction(first.bytes());
+    writer.showFrame();
+    sw::ActionAssembler trailing;
+    trailing.trace("after");
+    writer.doAction(trailing.bytes());
+    sw::ActionAssembler init;
+    init.trace("init");
+    writer.doInitAction(1, init.bytes());
+
+    ScriptedPlayer movie(writer);
+    // The init action of the part that has no ShowFrame comes before its DoAction.
+    EXPECT_EQ(movie.take(), (Lines{"frame", "init", "after"}));
+}
