@@ -55,6 +55,8 @@ private:
     bool splitPath(std::string_view text, Object*& object, std::string_view& variable);
     Object* resolvePathObject(std::string_view path);
     void setTarget(ScriptTimeline* timeline);
+    // The timeline a tellTarget path names, as SetTarget and SetTarget2 resolve it.
+    ScriptTimeline* resolveTellTarget(std::string_view path);
     const StringCell* constant(std::uint32_t index);
     const StringCell* programString(std::uint32_t index);
     Object* functionTarget();

@@ -28,8 +28,14 @@ void skipActions(Activation& act, int count)
 
 Flow ActionRunner::opGotoFrame(const Action& action)
 {
-    if (m_act.target)
-        m_act.target->gotoFrame(std::get<FrameArg>(action.payload).frame, false);
+    if (!m_act.target)
+        return Flow::Next;
+    // A frame past the end is no jump; the timeline still stops.
+    const int frame = std::get<FrameArg>(action.payload).frame;
+    if (frame >= m_act.target->frameCount())
+        m_act.target->setPlaying(false);
+    else
+        m_act.target->gotoFrame(frame, false);
     return Flow::Next;
 }
 
@@ -115,7 +121,7 @@ Flow ActionRunner::opSetTarget(const Action& action)
         setTarget(m_act.baseTarget);
         return Flow::Next;
     }
-    setTarget(m_vm.resolveTarget(name, m_act.baseTarget));
+    setTarget(resolveTellTarget(name));
     return Flow::Next;
 }
 
@@ -131,8 +137,17 @@ Flow ActionRunner::opSetTarget2()
         setTarget(m_act.baseTarget);
         return Flow::Next;
     }
-    setTarget(m_vm.resolveTarget(path->view(), m_act.baseTarget));
+    setTarget(resolveTellTarget(path->view()));
     return Flow::Next;
+}
+
+ScriptTimeline* ActionRunner::resolveTellTarget(std::string_view path)
+{
+    // Up to SWF 6 a target that names nothing sends the actions to the root of the movie.
+    ScriptTimeline* timeline = m_vm.resolveTarget(path, m_act.baseTarget);
+    if (!timeline && m_vm.swfVersion() <= 6)
+        return m_vm.host().level(0);
+    return timeline;
 }
 
 Flow ActionRunner::opGotoLabel(const Action& action)

@@ -12,6 +12,37 @@
 
 namespace velumo::engine::avm1 {
 
+namespace {
+
+// The method an event calls on the clip after its onClipEvent handlers (SWF 6 and later).
+std::string_view eventMethod(std::uint32_t event)
+{
+    switch (event) {
+    case ClipEventLoad:
+        return "onLoad";
+    case ClipEventEnterFrame:
+        return "onEnterFrame";
+    case ClipEventUnload:
+        return "onUnload";
+    case ClipEventMouseMove:
+        return "onMouseMove";
+    case ClipEventMouseDown:
+        return "onMouseDown";
+    case ClipEventMouseUp:
+        return "onMouseUp";
+    case ClipEventKeyDown:
+        return "onKeyDown";
+    case ClipEventKeyUp:
+        return "onKeyUp";
+    case ClipEventData:
+        return "onData";
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
 Avm1ScriptHost::Avm1ScriptHost(std::uint8_t swfVersion, ScriptLimits limits)
     : m_vm(*this, swfVersion, limits)
 {
@@ -39,6 +70,26 @@ SpriteTimeline* Avm1ScriptHost::timelineFor(SpriteInstance& sprite)
     return made;
 }
 
+namespace {
+
+const DisplayObject* topOf(const DisplayObject& object)
+{
+    const DisplayObject* at = &object;
+    for (int left = 4096; at->parent() && left > 0; --left)
+        at = at->parent();
+    return at;
+}
+
+} // namespace
+
+bool Avm1ScriptHost::reachable(const DisplayObject& object) const
+{
+    if (!m_player)
+        return true;
+    const DisplayObject* top = topOf(object);
+    return top == &m_player->root() || (m_unloading && top == m_unloading);
+}
+
 void Avm1ScriptHost::forgetRemoved()
 {
     for (auto it = m_timelines.begin(); it != m_timelines.end();) {
@@ -59,6 +110,11 @@ void Avm1ScriptHost::run(Player& player, const ScriptEntry& entry)
     DisplayObject* object = entry.timeline.get();
     if (!object || object->kind() != DisplayKind::Sprite)
         return;
+    // A removed clip's unload handlers still see it and what it holds.
+    const bool unload = entry.kind == ScriptEntryKind::ClipEvent && entry.event == ClipEventUnload;
+    const DisplayObject* unloadingBefore = m_unloading;
+    if (unload)
+        m_unloading = topOf(*object);
     SpriteTimeline* timeline = timelineFor(static_cast<SpriteInstance&>(*object));
     switch (entry.kind) {
     case ScriptEntryKind::Frame:
@@ -67,14 +123,43 @@ void Avm1ScriptHost::run(Player& player, const ScriptEntry& entry)
         m_vm.runActions(*timeline, entry.actions);
         break;
     case ScriptEntryKind::ClipEvent:
-        runClipEvent(*timeline, entry.actions, entry.event);
+        if (entry.event == ClipEventConstruct && entry.source.get() == object) {
+            construct(*timeline, entry.actions);
+            break;
+        }
+        runClipActions(*timeline, entry.actions, entry.event);
+        // The event method belongs to the clip the event is for, not to the timeline that
+        // holds a button's handlers.
+        if (entry.source.get() == object && m_vm.swfVersion() >= 6) {
+            std::string_view method = eventMethod(entry.event);
+            if (!method.empty())
+                m_vm.callClipMethod(*timeline, method);
+        }
         break;
     }
+    m_unloading = unloadingBefore;
     m_vm.safePoint();
 }
 
-void Avm1ScriptHost::runClipEvent(SpriteTimeline& timeline, Bytes clipActions, std::uint32_t event)
+void Avm1ScriptHost::construct(SpriteTimeline& timeline, Bytes clipActions)
 {
+    // A class registered for the clip's linkage name: its prototype first, then the clip's
+    // construct handlers, then the constructor.
+    Object* constructor = nullptr;
+    SpriteInstance* sprite = timeline.sprite();
+    if (const std::string* name = sprite && m_player ? m_player->movie().exportName(sprite->characterId()) : nullptr)
+        constructor = m_vm.clipClass(*name);
+    if (constructor)
+        m_vm.applyClipClass(timeline, constructor);
+    runClipActions(timeline, clipActions, ClipEventConstruct);
+    if (constructor)
+        m_vm.constructClip(timeline, constructor);
+}
+
+void Avm1ScriptHost::runClipActions(SpriteTimeline& timeline, Bytes clipActions, std::uint32_t event)
+{
+    if (clipActions.empty())
+        return;
     // CLIPACTIONS: reserved u16, all event flags, then CLIPACTIONRECORDs up to flags of 0.
     // The flags are 16 bits up to SWF 5 and 32 bits after.
     const bool wide = m_vm.swfVersion() >= 6;

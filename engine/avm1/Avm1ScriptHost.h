@@ -30,6 +30,7 @@ public:
     void run(Player& player, const ScriptEntry& entry) override;
     QString callFunction(Player& player, const QString& request) override;
     void hostSetVariable(Player& player, SpriteInstance& timeline, const QString& name, const QString& text) override;
+    bool wantsEventMethods() const override { return true; }
 
     // Where trace() lines go (nowhere unless set).
     void setTraceSink(TraceSink sink) { m_trace = std::move(sink); }
@@ -53,6 +54,9 @@ public:
     // For the timelines: the player whose entry is running, and the adapter of a sprite.
     Player* player() const { return m_player; }
     SpriteTimeline* timelineFor(SpriteInstance& sprite);
+    // Whether scripts still reach the instance: it is on stage, or inside the removed clip
+    // whose unload handlers are running.
+    bool reachable(const DisplayObject& object) const;
     void displayChanged();
     TextFieldRegistry& textFields() { return m_textFields; }
 
@@ -75,13 +79,15 @@ private:
     void mediaStreamStopped(MediaStream* stream) override;
     Object* textFieldObject(ScriptTextField& field) override { return m_textFields.objectFor(field); }
 
-    void runClipEvent(SpriteTimeline& timeline, Bytes clipActions, std::uint32_t event);
+    void runClipActions(SpriteTimeline& timeline, Bytes clipActions, std::uint32_t event);
+    void construct(SpriteTimeline& timeline, Bytes clipActions);
     // Drops the adapters of instances that are gone, telling the interpreter.
     void forgetRemoved();
 
     Player* m_player = nullptr;
     // The streams that play; before m_vm, as its objects tell when they go.
     std::vector<MediaStream*> m_mediaStreams;
+    const DisplayObject* m_unloading = nullptr; // the removed clip whose unload is running
     Interpreter m_vm;
     TextFieldRegistry m_textFields{m_vm, *this};
     std::unordered_map<const SpriteInstance*, std::unique_ptr<SpriteTimeline>> m_timelines;

@@ -64,7 +64,7 @@ std::string_view ClipObject::propertyName(ClipProperty property)
 
 bool ClipObject::getSpecial(Interpreter& vm, const StringCell* key, Value& out)
 {
-    if (!m_timeline)
+    if (!m_timeline || !m_timeline->reachable())
         return false;
     std::string_view name = key->view();
     if (!name.empty() && name[0] == '_') {
@@ -139,7 +139,7 @@ bool ClipObject::getSpecial(Interpreter& vm, const StringCell* key, Value& out)
 
 bool ClipObject::setSpecial(Interpreter& vm, const StringCell* key, Value value)
 {
-    if (!m_timeline)
+    if (!m_timeline || !m_timeline->reachable())
         return false;
     std::string_view name = key->view();
     if (name.empty() || name[0] != '_')
@@ -171,7 +171,7 @@ bool ClipObject::setSpecial(Interpreter& vm, const StringCell* key, Value value)
 
 void ClipObject::specialNames(Interpreter& vm, std::vector<const StringCell*>& out)
 {
-    if (!m_timeline)
+    if (!m_timeline || !m_timeline->reachable())
         return;
     for (const auto& name : m_timeline->childNames())
         out.push_back(vm.heap().intern(name));

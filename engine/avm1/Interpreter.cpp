@@ -363,20 +363,6 @@ bool Interpreter::runningConstructor() const
     return !m_activations.empty() && m_activations.back()->isConstruct;
 }
 
-void Interpreter::registerClass(std::string_view symbol, Object* constructor)
-{
-    if (constructor)
-        m_registeredClasses.insert_or_assign(std::string(symbol), constructor);
-    else if (auto it = m_registeredClasses.find(symbol); it != m_registeredClasses.end())
-        m_registeredClasses.erase(it);
-}
-
-Object* Interpreter::registeredClass(std::string_view symbol) const
-{
-    auto it = m_registeredClasses.find(symbol);
-    return it == m_registeredClasses.end() ? nullptr : it->second;
-}
-
 void Interpreter::addExternalCallback(std::string name, Value instance, Value method)
 {
     m_externalCallbacks.insert_or_assign(std::move(name), ExternalCallback{instance, method});
@@ -409,13 +395,13 @@ void Interpreter::traceRoots(Tracer& tracer) const
         tracer.mark(proto);
     for (const auto& [timeline, clip] : m_clips)
         tracer.mark(clip);
+    for (const auto& [name, constructor] : m_clipClasses)
+        tracer.mark(constructor);
     for (const Value& value : m_stack)
         tracer.mark(value);
     for (const Value& value : m_scratch)
         tracer.mark(value);
     tracer.mark(m_thrown);
-    for (const auto& [symbol, constructor] : m_registeredClasses)
-        tracer.mark(constructor);
     for (const auto& [name, callback] : m_externalCallbacks) {
         tracer.mark(callback.instance);
         tracer.mark(callback.method);

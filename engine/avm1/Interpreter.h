@@ -143,6 +143,17 @@ public:
 
     // --- Clips ------------------------------------------------------------------------------
     ClipObject* clipObject(ScriptTimeline& timeline);
+    // Calls the clip's event method `name` (onLoad, onEnterFrame, ...) when it has one.
+    void callClipMethod(ScriptTimeline& timeline, std::string_view name);
+    // Object.registerClass: the constructor for clips of a linkage name (any case); null
+    // unregisters. A registered clip takes the prototype as it is made and the constructor
+    // runs at its construct event.
+    void registerClipClass(std::string_view linkage, Object* constructor);
+    Object* clipClass(std::string_view linkage) const;
+    // Gives the clip its class's prototype (before its construct handlers run).
+    void applyClipClass(ScriptTimeline& timeline, Object* constructor);
+    // Runs the class's constructor on the clip.
+    void constructClip(ScriptTimeline& timeline, Object* constructor);
     // "_root.a.b", "/a/b", "../c", "_level1": the timeline a target path names from `base`.
     ScriptTimeline* resolveTarget(std::string_view path, ScriptTimeline* base);
     // "_level0.a.b" as targetPath() and _target ("/a/b") spell it.
@@ -182,11 +193,6 @@ public:
     // The host's CallFunction: runs the callback a request names; the XML of its result, or
     // empty when the request names none or does not parse.
     std::string externalCall(std::string_view requestXml);
-
-    // Object.registerClass: the constructor an exported symbol's clips are made with (the
-    // display side asks when it creates one); nullptr when none or after unregistering.
-    void registerClass(std::string_view symbol, Object* constructor);
-    Object* registeredClass(std::string_view symbol) const;
 
     // Keeps a value alive until the outermost action list ends (built-ins holding values
     // across calls into scripts).
@@ -254,9 +260,9 @@ private:
 
     std::vector<std::string> m_stubbed;
     std::vector<std::string> m_reportedStops;
+    std::map<std::string, Object*> m_clipClasses; // by lower-case linkage name
     std::vector<std::pair<Object*, const StringCell*>> m_activeWatches;
     std::unordered_map<Object*, std::vector<Object*>> m_interfaces;
-    std::map<std::string, Object*, std::less<>> m_registeredClasses;
     struct ExternalCallback {
         Value instance;
         Value method;

@@ -302,6 +302,9 @@ ScriptTimeline* Interpreter::resolveTarget(std::string_view path, ScriptTimeline
 {
     if (path.empty())
         return base;
+    // Paths from a clip that left the stage start at the root.
+    if (base && !base->reachable())
+        base = m_host.level(0);
     ScriptTimeline* at = base;
     bool caseSensitive = m_heap.caseSensitive();
     std::size_t i = 0;

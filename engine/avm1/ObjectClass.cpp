@@ -146,15 +146,14 @@ Value unwatch(NativeCall& call)
 
 Value registerClass(NativeCall& call)
 {
-    // (symbol, constructor) registers, (symbol, null) unregisters; anything else but a function
-    // or null as the class is refused.
     if (call.args.size() < 2)
         return Value::boolean(false);
+    // A function registers, null unregisters; anything else is refused.
     Value constructor = call.arg(1);
-    bool isFunction = constructor.isObject() && constructor.asObject()->kind() == ObjectKind::Function;
-    if (!isFunction && !constructor.isNull())
+    const bool function = constructor.isObject() && constructor.asObject()->kind() == ObjectKind::Function;
+    if (!function && !constructor.isNull())
         return Value::boolean(false);
-    call.vm.registerClass(call.vm.toString(call.arg(0))->view(), isFunction ? constructor.asObject() : nullptr);
+    call.vm.registerClipClass(call.vm.toString(call.arg(0))->view(), function ? constructor.asObject() : nullptr);
     return Value::boolean(true);
 }
 

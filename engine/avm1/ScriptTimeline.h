@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -47,6 +48,37 @@ enum class ClipProperty : std::uint8_t {
 };
 constexpr int kClipPropertyCount = 22;
 
+// One call of the drawing API of MovieClip; coordinates and widths in pixels.
+struct DrawCommand {
+    enum class Kind { Clear, LineStyle, NoLine, BeginFill, BeginGradientFill, EndFill, MoveTo, LineTo, CurveTo };
+    Kind kind = Kind::Clear;
+    double x = 0; // MoveTo, LineTo, CurveTo: the point
+    double y = 0;
+    double controlX = 0; // CurveTo
+    double controlY = 0;
+    double thickness = 0; // LineStyle
+    std::uint32_t rgb = 0; // LineStyle, BeginFill
+    double alpha = 100; // 0..100
+    // LineStyle: caps and joints as named ("round", "none", "square"; "round", "bevel",
+    // "miter"), empty for the default.
+    std::string caps;
+    std::string joints;
+    double miterLimit = 3;
+    // BeginGradientFill: the stops and the matrix from the gradient square (-16384..16384
+    // twips) to the clip's pixels (a, b, c, d, tx, ty).
+    bool radial = false;
+    struct Stop {
+        std::uint32_t rgb = 0;
+        double alpha = 100;
+        double ratio = 0; // 0..255
+    };
+    std::vector<Stop> stops;
+    std::array<double, 6> matrix{1, 0, 0, 1, 0, 0};
+    std::string spread; // "pad", "reflect", "repeat"
+    bool linearRgb = false;
+    double focalPoint = 0; // -1..1; radial only
+};
+
 // A clip's matrix (translation in pixels) and colour transform (multipliers as fractions,
 // offsets in colour units), as Color and flash.geom.Transform read and write them.
 struct ClipTransform {
@@ -62,6 +94,8 @@ class ScriptTimeline {
 public:
     virtual ~ScriptTimeline() = default;
 
+    // Whether scripts still reach the timeline; a removed one reads as a stale clip.
+    virtual bool reachable() const { return true; }
     virtual ScriptTimeline* parent() = 0;
     // The child sprite with this instance name (the first in depth order), or nullptr.
     virtual ScriptTimeline* child(std::string_view name, bool caseSensitive) = 0;
@@ -91,9 +125,42 @@ public:
     virtual std::optional<ClipTransform> clipTransform() const { return std::nullopt; }
     virtual void setClipTransform(const ClipTransform& /*transform*/) { }
 
-    // duplicateMovieClip / removeMovieClip; nullptr and false where unsupported.
+    // The display-list changes of MovieClip, with depths as scripts count them; nullptr and
+    // false where refused (a depth out of range, an unknown linkage name).
     virtual ScriptTimeline* duplicate(std::string_view /*name*/, int /*depth*/) { return nullptr; }
     virtual bool remove() { return false; }
+    virtual ScriptTimeline* attachMovie(std::string_view /*linkage*/, std::string_view /*name*/, int /*depth*/)
+    {
+        return nullptr;
+    }
+    virtual ScriptTimeline* createEmptyClip(std::string_view /*name*/, int /*depth*/) { return nullptr; }
+    virtual bool swapDepths(int /*depth*/) { return false; }
+    // The child sprite at a depth; `found` tells whether any instance is there.
+    virtual ScriptTimeline* instanceAtDepth(int /*depth*/, bool& found)
+    {
+        found = false;
+        return nullptr;
+    }
+    // One above the highest depth in use, and at least 0.
+    virtual int nextHighestDepth() const { return 0; }
+
+    // Geometry in pixels. The bounds of what the clip draws in the coordinates of `space`
+    // (nullptr: the clip's own); nullopt when it draws nothing.
+    struct Bounds {
+        double xMin = 0;
+        double yMin = 0;
+        double xMax = 0;
+        double yMax = 0;
+    };
+    virtual std::optional<Bounds> bounds(ScriptTimeline* /*space*/) { return std::nullopt; }
+    // A point between the clip's coordinates and the stage's.
+    virtual void localToGlobal(double& /*x*/, double& /*y*/) { }
+    virtual void globalToLocal(double& /*x*/, double& /*y*/) { }
+    // Whether a point in the root's coordinates touches the clip: its bounds, or its shapes
+    // with `shapeFlag`.
+    virtual bool hitTestPoint(double /*x*/, double /*y*/, bool /*shapeFlag*/) { return false; }
+    // The drawing API.
+    virtual void draw(const DrawCommand& /*command*/) { }
 
     // The characters of the static texts placed on this timeline, in depth order (UTF-8).
     virtual std::string staticText() { return {}; }

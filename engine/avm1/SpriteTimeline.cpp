@@ -1,12 +1,15 @@
 #include "engine/avm1/SpriteTimeline.h"
 
 #include "engine/avm1/Avm1ScriptHost.h"
+#include "engine/core/InstanceGeometry.h"
 #include "engine/core/Player.h"
 #include "engine/core/SpriteInstance.h"
 #include "engine/core/VideoInstance.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace velumo::engine::avm1 {
@@ -34,7 +37,12 @@ SpriteTimeline::SpriteTimeline(Avm1ScriptHost& host, SpriteInstance& sprite)
 
 SpriteInstance* SpriteTimeline::sprite() const
 {
-    return static_cast<SpriteInstance*>(m_ref.get());
+    auto* self = static_cast<SpriteInstance*>(m_ref.get());
+    // A clip taken off the stage is gone for scripts at once, except to its own unload
+    // handlers, which run while the player still holds it.
+    if (self && !m_host.reachable(*self))
+        return nullptr;
+    return self;
 }
 
 ScriptTimeline* SpriteTimeline::parent()
@@ -177,8 +185,16 @@ double SpriteTimeline::property(ClipProperty property) const
         return 1;
     case ClipProperty::SoundBufTime:
         return 5;
+    case ClipProperty::Width:
+    case ClipProperty::Height: {
+        // What the clip draws, in its parent's coordinates.
+        auto box = contentBounds(*self, m.toQTransform());
+        if (!box)
+            return 0;
+        return (property == ClipProperty::Width ? box->width() : box->height()) / kTwips;
+    }
     default:
-        // FIXME: _width, _height and the mouse need the instance's bounds and the pointer.
+        // FIXME: the mouse position needs the pointer.
         return 0;
     }
 }
@@ -222,8 +238,271 @@ void SpriteTimeline::setProperty(ClipProperty property, double value)
     case ClipProperty::Visible:
         p.visible = value != 0;
         break;
+    case ClipProperty::Width:
+    case ClipProperty::Height: {
+        // A new size scales the clip along that axis; a clip that draws nothing keeps its scale.
+        auto box = contentBounds(*self, QTransform());
+        const double extent = box ? (property == ClipProperty::Width ? box->width() : box->height()) : 0;
+        if (extent <= 0)
+            return;
+        const double scale = value * kTwips / extent;
+        if (property == ClipProperty::Width) {
+            m.a = std::cos(rotation) * scale;
+            m.b = std::sin(rotation) * scale;
+        } else {
+            m.c = -std::sin(rotation) * scale;
+            m.d = std::cos(rotation) * scale;
+        }
+        break;
+    }
     default:
         return;
+    }
+    m_host.displayChanged();
+}
+
+ScriptTimeline* SpriteTimeline::timelineOf(DisplayObject* object)
+{
+    if (!object || object->kind() != DisplayKind::Sprite)
+        return nullptr;
+    return m_host.timelineFor(static_cast<SpriteInstance&>(*object));
+}
+
+ScriptTimeline* SpriteTimeline::duplicate(std::string_view name, int depth)
+{
+    SpriteInstance* self = sprite();
+    Player* player = m_host.player();
+    DisplayObject* up = self ? self->parent() : nullptr;
+    if (!up || up->kind() != DisplayKind::Sprite || !player)
+        return nullptr;
+    auto& parent = static_cast<SpriteInstance&>(*up);
+    const long long target = (long long)depth + SpriteInstance::ScriptDepthBase;
+    if (target < SpriteInstance::MinScriptedDepth || target > SpriteInstance::MaxScriptedDepth)
+        return nullptr;
+    DisplayObject* made = player->changeDisplayList(
+        [&](PlayContext& play) { return parent.duplicateChild(play, *self, int(target), std::string(name)); });
+    return timelineOf(made);
+}
+
+bool SpriteTimeline::remove()
+{
+    SpriteInstance* self = sprite();
+    Player* player = m_host.player();
+    DisplayObject* up = self ? self->parent() : nullptr;
+    // Only instances at the depths scripts use can be removed; the timeline's own stay.
+    if (!up || up->kind() != DisplayKind::Sprite || !player || self->depth() < SpriteInstance::ScriptDepthBase
+        || self->depth() > SpriteInstance::MaxRemovableDepth)
+        return false;
+    auto& parent = static_cast<SpriteInstance&>(*up);
+    const int depth = self->depth();
+    player->changeDisplayList([&](PlayContext& play) {
+        parent.unloadChild(play, depth);
+        return true;
+    });
+    return true;
+}
+
+ScriptTimeline* SpriteTimeline::attachMovie(std::string_view linkage, std::string_view name, int depth)
+{
+    SpriteInstance* self = sprite();
+    Player* player = m_host.player();
+    if (!self || !player)
+        return nullptr;
+    auto exported = player->movie().exported(linkage);
+    const long long target = (long long)depth + SpriteInstance::ScriptDepthBase;
+    if (!exported || target < SpriteInstance::MinScriptedDepth || target > SpriteInstance::MaxScriptedDepth)
+        return nullptr;
+    DisplayObject* made = player->changeDisplayList([&](PlayContext& play) {
+        return self->attach(play, exported->id, exported->version, int(target), std::string(name));
+    });
+    return timelineOf(made);
+}
+
+ScriptTimeline* SpriteTimeline::createEmptyClip(std::string_view name, int depth)
+{
+    SpriteInstance* self = sprite();
+    Player* player = m_host.player();
+    const long long target = (long long)depth + SpriteInstance::ScriptDepthBase;
+    if (!self || !player || target < SpriteInstance::MinScriptedDepth || target > SpriteInstance::MaxScriptedDepth)
+        return nullptr;
+    DisplayObject* made = player->changeDisplayList(
+        [&](PlayContext& play) { return self->attachEmpty(play, int(target), std::string(name)); });
+    return timelineOf(made);
+}
+
+bool SpriteTimeline::swapDepths(int depth)
+{
+    SpriteInstance* self = sprite();
+    DisplayObject* up = self ? self->parent() : nullptr;
+    if (!up || up->kind() != DisplayKind::Sprite)
+        return false;
+    const long long target = (long long)depth + SpriteInstance::ScriptDepthBase;
+    if (target < 0 || target > SpriteInstance::MaxScriptedDepth)
+        return false;
+    const bool moved = static_cast<SpriteInstance&>(*up).swapChildDepths(self->depth(), int(target));
+    if (moved)
+        m_host.displayChanged();
+    return moved;
+}
+
+ScriptTimeline* SpriteTimeline::instanceAtDepth(int depth, bool& found)
+{
+    SpriteInstance* self = sprite();
+    const long long target = (long long)depth + SpriteInstance::ScriptDepthBase;
+    DisplayObject* object
+        = self && target >= INT32_MIN && target <= INT32_MAX ? self->children().at(int(target)) : nullptr;
+    found = object != nullptr;
+    return timelineOf(object);
+}
+
+int SpriteTimeline::nextHighestDepth() const
+{
+    SpriteInstance* self = sprite();
+    if (!self || self->children().empty())
+        return 0;
+    const int highest = self->children().objects().rbegin()->first - SpriteInstance::ScriptDepthBase;
+    return std::max(0, highest + 1);
+}
+
+std::optional<ScriptTimeline::Bounds> SpriteTimeline::bounds(ScriptTimeline* space)
+{
+    SpriteInstance* self = sprite();
+    if (!self)
+        return std::nullopt;
+    QTransform toSpace;
+    if (space && space != this) {
+        auto* other = static_cast<SpriteTimeline*>(space)->sprite();
+        if (!other)
+            return std::nullopt;
+        bool invertible = false;
+        const QTransform fromStage = stageTransform(*other).inverted(&invertible);
+        if (!invertible)
+            return std::nullopt;
+        toSpace = stageTransform(*self) * fromStage;
+    }
+    auto box = contentBounds(*self, toSpace);
+    if (!box)
+        return std::nullopt;
+    return Bounds{box->left() / kTwips, box->top() / kTwips, box->right() / kTwips, box->bottom() / kTwips};
+}
+
+void SpriteTimeline::localToGlobal(double& x, double& y)
+{
+    SpriteInstance* self = sprite();
+    if (!self)
+        return;
+    // The result is in whole twips, as the reference gives it.
+    const QPointF point = stageTransform(*self).map(QPointF(x * kTwips, y * kTwips));
+    x = std::round(point.x()) / kTwips;
+    y = std::round(point.y()) / kTwips;
+}
+
+void SpriteTimeline::globalToLocal(double& x, double& y)
+{
+    SpriteInstance* self = sprite();
+    bool invertible = false;
+    const QTransform inverse = self ? stageTransform(*self).inverted(&invertible) : QTransform();
+    if (!invertible)
+        return;
+    const QPointF point = inverse.map(QPointF(x * kTwips, y * kTwips));
+    x = std::round(point.x()) / kTwips;
+    y = std::round(point.y()) / kTwips;
+}
+
+bool SpriteTimeline::hitTestPoint(double x, double y, bool shapeFlag)
+{
+    SpriteInstance* self = sprite();
+    if (!self)
+        return false;
+    const QPointF point(x * kTwips, y * kTwips);
+    // The point is in the root's coordinates.
+    if (shapeFlag)
+        return shapeHit(*self, point);
+    auto box = contentBounds(*self, rootTransform(*self));
+    return box && box->contains(point);
+}
+
+} // namespace velumo::engine::avm1
+
+namespace velumo::engine::avm1 {
+
+namespace {
+
+Rgba colorOf(std::uint32_t rgb, double alpha)
+{
+    const auto a = std::uint8_t(std::clamp(std::round(alpha * 2.55), 0.0, 255.0));
+    return Rgba{std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb), a};
+}
+
+} // namespace
+
+void SpriteTimeline::draw(const DrawCommand& command)
+{
+    SpriteInstance* self = sprite();
+    if (!self)
+        return;
+    Drawing& drawing = self->drawing();
+    const auto twips = [](double x, double y) { return QPointF(x * kTwips, y * kTwips); };
+    switch (command.kind) {
+    case DrawCommand::Kind::Clear:
+        drawing.clear();
+        break;
+    case DrawCommand::Kind::NoLine:
+        drawing.lineStyle(std::nullopt);
+        break;
+    case DrawCommand::Kind::LineStyle: {
+        LineStyle style;
+        style.width = std::uint16_t(std::clamp(command.thickness, 0.0, 255.0) * kTwips);
+        style.color = colorOf(command.rgb, command.alpha);
+        const LineStyle::Cap cap = command.caps == "none" ? LineStyle::Cap::None
+            : command.caps == "square"                    ? LineStyle::Cap::Square
+                                                          : LineStyle::Cap::Round;
+        style.startCap = style.endCap = cap;
+        style.join = command.joints == "miter" ? LineStyle::Join::Miter
+            : command.joints == "bevel"        ? LineStyle::Join::Bevel
+                                               : LineStyle::Join::Round;
+        style.miterLimit = command.miterLimit;
+        drawing.lineStyle(style);
+        break;
+    }
+    case DrawCommand::Kind::BeginFill: {
+        FillStyle style;
+        style.color = colorOf(command.rgb, command.alpha);
+        drawing.beginFill(style);
+        break;
+    }
+    case DrawCommand::Kind::BeginGradientFill: {
+        FillStyle style;
+        style.type = command.radial ? FillStyle::Type::RadialGradient : FillStyle::Type::LinearGradient;
+        if (command.radial && command.focalPoint != 0) {
+            style.type = FillStyle::Type::FocalGradient;
+            style.gradient.focalPoint = command.focalPoint;
+        }
+        style.gradient.spread = command.spread == "reflect" ? Gradient::Spread::Reflect
+            : command.spread == "repeat"                    ? Gradient::Spread::Repeat
+                                                            : Gradient::Spread::Pad;
+        if (command.linearRgb)
+            style.gradient.interpolation = Gradient::Interpolation::LinearRgb;
+        for (const DrawCommand::Stop& stop : command.stops)
+            style.gradient.stops.push_back(
+                GradientStop{std::uint8_t(std::clamp(stop.ratio, 0.0, 255.0)), colorOf(stop.rgb, stop.alpha)});
+        const auto& m = command.matrix;
+        style.matrix = Matrix{m[0], m[1], m[2], m[3], m[4] * kTwips, m[5] * kTwips};
+        drawing.beginFill(style);
+        break;
+    }
+    case DrawCommand::Kind::EndFill:
+        drawing.endFill();
+        break;
+    case DrawCommand::Kind::MoveTo:
+        drawing.moveTo(twips(command.x, command.y));
+        break;
+    case DrawCommand::Kind::LineTo:
+        drawing.lineTo(twips(command.x, command.y));
+        break;
+    case DrawCommand::Kind::CurveTo:
+        drawing.curveTo(twips(command.controlX, command.controlY), twips(command.x, command.y));
+        break;
     }
     m_host.displayChanged();
 }

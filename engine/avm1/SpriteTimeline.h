@@ -22,6 +22,7 @@ public:
     SpriteInstance* sprite() const;
     bool alive() const { return m_ref.alive(); }
 
+    bool reachable() const override { return sprite() != nullptr; }
     ScriptTimeline* parent() override;
     ScriptTimeline* child(std::string_view name, bool caseSensitive) override;
     std::shared_ptr<VideoSurface> video(std::string_view name, bool caseSensitive) override;
@@ -47,7 +48,23 @@ public:
     ScriptTextField* createTextField(
         std::string_view name, int depth, double x, double y, double width, double height) override;
 
+    ScriptTimeline* duplicate(std::string_view name, int depth) override;
+    bool remove() override;
+    ScriptTimeline* attachMovie(std::string_view linkage, std::string_view name, int depth) override;
+    ScriptTimeline* createEmptyClip(std::string_view name, int depth) override;
+    bool swapDepths(int depth) override;
+    ScriptTimeline* instanceAtDepth(int depth, bool& found) override;
+    int nextHighestDepth() const override;
+
+    std::optional<Bounds> bounds(ScriptTimeline* space) override;
+    void localToGlobal(double& x, double& y) override;
+    void globalToLocal(double& x, double& y) override;
+    bool hitTestPoint(double x, double y, bool shapeFlag) override;
+    void draw(const DrawCommand& command) override;
+
 private:
+    ScriptTimeline* timelineOf(DisplayObject* object);
+
     Avm1ScriptHost& m_host;
     InstanceRef m_ref;
 };

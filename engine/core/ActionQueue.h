@@ -3,6 +3,7 @@
 #include "engine/audio/SoundFormat.h"
 #include "engine/core/DisplayObject.h"
 
+#include <array>
 #include <cstdint>
 #include <variant>
 #include <vector>
@@ -92,25 +93,52 @@ using QueueEntry = std::variant<ScriptEntry, SoundStartEntry, StreamStartEntry, 
 // queue runs (a goto's target frame) go to the end and run in the same pass.
 class ActionQueue {
 public:
+    // Lanes that run before every entry of the queue not yet taken, each emptied before the
+    // next: the init actions of the frames reached, the unload events of clips removed in the
+    // step, then the initialize and the construct events of clips placed in it.
+    enum class Lane { InitAction, Unload, Initialize, Construct };
+    static constexpr std::size_t LaneCount = 4;
+    // Where the lanes and the queue end now, so that a clip's entries can go in front of those
+    // its own first frame adds.
+    struct Marks {
+        std::size_t main = 0;
+        std::size_t initialize = 0;
+        std::size_t construct = 0;
+    };
+    Marks marks() const { return {m_entries.size(), lane(Lane::Initialize).size(), lane(Lane::Construct).size()}; }
+    void insertInLane(Lane lane, std::size_t at, QueueEntry entry);
+    void pushToLane(Lane lane, QueueEntry entry);
+
     void push(QueueEntry entry) { m_entries.push_back(std::move(entry)); }
     std::size_t size() const { return m_entries.size(); }
-    bool pending() const { return m_next < m_entries.size(); }
+    bool pending() const;
     // Moves the entries from `from` to the end in front of those from `mark` on: a timeline's
     // children that were on stage before its frame ran come before the timeline itself.
     void moveBefore(std::size_t mark, std::size_t from);
     // Puts `entries` in front of everything not yet taken.
     void pushFront(std::vector<QueueEntry> entries);
-    QueueEntry take() { return std::move(m_entries[m_next++]); }
+    QueueEntry take();
     void clear()
     {
         m_entries.clear();
         m_next = 0;
+        for (std::size_t i = 0; i < LaneCount; ++i) {
+            m_lanes[i].clear();
+            m_laneNext[i] = 0;
+        }
     }
     const std::vector<QueueEntry>& entries() const { return m_entries; }
 
 private:
     std::vector<QueueEntry> m_entries;
     std::size_t m_next = 0;
+    const std::vector<QueueEntry>& lane(Lane lane) const { return m_lanes[std::size_t(lane)]; }
+
+    std::array<std::vector<QueueEntry>, LaneCount> m_lanes;
+    std::array<std::size_t, LaneCount> m_laneNext{};
 };
+
+// The event flags a CLIPACTIONS record holds for all its handlers (16 bits up to SWF 5).
+std::uint32_t clipEventFlags(Bytes clipActions, int swfVersion);
 
 } // namespace velumo::engine

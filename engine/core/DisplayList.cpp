@@ -26,6 +26,28 @@ void DisplayList::remove(int depth)
     m_objects.erase(depth);
 }
 
+std::unique_ptr<DisplayObject> DisplayList::take(int depth)
+{
+    auto it = m_objects.find(depth);
+    if (it == m_objects.end())
+        return nullptr;
+    std::unique_ptr<DisplayObject> object = std::move(it->second);
+    m_objects.erase(it);
+    return object;
+}
+
+void DisplayList::swap(int from, int to)
+{
+    if (from == to)
+        return;
+    std::unique_ptr<DisplayObject> moving = take(from);
+    std::unique_ptr<DisplayObject> other = take(to);
+    if (other)
+        set(from, std::move(other));
+    if (moving)
+        set(to, std::move(moving));
+}
+
 bool DisplayList::cloneInto(DisplayList& target) const
 {
     target.clear();

@@ -25,6 +25,10 @@ public:
     // Puts `object` at `depth`, replacing whatever was there.
     DisplayObject* set(int depth, std::unique_ptr<DisplayObject> object);
     void remove(int depth);
+    // Takes the instance at `depth` off the list; null when the depth is free.
+    std::unique_ptr<DisplayObject> take(int depth);
+    // Moves the instance at `from` to `to`, swapping it with whatever is there.
+    void swap(int from, int to);
     void clear() { m_objects.clear(); }
     bool empty() const { return m_objects.empty(); }
     std::size_t size() const { return m_objects.size(); }

@@ -56,6 +56,7 @@ bool DisplayObject::copyBaseTo(DisplayObject& other) const
     other.m_dictionaryVersion = m_dictionaryVersion;
     other.m_bornTick = m_bornTick;
     other.m_clipActions = m_clipActions;
+    other.m_scripted = m_scripted;
     return true;
 }
 

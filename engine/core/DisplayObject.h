@@ -112,6 +112,11 @@ public:
     // Counts the instance against the player's instance budget, released on destruction.
     void charge(MemoryBudget* budget) { m_budget = budget; }
 
+    // Made or moved by a script (attachMovie, duplicateMovieClip, swapDepths): the timeline's
+    // commands no longer place, move or remove it.
+    bool scripted() const { return m_scripted; }
+    void setScripted(bool scripted) { m_scripted = scripted; }
+
 protected:
     // Copies the state every kind shares into a fresh clone and charges the clone to the same
     // budget; false when the budget refuses it.
@@ -128,6 +133,7 @@ private:
     DictionaryVersion m_dictionaryVersion = 0;
     std::uint64_t m_bornTick = 0;
     MemoryBudget* m_budget = nullptr;
+    bool m_scripted = false;
     DisplayObject* m_parent = nullptr;
     Bytes m_clipActions;
     mutable std::shared_ptr<const void> m_alive; // made on the first ref()

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QString>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 
@@ -47,6 +48,23 @@ Result<std::shared_ptr<const Movie>> Movie::loadFile(const QString& path, const 
         return error;
     }
     return load(Bytes(data.value()), limits);
+}
+
+std::optional<Movie::Export> Movie::exported(std::string_view name) const
+{
+    std::string key(name);
+    for (char& c : key)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    auto it = m_exports.find(key);
+    if (it == m_exports.end())
+        return std::nullopt;
+    return it->second;
+}
+
+const std::string* Movie::exportName(std::uint16_t id) const
+{
+    auto it = m_exportNames.find(id);
+    return it == m_exportNames.end() ? nullptr : &it->second;
 }
 
 double Movie::frameRate() const

@@ -8,7 +8,9 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QString;
@@ -47,6 +49,16 @@ public:
     // FileAttributes' UseNetwork bit: a local movie's scripts may reach the network, not files.
     bool useNetwork() const { return m_useNetwork; }
 
+    // A character ExportAssets named, for attachMovie: its id and the point of the tag stream
+    // the name was given at. Names ignore case.
+    struct Export {
+        std::uint16_t id = 0;
+        DictionaryVersion version = 0;
+    };
+    std::optional<Export> exported(std::string_view name) const;
+    // The name ExportAssets gave the character `id` (the last one), or null.
+    const std::string* exportName(std::uint16_t id) const;
+
     Rgba backgroundColor() const { return m_background; }
     // Frames per second for playback: the header's rate, with 0 read as 12 as old players do.
     double frameRate() const;
@@ -71,6 +83,8 @@ private:
     Timeline m_timeline;
     LoadStats m_stats;
     std::vector<InitAction> m_initActions;
+    std::map<std::string, Export> m_exports; // by lower-case name
+    std::map<std::uint16_t, std::string> m_exportNames; // as given, by character id
     bool m_hasScripts = false;
     bool m_useNetwork = false;
     Rgba m_background{255, 255, 255, 255};

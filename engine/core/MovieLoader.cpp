@@ -11,6 +11,9 @@
 #include "engine/text/TextTags.h"
 #include "engine/video/VideoTags.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace velumo::engine {
 
 namespace {
@@ -129,8 +132,21 @@ void MovieLoader::readTimeline(TagReader& reader, Timeline& timeline, bool root)
     }
     // Commands after the last ShowFrame are never shown, except in a movie with no ShowFrame
     // at all, where they are the only picture there is.
-    if (timeline.frames.empty() && !frame.commands.empty())
+    if (timeline.frames.empty() && !frame.commands.empty()) {
         timeline.frames.push_back(std::move(frame));
+    } else if (root && !timeline.frames.empty() && (!frame.actions.empty() || !frame.initActions.empty())) {
+        // Scripts after the last ShowFrame still run, after the last frame's own actions: its
+        // init actions first, then its DoActions.
+        Frame& last = timeline.frames.back();
+        for (const InitAction& init : frame.initActions) {
+            last.actions.push_back(init.actions);
+            last.actionPositions.push_back(last.commands.size());
+        }
+        for (const Bytes& actions : frame.actions) {
+            last.actions.push_back(actions);
+            last.actionPositions.push_back(last.commands.size());
+        }
+    }
     for (int i = 0; i < timeline.frameCount(); ++i) {
         const std::string& label = timeline.frames[std::size_t(i)].label;
         if (!label.empty())
@@ -178,8 +194,10 @@ bool MovieLoader::control(const Tag& tag, Frame& frame, Timeline& timeline, bool
         return true;
     case TagDoAction:
         m_movie.m_hasScripts = true;
-        if (charge(sizeof(Bytes)))
+        if (charge(sizeof(Bytes) + sizeof(std::size_t))) {
             frame.actions.push_back(tag.body);
+            frame.actionPositions.push_back(frame.commands.size());
+        }
         return true;
     case TagDoInitAction: {
         if (!root)
@@ -333,6 +351,26 @@ void MovieLoader::define(const Tag& tag)
         auto def = std::make_shared<VideoStreamDef>(video->info);
         m_videoStreams[video->id] = def;
         m_movie.m_dictionary.add(video->id, std::move(def));
+        return;
+    }
+    case TagExportAssets: {
+        // ExportAssets: a count, then (character id, NUL-terminated name) pairs.
+        ByteReader r = tag.reader();
+        auto count = r.u16();
+        for (int i = 0; count && i < *count; ++i) {
+            auto id = r.u16();
+            if (!id)
+                break;
+            auto name = r.cString();
+            if (!name)
+                break;
+            std::string key = *name;
+            std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+            if (charge(sizeof(Movie::Export) + 2 * key.size())) {
+                m_movie.m_exports[key] = Movie::Export{*id, m_movie.m_dictionary.version()};
+                m_movie.m_exportNames[*id] = *name;
+            }
+        }
         return;
     }
     case TagDefineBinaryData: {

@@ -206,6 +206,9 @@ PlayContext Player::context(bool seeking)
 {
     PlayContext play{*m_movie, m_instances, m_root.get(), &m_queue, m_scripts, m_audio, m_video, &m_nextStreamId};
     play.seeking = seeking;
+    play.removed = &m_removed;
+    play.nextInstanceName = &m_nextInstanceName;
+    play.nextSerial = &m_nextSerial;
     play.tick = m_tick;
     play.workLeft = m_movie->limits().maxWorkPerStep;
     return play;
@@ -217,6 +220,11 @@ void Player::restart(bool seeking)
     PlayContext play = context(seeking);
     m_root->setBornTick(m_tick);
     m_root->start(play);
+    // The root's load event (its onLoad) comes once, after everything its first frame queued.
+    if (!seeking && !m_rootLoaded && play.runsScripts() && play.wantsEvent(false)) {
+        m_queue.push(ScriptEntry{ScriptEntryKind::ClipEvent, m_root->ref(), m_root->ref(), {}, -1, 0, ClipEventLoad});
+        m_rootLoaded = true;
+    }
     updateButtons(play);
     if (!seeking)
         queueInitActions();
@@ -246,7 +254,7 @@ void Player::runOne(std::size_t* jumpWorkLeft, bool seeking, std::vector<Instanc
     if (jumpWorkLeft)
         play.workLeft = std::min(play.workLeft, *jumpWorkLeft);
     const std::size_t workBefore = play.workLeft;
-    m_root->advance(play);
+    advanceTimelines(play);
     updateButtons(play);
     if (play.changed)
         ++m_pictureVersion;
@@ -261,6 +269,42 @@ void Player::runOne(std::size_t* jumpWorkLeft, bool seeking, std::vector<Instanc
         queueInitActions();
     dispatch();
     keepKeyedState();
+}
+
+void Player::advanceTimelines(PlayContext& play)
+{
+    // The execution list: every timeline on stage made before this tick, those inside the
+    // states of buttons too. A timeline that a script or a frame removes on the way does not run.
+    std::vector<SpriteInstance*> sprites;
+    const int maxDepth = m_movie->limits().maxSpriteNesting + 2;
+    const std::function<void(const DisplayList&, int)> collect = [&](const DisplayList& list, int depthLeft) {
+        if (depthLeft <= 0)
+            return;
+        for (const auto& [depth, child] : list) {
+            if (child->bornTick() == play.tick)
+                continue;
+            if (child->kind() == DisplayKind::Sprite) {
+                auto& sprite = static_cast<SpriteInstance&>(*child);
+                sprites.push_back(&sprite);
+                collect(sprite.children(), depthLeft - 1);
+            } else if (child->kind() == DisplayKind::Button) {
+                collect(static_cast<ButtonInstance&>(*child).children(), depthLeft - 1);
+            }
+        }
+    };
+    sprites.push_back(m_root.get());
+    collect(m_root->children(), maxDepth);
+    std::stable_sort(sprites.begin(), sprites.end(),
+        [](const SpriteInstance* a, const SpriteInstance* b) { return a->serial() > b->serial(); });
+    std::vector<InstanceRef> order;
+    order.reserve(sprites.size());
+    for (SpriteInstance* sprite : sprites)
+        order.push_back(sprite->ref());
+    for (const InstanceRef& ref : order) {
+        auto* sprite = static_cast<SpriteInstance*>(ref.get());
+        if (sprite && (sprite == m_root.get() || onStage(*sprite)))
+            sprite->advanceSelf(play);
+    }
 }
 
 void Player::queueLoadEvents(const std::vector<InstanceRef>& made)
@@ -292,16 +336,21 @@ void Player::queueInitActions()
             entries.push_back(ScriptEntry{ScriptEntryKind::Init, m_root->ref(), {}, init.actions, f, init.spriteId});
     }
     m_initScanned = frame;
-    if (m_scripts && !entries.empty())
-        m_queue.pushFront(std::move(entries));
+    // They run before everything else the step queued, the events of clips placed included.
+    if (m_scripts) {
+        for (QueueEntry& entry : entries)
+            m_queue.pushToLane(ActionQueue::Lane::InitAction, std::move(entry));
+    }
 }
 
 void Player::dispatch()
 {
     // Entries a script adds (its gotos) run in the pass that is going on.
     if (m_dispatching || (!m_queue.pending() && m_streams.empty())) {
-        if (!m_dispatching)
+        if (!m_dispatching) {
             m_queue.clear();
+            m_removed.clear();
+        }
         return;
     }
     m_dispatching = true;
@@ -309,8 +358,11 @@ void Player::dispatch()
     while (m_queue.pending() && budget-- > 0) {
         QueueEntry entry = m_queue.take();
         if (auto* script = std::get_if<ScriptEntry>(&entry)) {
-            // A timeline removed after its actions were queued runs none of them.
-            if (m_scripts && script->timeline.alive()) {
+            // A timeline removed after its actions were queued runs none of them, except the
+            // unload events its removal queued.
+            DisplayObject* scope = script->timeline.get();
+            const bool unload = script->kind == ScriptEntryKind::ClipEvent && script->event == ClipEventUnload;
+            if (m_scripts && scope && (unload || onStage(*scope))) {
                 m_scriptsRan = true;
                 m_scripts->run(*this, *script);
             }
@@ -326,7 +378,10 @@ void Player::dispatch()
                 m_audio->streamStart(stream->stream, *stream->info, stream->frame);
             }
         } else if (auto* block = std::get_if<StreamBlockEntry>(&entry)) {
-            if (m_streams.count(block->stream))
+            // A timeline removed later in the same step plays none of the blocks it queued.
+            auto stream = m_streams.find(block->stream);
+            DisplayObject* owner = stream == m_streams.end() ? nullptr : stream->second.get();
+            if (owner && onStage(*owner))
                 m_audio->streamBlock(block->stream, block->frame, block->block);
         } else if (auto* stop = std::get_if<StreamStopEntry>(&entry)) {
             if (m_streams.erase(stop->stream))
@@ -334,6 +389,7 @@ void Player::dispatch()
         }
     }
     m_queue.clear();
+    m_removed.clear();
     // A timeline that left the stage takes its stream sound with it.
     for (auto it = m_streams.begin(); it != m_streams.end();) {
         if (it->second.alive()) {
@@ -345,6 +401,15 @@ void Player::dispatch()
         it = m_streams.erase(it);
     }
     m_dispatching = false;
+}
+
+bool Player::onStage(const DisplayObject& object) const
+{
+    int depthLeft = m_movie->limits().maxSpriteNesting + 4;
+    const DisplayObject* at = &object;
+    while (at->parent() && depthLeft-- > 0)
+        at = at->parent();
+    return at == m_root.get();
 }
 
 void Player::stopStreams()

@@ -5,6 +5,7 @@
 #include "engine/core/FrameClock.h"
 #include "engine/core/HostBridge.h"
 #include "engine/core/Movie.h"
+#include "engine/core/PlayContext.h"
 #include "engine/core/SpriteInstance.h"
 #include "engine/core/VariablePath.h"
 #include "engine/shape/GradientCache.h"
@@ -19,7 +20,6 @@
 namespace velumo::engine {
 
 class ButtonInstance;
-struct PlayContext;
 
 // Where a player hands its work; each may be null and must outlive the player.
 struct PlayerBackends {
@@ -91,6 +91,18 @@ public:
 
     // For scripts: a goto on any timeline; the target frame's actions join the running queue.
     void gotoTimelineFrame(SpriteInstance& timeline, int frame);
+    // For scripts: a change to `timeline`'s display list (attachMovie and its kin) made through
+    // a context of this step, whose actions and events join the running queue.
+    template <typename Change> auto changeDisplayList(Change&& change)
+    {
+        ++m_tick;
+        PlayContext play = context();
+        auto result = change(play);
+        if (play.changed)
+            ++m_pictureVersion;
+        dispatch();
+        return result;
+    }
 
     // Mouse input in stage twips. Each returns whether the picture changed.
     bool mouseMove(QPointF stageTwips);
@@ -124,9 +136,14 @@ private:
         std::size_t* jumpWorkLeft = nullptr, bool seeking = false, std::vector<InstanceRef>* seekBorn = nullptr);
     // Hands the queued entries to the backends, then ends the streams of timelines now gone.
     void dispatch();
+    // One frame of every timeline on stage, newest first, the root last; buttons move the
+    // timelines inside their states.
+    void advanceTimelines(PlayContext& play);
     void queueInitActions();
     void queueLoadEvents(const std::vector<InstanceRef>& made);
     void stopStreams();
+    // Whether the instance is on the root's display list (not taken off it by a removal).
+    bool onStage(const DisplayObject& object) const;
     void keepKeyedState();
     bool updateButtons(PlayContext& context);
     ButtonInstance* buttonAt(QPointF stageTwips) const;
@@ -153,9 +170,14 @@ private:
 
     ActionQueue m_queue;
     bool m_dispatching = false;
+    // Instances off the stage whose unload events wait in the queue; dropped once it ran.
+    std::vector<std::unique_ptr<DisplayObject>> m_removed;
     std::uint64_t m_nextStreamId = 1;
+    std::uint64_t m_nextInstanceName = 1;
+    std::uint64_t m_nextSerial = 1; // the root is 0: the oldest timeline
     std::map<std::uint64_t, InstanceRef> m_streams; // stream sounds the sink plays, by id
     int m_initScanned = -1; // root frames up to this one had their init actions queued
+    bool m_rootLoaded = false; // the root's load event was queued
 
     std::optional<QPointF> m_mouse;
     bool m_mouseDown = false;

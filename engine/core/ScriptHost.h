@@ -25,6 +25,9 @@ public:
         Player& /*player*/, SpriteInstance& /*timeline*/, const QString& /*name*/, const QString& /*text*/)
     {
     }
+    // Whether clips without clip actions get their events queued too (load, enterFrame,
+    // unload), for the event methods (onLoad, onEnterFrame, ...) a script may give them.
+    virtual bool wantsEventMethods() const { return false; }
 };
 
 } // namespace velumo::engine

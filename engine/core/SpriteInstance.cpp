@@ -4,6 +4,7 @@
 #include "engine/core/InstanceFactory.h"
 #include "engine/core/Movie.h"
 #include "engine/core/PlayContext.h"
+#include "engine/core/ScriptHost.h"
 #include "engine/core/SoundDef.h"
 
 #include <vector>
@@ -28,6 +29,28 @@ struct PlannedInstance {
     Bytes clipActions;
 };
 
+// The unload events of `object` and of the sprites inside it, innermost first, as the reference
+// runs them when a clip leaves the stage.
+void queueUnload(PlayContext& context, DisplayObject& object)
+{
+    if (object.kind() != DisplayKind::Sprite)
+        return;
+    auto& sprite = static_cast<SpriteInstance&>(object);
+    for (const auto& [depth, child] : sprite.children())
+        queueUnload(context, *child);
+    if (context.wantsEvent(!sprite.clipActions().empty()))
+        context.queue->pushToLane(ActionQueue::Lane::Unload,
+            ScriptEntry{
+                ScriptEntryKind::ClipEvent, sprite.ref(), sprite.ref(), sprite.clipActions(), -1, 0, ClipEventUnload});
+}
+
+// A timeline with no frames, for the sprites createEmptyMovieClip makes.
+const Timeline& emptyTimeline()
+{
+    static const Timeline timeline;
+    return timeline;
+}
+
 } // namespace
 
 SpriteInstance::SpriteInstance(
@@ -47,7 +70,17 @@ std::unique_ptr<DisplayObject> SpriteInstance::clone() const
         return nullptr;
     copy->m_currentFrame = m_currentFrame;
     copy->m_playing = m_playing;
+    copy->m_serial = m_serial;
+    if (m_drawing)
+        copy->m_drawing = std::make_unique<Drawing>(*m_drawing);
     return copy;
+}
+
+Drawing& SpriteInstance::drawing()
+{
+    if (!m_drawing)
+        m_drawing = std::make_unique<Drawing>();
+    return *m_drawing;
 }
 
 void SpriteInstance::start(PlayContext& context)
@@ -62,12 +95,22 @@ void SpriteInstance::start(PlayContext& context)
 
 void SpriteInstance::advance(PlayContext& context)
 {
+    const std::size_t mark = context.queue ? context.queue->size() : 0;
+    advanceSelf(context);
+    const std::size_t own = context.queue ? context.queue->size() : 0;
+    advanceChildren(context);
+    // Children that were on stage before this frame queue their frames ahead of their parent.
+    if (context.queue)
+        context.queue->moveBefore(mark, own);
+}
+
+void SpriteInstance::advanceSelf(PlayContext& context)
+{
     // Past the nesting limit an instance stays empty for good: running its frames would make
     // the next level, one more on every frame.
     if (m_nesting > context.movie.limits().maxSpriteNesting || !context.spend())
         return;
-    const std::size_t mark = context.queue ? context.queue->size() : 0;
-    if (context.runsScripts() && !clipActions().empty())
+    if (context.runsScripts() && context.wantsEvent(!clipActions().empty()))
         context.queue->push(ScriptEntry{
             ScriptEntryKind::ClipEvent, ref(), ref(), clipActions(), m_currentFrame, 0, ClipEventEnterFrame});
     if (m_playing && frameCount() > 1) {
@@ -89,11 +132,6 @@ void SpriteInstance::advance(PlayContext& context)
     } else if (!m_playing) {
         stopStream(context);
     }
-    const std::size_t own = context.queue ? context.queue->size() : 0;
-    advanceChildren(context);
-    // Children that were on stage before this frame queue their frames ahead of their parent.
-    if (context.queue)
-        context.queue->moveBefore(mark, own);
 }
 
 void SpriteInstance::advanceChildren(PlayContext& context)
@@ -110,14 +148,15 @@ void SpriteInstance::gotoFrame(PlayContext& context, int frame)
     if (frame == m_currentFrame || m_timeline->frames.empty() || m_nesting > context.movie.limits().maxSpriteNesting)
         return;
     stopStream(context);
-    const std::size_t mark = context.queue ? context.queue->size() : 0;
-    seekTo(context, frame);
+    std::size_t split = context.queue ? context.queue->size() : 0;
+    seekTo(context, frame, &split);
     const std::size_t children = context.queue ? context.queue->size() : 0;
     if (!context.seeking)
         runFrame(context);
-    // The target frame's own actions come before those of the children the jump made.
+    // The target frame's own actions come after the first frames of the children placed on
+    // the way and before those of the children the target frame places.
     if (context.queue)
-        context.queue->moveBefore(mark, children);
+        context.queue->moveBefore(split, children);
 }
 
 void SpriteInstance::runCurrentFrame(PlayContext& context)
@@ -150,31 +189,48 @@ void SpriteInstance::applyFrame(PlayContext& context, int frame)
 {
     const Frame& data = m_timeline->frames[std::size_t(frame)];
     const std::size_t mark = context.queue ? context.queue->size() : 0;
-    for (const DisplayCommand& command : data.commands) {
+    // A frame's actions join the queue where their tags stand among the placements, so a
+    // clip placed before a DoAction runs its first frame before it.
+    std::size_t nextAction = 0;
+    const auto queueActionsUpTo = [&](std::size_t commandIndex) {
+        for (; nextAction < data.actions.size(); ++nextAction) {
+            const std::size_t position
+                = nextAction < data.actionPositions.size() ? data.actionPositions[nextAction] : data.commands.size();
+            if (position > commandIndex)
+                break;
+            if (context.runsScripts())
+                context.queue->push(ScriptEntry{ScriptEntryKind::Frame, ref(), {}, data.actions[nextAction], frame});
+        }
+    };
+    for (std::size_t i = 0; i < data.commands.size(); ++i) {
         if (!context.spend())
             break;
+        queueActionsUpTo(i);
+        const DisplayCommand& command = data.commands[i];
         if (const auto* placement = std::get_if<Placement>(&command)) {
             place(context, *placement, frame);
         } else {
             const auto& remove = std::get<RemoveObject>(command);
-            if (m_children.at(remove.depth)) {
-                m_children.remove(remove.depth);
+            DisplayObject* present = m_children.at(remove.depth);
+            if (present && !present->scripted()) {
+                unloadChild(context, remove.depth);
                 context.changed = true;
             }
         }
     }
     m_currentFrame = frame;
+    queueActionsUpTo(data.commands.size());
     const std::size_t made = context.queue ? context.queue->size() : 0;
     if (context.seeking)
         stopStream(context);
     else
-        runFrame(context);
-    // Children this frame placed run their first frame after it.
+        runFrame(context, false);
+    // The frame's sounds come before what its tags queued.
     if (context.queue)
         context.queue->moveBefore(mark, made);
 }
 
-void SpriteInstance::runFrame(PlayContext& context)
+void SpriteInstance::runFrame(PlayContext& context, bool withActions)
 {
     const Frame& data = m_timeline->frames[std::size_t(m_currentFrame)];
     if (context.runsSounds()) {
@@ -198,7 +254,7 @@ void SpriteInstance::runFrame(PlayContext& context)
                 context.queue->push(SoundStartEntry{sound.soundId, &def->sound(), &sound.info});
         }
     }
-    if (context.runsScripts()) {
+    if (context.runsScripts() && withActions) {
         for (Bytes actions : data.actions)
             context.queue->push(ScriptEntry{ScriptEntryKind::Frame, ref(), {}, actions, m_currentFrame});
     }
@@ -221,19 +277,45 @@ DictionaryVersion SpriteInstance::versionFor(DictionaryVersion placementVersion)
     return std::max(dictionaryVersion(), placementVersion);
 }
 
-void SpriteInstance::placed(PlayContext& context, DisplayObject& object, Bytes clipActions)
+ActionQueue::Marks SpriteInstance::queueMarks(const PlayContext& context) const
+{
+    return context.queue ? context.queue->marks() : ActionQueue::Marks{};
+}
+
+void SpriteInstance::placed(
+    PlayContext& context, DisplayObject& object, Bytes clipActions, const ActionQueue::Marks& marks)
 {
     object.setClipActions(clipActions);
-    if (clipActions.empty())
+    // A sprite's load event also calls its onLoad method, which a class may give it.
+    if (clipActions.empty() && (object.kind() != DisplayKind::Sprite || !context.wantsEvent(false)))
         return;
     if (context.seeking) {
         if (context.seekBorn)
             context.seekBorn->push_back(object.ref());
-    } else if (context.runsScripts()) {
-        DisplayObject* scope = object.kind() == DisplayKind::Sprite ? &object : this;
-        context.queue->push(
-            ScriptEntry{ScriptEntryKind::ClipEvent, scope->ref(), object.ref(), clipActions, -1, 0, ClipEventLoad});
+        return;
     }
+    if (!context.runsScripts())
+        return;
+    DisplayObject* scope = object.kind() == DisplayKind::Sprite ? &object : this;
+    // Initialize and construct run before the frame's actions, a clip's before those of the
+    // clips its first frame placed; load runs before the clip's first frame.
+    const std::uint32_t flags = clipEventFlags(clipActions, context.movie.header().version);
+    if (flags & ClipEventInitialize)
+        context.queue->insertInLane(ActionQueue::Lane::Initialize, marks.initialize,
+            ScriptEntry{
+                ScriptEntryKind::ClipEvent, scope->ref(), object.ref(), clipActions, -1, 0, ClipEventInitialize});
+    // An exported sprite may have a class registered for its name, which its construct event
+    // gives it.
+    const bool exported = object.kind() == DisplayKind::Sprite && context.wantsEvent(false)
+        && context.movie.exportName(object.characterId());
+    if ((flags & ClipEventConstruct) || exported)
+        context.queue->insertInLane(ActionQueue::Lane::Construct, marks.construct,
+            ScriptEntry{
+                ScriptEntryKind::ClipEvent, scope->ref(), object.ref(), clipActions, -1, 0, ClipEventConstruct});
+    const std::size_t loadAt = context.queue->size();
+    context.queue->push(
+        ScriptEntry{ScriptEntryKind::ClipEvent, scope->ref(), object.ref(), clipActions, -1, 0, ClipEventLoad});
+    context.queue->moveBefore(marks.main, loadAt);
 }
 
 void SpriteInstance::place(PlayContext& context, const Placement& placement, int frame)
@@ -245,22 +327,33 @@ void SpriteInstance::place(PlayContext& context, const Placement& placement, int
     if (placement.characterId && !def)
         return;
     DisplayObject* existing = m_children.at(placement.depth);
+    // The timeline's commands leave what scripts made or moved alone.
+    if (existing && existing->scripted())
+        return;
     if (createsInstance(placement)) {
         // A second PlaceObject2 at an occupied depth is refused, as the reference player does.
         if (existing && placement.version != 1)
             return;
-        auto object = instantiate(context, *placement.characterId, version, m_nesting + 1, frame, this);
+        const ActionQueue::Marks marks = queueMarks(context);
+        auto object = instantiate(context, *placement.characterId, version, m_nesting + 1, frame, this,
+            placement.name ? &*placement.name : nullptr);
         if (!object)
             return;
         object->applyPlacement(placement);
+        if (existing)
+            unloadChild(context, placement.depth);
         DisplayObject* made = m_children.set(placement.depth, std::move(object));
-        placed(context, *made, placement.clipActions);
+        placed(context, *made, placement.clipActions, marks);
         context.changed = true;
         return;
     }
     if (placement.characterId && (!existing || existing->def() != def)) {
         // Move with a new character: the new instance takes over the old one's placement.
-        auto object = instantiate(context, *placement.characterId, version, m_nesting + 1, frame, this);
+        const ActionQueue::Marks marks = queueMarks(context);
+        const std::string* keptName = placement.name ? &*placement.name
+            : existing                               ? &existing->properties().name
+                                                     : nullptr;
+        auto object = instantiate(context, *placement.characterId, version, m_nesting + 1, frame, this, keptName);
         if (!object)
             return;
         Bytes clipActions = placement.clipActions;
@@ -270,8 +363,10 @@ void SpriteInstance::place(PlayContext& context, const Placement& placement, int
                 clipActions = existing->clipActions();
         }
         object->applyPlacement(placement);
+        if (existing)
+            unloadChild(context, placement.depth);
         DisplayObject* made = m_children.set(placement.depth, std::move(object));
-        placed(context, *made, clipActions);
+        placed(context, *made, clipActions, marks);
         context.changed = true;
         return;
     }
@@ -281,7 +376,123 @@ void SpriteInstance::place(PlayContext& context, const Placement& placement, int
     }
 }
 
-void SpriteInstance::seekTo(PlayContext& context, int frame)
+DisplayObject* SpriteInstance::adopt(
+    PlayContext& context, std::unique_ptr<DisplayObject> object, int depth, const ActionQueue::Marks& marks)
+{
+    if (!object)
+        return nullptr;
+    object->setScripted(true);
+    if (m_children.at(depth))
+        unloadChild(context, depth);
+    DisplayObject* made = m_children.set(depth, std::move(object));
+    placed(context, *made, made->clipActions(), marks);
+    context.changed = true;
+    return made;
+}
+
+DisplayObject* SpriteInstance::adoptScripted(
+    PlayContext& context, std::unique_ptr<DisplayObject> object, int depth, const ActionQueue::Marks& marks)
+{
+    if (!object || depth < MinScriptedDepth || depth > MaxScriptedDepth)
+        return nullptr;
+    return adopt(context, std::move(object), depth, marks);
+}
+
+DisplayObject* SpriteInstance::attach(
+    PlayContext& context, std::uint16_t id, DictionaryVersion version, int depth, const std::string& name)
+{
+    if (depth < MinScriptedDepth || depth > MaxScriptedDepth)
+        return nullptr;
+    const ActionQueue::Marks marks = queueMarks(context);
+    auto object = instantiate(context, id, version, m_nesting + 1, std::max(0, m_currentFrame), this, &name);
+    if (!object)
+        return nullptr;
+    object->properties().name = name;
+    return adopt(context, std::move(object), depth, marks);
+}
+
+DisplayObject* SpriteInstance::attachEmpty(PlayContext& context, int depth, const std::string& name)
+{
+    if (depth < MinScriptedDepth || depth > MaxScriptedDepth || !context.spend() || !context.instanceBudget.reserve(1))
+        return nullptr;
+    const ActionQueue::Marks marks = queueMarks(context);
+    auto sprite = std::make_unique<SpriteInstance>(0, nullptr, emptyTimeline(), m_nesting + 1);
+    sprite->properties().name = name;
+    sprite->charge(&context.instanceBudget);
+    sprite->setBornTick(context.tick);
+    if (context.nextSerial)
+        sprite->setSerial((*context.nextSerial)++);
+    sprite->setDictionaryVersion(dictionaryVersion());
+    sprite->setPlacedFrame(std::max(0, m_currentFrame));
+    sprite->start(context);
+    sprite->properties().name = name;
+    return adopt(context, std::move(sprite), depth, marks);
+}
+
+DisplayObject* SpriteInstance::duplicateChild(
+    PlayContext& context, const DisplayObject& source, int depth, const std::string& name)
+{
+    if (depth < MinScriptedDepth || depth > MaxScriptedDepth || source.parent() != this)
+        return nullptr;
+    std::unique_ptr<DisplayObject> object;
+    if (!source.def()) {
+        if (!attachEmpty(context, depth, name))
+            return nullptr;
+        DisplayObject* made = m_children.at(depth);
+        DisplayProperties properties = source.properties();
+        properties.name = name;
+        made->properties() = properties;
+        if (source.kind() == DisplayKind::Sprite) {
+            if (const Drawing* drawn = static_cast<const SpriteInstance&>(source).drawn())
+                static_cast<SpriteInstance&>(*made).drawing() = *drawn;
+        }
+        return made;
+    }
+    const ActionQueue::Marks marks = queueMarks(context);
+    object = instantiate(
+        context, source.characterId(), source.dictionaryVersion(), m_nesting + 1, std::max(0, m_currentFrame), this);
+    if (!object)
+        return nullptr;
+    object->properties() = source.properties();
+    object->properties().name = name;
+    object->setClipActions(source.clipActions());
+    // The copy has what the source's scripts drew, too.
+    if (source.kind() == DisplayKind::Sprite && object->kind() == DisplayKind::Sprite) {
+        if (const Drawing* drawn = static_cast<const SpriteInstance&>(source).drawn())
+            static_cast<SpriteInstance&>(*object).drawing() = *drawn;
+    }
+    return adopt(context, std::move(object), depth, marks);
+}
+
+void SpriteInstance::unloadChild(PlayContext& context, int depth)
+{
+    std::unique_ptr<DisplayObject> gone = m_children.take(depth);
+    if (!gone)
+        return;
+    context.changed = true;
+    if (!context.runsScripts() || !context.removed)
+        return;
+    queueUnload(context, *gone);
+    // The instance lives on, off the list, until its unload events ran.
+    gone->setParent(nullptr);
+    context.removed->push_back(std::move(gone));
+}
+
+bool SpriteInstance::swapChildDepths(int from, int to)
+{
+    DisplayObject* moving = m_children.at(from);
+    if (!moving || to < -ScriptDepthBase || to > MaxScriptedDepth)
+        return false;
+    m_children.swap(from, to);
+    return true;
+}
+
+bool PlayContext::wantsEvent(bool hasClipActions) const
+{
+    return hasClipActions || (scripts && scripts->wantsEventMethods());
+}
+
+void SpriteInstance::seekTo(PlayContext& context, int frame, std::size_t* splitMark)
 {
     // Replay the commands up to the target as plain values, then keep the instances that
     // match and remake the rest, so a looping movie does not restart what stays on stage. A
@@ -291,8 +502,9 @@ void SpriteInstance::seekTo(PlayContext& context, int frame)
     if (frame > m_currentFrame && m_currentFrame >= 0) {
         first = m_currentFrame + 1;
         for (const auto& [depth, child] : m_children)
-            plan[depth] = PlannedInstance{child->characterId(), child->def(), child->dictionaryVersion(),
-                child->placedFrame(), child->properties(), child->clipActions()};
+            if (!child->scripted())
+                plan[depth] = PlannedInstance{child->characterId(), child->def(), child->dictionaryVersion(),
+                    child->placedFrame(), child->properties(), child->clipActions()};
     }
     for (int f = first; f <= frame && context.spend(); ++f) {
         for (const DisplayCommand& command : m_timeline->frames[std::size_t(f)].commands) {
@@ -332,25 +544,39 @@ void SpriteInstance::seekTo(PlayContext& context, int frame)
 
     std::vector<int> stale;
     for (const auto& [depth, child] : m_children) {
+        if (child->scripted())
+            continue;
         auto it = plan.find(depth);
         if (it == plan.end() || it->second.def != child->def() || it->second.version != child->dictionaryVersion()
             || it->second.placedFrame != child->placedFrame())
             stale.push_back(depth);
     }
     for (int depth : stale)
-        m_children.remove(depth);
-    for (const auto& [depth, planned] : plan) {
-        if (DisplayObject* kept = m_children.at(depth)) {
-            kept->properties() = planned.properties;
-            continue;
+        unloadChild(context, depth);
+    // Instances of the frames before the target are made first: their first frames run before
+    // the target frame's actions, those the target frame itself places run after them.
+    for (const bool targetFrame : {false, true}) {
+        if (targetFrame && splitMark)
+            *splitMark = context.queue ? context.queue->size() : 0;
+        for (const auto& [depth, planned] : plan) {
+            if ((planned.placedFrame == frame) != targetFrame)
+                continue;
+            if (DisplayObject* kept = m_children.at(depth)) {
+                if (!kept->scripted())
+                    kept->properties() = planned.properties;
+                continue;
+            }
+            const ActionQueue::Marks marks = queueMarks(context);
+            auto object = instantiate(context, planned.characterId, planned.version, m_nesting + 1, planned.placedFrame,
+                this, planned.properties.name.empty() ? nullptr : &planned.properties.name);
+            if (!object)
+                continue;
+            const std::string madeName = object->properties().name;
+            object->properties() = planned.properties;
+            object->properties().name = madeName;
+            DisplayObject* made = m_children.set(depth, std::move(object));
+            placed(context, *made, planned.clipActions, marks);
         }
-        auto object
-            = instantiate(context, planned.characterId, planned.version, m_nesting + 1, planned.placedFrame, this);
-        if (!object)
-            continue;
-        object->properties() = planned.properties;
-        DisplayObject* made = m_children.set(depth, std::move(object));
-        placed(context, *made, planned.clipActions);
     }
     m_currentFrame = frame;
     context.changed = true;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/core/ActionQueue.h"
 #include "engine/core/DisplayList.h"
+#include "engine/core/Drawing.h"
 #include "engine/core/ScriptValue.h"
 #include "engine/core/Timeline.h"
 
@@ -31,6 +33,9 @@ public:
     int frameCount() const { return std::max(1, m_timeline->frameCount()); }
     const DisplayList& children() const { return m_children; }
     DisplayList& children() { return m_children; }
+    // What scripts drew into the clip (made on first use); null when they never drew.
+    Drawing& drawing();
+    const Drawing* drawn() const { return m_drawing.get(); }
     int nesting() const { return m_nesting; }
 
     bool playing() const { return m_playing; }
@@ -42,6 +47,12 @@ public:
     void start(PlayContext& context);
     // The next frame (back to the first after the last), then the children made before this tick.
     void advance(PlayContext& context) override;
+    // The next frame of this timeline alone: the player moves every timeline on stage this way,
+    // in the order of their execution list.
+    void advanceSelf(PlayContext& context);
+    // Made later means a higher number: the execution list runs the newest timeline first.
+    std::uint64_t serial() const { return m_serial; }
+    void setSerial(std::uint64_t serial) { m_serial = serial; }
     // Moves the children made before this tick on a frame.
     void advanceChildren(PlayContext& context);
     // Jumps within this timeline as a script's goto does: the display list of `frame` is built
@@ -53,6 +64,38 @@ public:
     void runCurrentFrame(PlayContext& context);
     // Replaces the display list by `children` at `frame`, as a kept copy of an earlier state had it.
     void restoreDisplayState(int frame, const DisplayList& children);
+
+    // --- Changes scripts make to the display list --------------------------------------------
+    // Scripts count depths from here: their depth 0 is the display list's 16384.
+    static constexpr int ScriptDepthBase = 16384;
+    // The display-list depths attachMovie and its kin accept.
+    static constexpr int MinScriptedDepth = 0;
+    static constexpr int MaxScriptedDepth = 2130706428;
+    // removeMovieClip takes instances at depths up to here only (as the reference does).
+    static constexpr int MaxRemovableDepth = 2130706415;
+
+    // A new instance of `id` at `depth` named `name`, as attachMovie makes it: whatever held the
+    // depth is unloaded, the new instance runs its first frame and its load event is queued.
+    DisplayObject* attach(
+        PlayContext& context, std::uint16_t id, DictionaryVersion version, int depth, const std::string& name);
+    // A new sprite with no frames (createEmptyMovieClip).
+    DisplayObject* attachEmpty(PlayContext& context, int depth, const std::string& name);
+    // A copy of the child `source` (its character, placement and clip actions) at `depth`.
+    DisplayObject* duplicateChild(
+        PlayContext& context, const DisplayObject& source, int depth, const std::string& name);
+    // Where the queue stands now (empty marks when nothing is queued).
+    ActionQueue::Marks queueMarks(const PlayContext& context) const;
+    // Puts an instance a script made elsewhere (a text field) at `depth`, as attach does with
+    // its own; `marks` is where the queue stood before it was made. Null when the depth is out
+    // of range.
+    DisplayObject* adoptScripted(
+        PlayContext& context, std::unique_ptr<DisplayObject> object, int depth, const ActionQueue::Marks& marks);
+    // Takes the child at `depth` off the list; the unload events of it and of the sprites inside
+    // it are queued, innermost first.
+    void unloadChild(PlayContext& context, int depth);
+    // Moves the child at `from` to `to`, swapping it with the one there. The timeline's later
+    // commands find them at their new depths.
+    bool swapChildDepths(int from, int to);
 
     // This timeline's own variables.
     std::optional<ScriptValue> variable(const QString& name) const;
@@ -67,17 +110,26 @@ public:
 
 private:
     void applyFrame(PlayContext& context, int frame);
-    void runFrame(PlayContext& context);
+    // `withActions`: the frame's DoAction bodies too (a jump's target queues them after its
+    // display list is built).
+    void runFrame(PlayContext& context, bool withActions = true);
     void stopStream(PlayContext& context);
     void place(PlayContext& context, const Placement& place, int frame);
     DictionaryVersion versionFor(DictionaryVersion placementVersion) const;
-    void seekTo(PlayContext& context, int frame);
-    void placed(PlayContext& context, DisplayObject& object, Bytes clipActions);
+    // `splitMark`: set to where the queue stood between the instances of earlier frames and
+    // those the target frame places.
+    void seekTo(PlayContext& context, int frame, std::size_t* splitMark = nullptr);
+    // `marks`: where the queue stood before the instance was made.
+    void placed(PlayContext& context, DisplayObject& object, Bytes clipActions, const ActionQueue::Marks& marks);
+    DisplayObject* adopt(
+        PlayContext& context, std::unique_ptr<DisplayObject> object, int depth, const ActionQueue::Marks& marks);
 
     const Timeline* m_timeline;
     DisplayList m_children;
+    std::unique_ptr<Drawing> m_drawing;
     int m_currentFrame = -1;
     int m_nesting = 0;
+    std::uint64_t m_serial = 0;
     bool m_playing = true;
     std::map<QString, ScriptValue> m_variables;
     std::uint64_t m_streamId = 0;

@@ -3,6 +3,7 @@
 #include "engine/core/ButtonInstance.h"
 #include "engine/core/ChildList.h"
 #include "engine/core/DrawableInstance.h"
+#include "engine/core/InstanceGeometry.h"
 #include "engine/core/Player.h"
 #include "engine/core/VideoInstance.h"
 #include "engine/render/BlendModes.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Viewport.h"
 #include "engine/shape/MorphShapeDef.h"
 #include "engine/shape/SampledFill.h"
+#include "engine/shape/ShapeDef.h"
 
 #include <QPainter>
 
@@ -145,6 +147,8 @@ private:
         case DisplayKind::Button: {
             const DisplayList& children = *childrenOf(object);
             QRectF united;
+            if (const Drawing* drawing = drawingOf(object))
+                united = drawing->bounds();
             for (const auto& entry : children) {
                 const QRectF inner = entry.second->properties().matrix.toQTransform().mapRect(
                     localBounds(*entry.second, depthLeft - 1));
@@ -303,11 +307,27 @@ private:
         }
         case DisplayKind::Sprite:
         case DisplayKind::Button:
+            drawScripted(object, transform, cx);
             drawList(*childrenOf(object), transform, cx, depthLeft);
             break;
         case DisplayKind::Empty:
             break;
         }
+    }
+
+    // What a script drew into a sprite, below its children.
+    void drawScripted(const DisplayObject& object, const QTransform& transform, const ColorTransform& cx)
+    {
+        const Drawing* drawing = drawingOf(object);
+        auto shape = drawing ? drawing->shape() : nullptr;
+        if (!shape || !spend(shape->drawCost()))
+            return;
+        m_painter.setWorldTransform(transform);
+        const DictionaryView lookup(m_dictionary, object.dictionaryVersion());
+        RenderContext context{m_painter, m_quality, lookup, m_gradients};
+        DrawParams params;
+        params.colorTransform = cx;
+        shape->draw(context, params);
     }
 
     // Adds the filled outline of `object`, in device pixels, to `out`.
@@ -344,6 +364,10 @@ private:
         }
         case DisplayKind::Sprite:
         case DisplayKind::Button: {
+            if (const Drawing* drawing = drawingOf(object)) {
+                if (auto shape = drawing->shape())
+                    path = transform.map(shape->clipPath(DrawParams{}));
+            }
             const DisplayList& children = *childrenOf(object);
             for (const auto& [depth, child] : children) {
                 if (child->properties().clipDepth > 0)

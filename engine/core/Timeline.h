@@ -41,6 +41,9 @@ struct InitAction {
 struct Frame {
     std::vector<DisplayCommand> commands;
     std::vector<Bytes> actions; // DoAction bodies, for the interpreter
+    // For each DoAction, how many display commands come before it in the tag stream: a frame's
+    // actions and the first frames of the clips it places are queued in the tags' order.
+    std::vector<std::size_t> actionPositions;
     std::vector<InitAction> initActions; // root frames only
     std::vector<FrameSound> sounds;
     std::optional<Bytes> streamBlock; // SoundStreamBlock

@@ -300,9 +300,10 @@ TEST(Functions, RegisterClassKeepsTheConstructorOfASymbol)
     a.push({"Ball"}).op(Op::GetVariable).push({"ball", 2.0, "Object"}).op(Op::GetVariable);
     a.push({"registerClass"}).op(Op::CallMethod).op(Op::Trace);
     EXPECT_EQ(movie.run(a), std::vector<std::string>{"true"});
-    ASSERT_NE(movie.vm().registeredClass("ball"), nullptr);
-    EXPECT_EQ(movie.vm().registeredClass("ball")->kind(), velumo::engine::avm1::ObjectKind::Function);
-    EXPECT_EQ(movie.vm().registeredClass("other"), nullptr);
+    ASSERT_NE(movie.vm().clipClass("ball"), nullptr);
+    EXPECT_EQ(movie.vm().clipClass("ball")->kind(), velumo::engine::avm1::ObjectKind::Function);
+    EXPECT_EQ(movie.vm().clipClass("BALL"), movie.vm().clipClass("ball")); // linkage names in any case
+    EXPECT_EQ(movie.vm().clipClass("other"), nullptr);
 }
 
 TEST(Functions, MathConvertsTwoArgumentsInOrder)

@@ -176,13 +176,15 @@ TEST(Seek, QueueOrderChildrenOnStageFirstNewChildrenAfterTheirParentRemovedOnesN
         one.showFrame();
         swf.defineSprite(id, one);
     }
-    swf.placeObject2({.depth = 1, .characterId = 10});
+    // The frames' DoActions stand before their placements in the tag stream (a clip placed
+    // before a DoAction runs its first frame before it).
     swf.doAction(markerAction(0));
+    swf.placeObject2({.depth = 1, .characterId = 10});
     swf.showFrame();
+    swf.doAction(markerAction(1));
     swf.placeObject2({.depth = 2, .characterId = 11});
     swf.placeObject2({.depth = 3, .characterId = 12});
     swf.removeObject2(3);
-    swf.doAction(markerAction(1));
     swf.showFrame();
     RecordingScriptHost scripts;
     Player player(loadMovie(swf), {&scripts});
@@ -243,7 +245,8 @@ TEST(Seek, ClipGotoBuildsTheTargetFromItsCommandsAndRunsOnlyIt)
         Log runs;
     };
     const std::vector<Case> cases{
-        {4, "2:11 3:1", {"F10:104", "F11:300"}}, // forward: the clip placed on the way runs after
+        // forward: the clip placed on the way runs its first frame before the target's actions
+        {4, "2:11 3:1", {"F11:300", "F10:104"}},
         {3, "2:11 3:1", {"F10:103"}}, // back: both kept, nothing new
         {5, "2:11", {"F10:105"}},
         {1, "", {"F10:101"}},

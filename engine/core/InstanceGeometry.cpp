@@ -1,0 +1,131 @@
+#include "engine/core/InstanceGeometry.h"
+
+#include "engine/core/ChildList.h"
+#include "engine/core/DrawableInstance.h"
+#include "engine/core/SpriteInstance.h"
+#include "engine/shape/ShapeDef.h"
+
+namespace velumo::engine {
+
+namespace {
+
+// Deeper trees than this are not walked: a bound on the work a script can ask for.
+constexpr int MaxDepth = 64;
+
+void unite(std::optional<QRectF>& total, const QRectF& rect)
+{
+    total = total ? total->united(rect) : rect;
+}
+
+// The rectangle `object` draws in its own coordinates, without its children.
+std::optional<QRectF> ownRect(const DisplayObject& object)
+{
+    switch (object.kind()) {
+    case DisplayKind::Drawable:
+    case DisplayKind::Video:
+        if (object.def())
+            return object.def()->bounds();
+        return std::nullopt;
+    case DisplayKind::Bitmap: {
+        auto& bitmap = static_cast<const BitmapInstance&>(object);
+        return QRectF(0, 0, bitmap.bitmap()->width() * TwipsPerPixel, bitmap.bitmap()->height() * TwipsPerPixel);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QRectF> boundsIn(const DisplayObject& object, const QTransform& toSpace, int depthLeft)
+{
+    std::optional<QRectF> total;
+    if (auto own = ownRect(object))
+        unite(total, toSpace.mapRect(*own));
+    if (const Drawing* drawing = drawingOf(object))
+        unite(total, toSpace.mapRect(drawing->bounds()));
+    const DisplayList* children = childrenOf(object);
+    if (!children || depthLeft <= 0)
+        return total;
+    for (const auto& [depth, child] : *children) {
+        const QTransform childToSpace = child->properties().matrix.toQTransform() * toSpace;
+        if (auto inner = boundsIn(*child, childToSpace, depthLeft - 1))
+            unite(total, *inner);
+    }
+    return total;
+}
+
+bool hitIn(const DisplayObject& object, QPointF local, int depthLeft)
+{
+    if (!object.properties().visible && object.parent())
+        return false;
+    switch (object.kind()) {
+    case DisplayKind::Drawable: {
+        auto& drawable = static_cast<const DrawableInstance&>(object);
+        DrawParams params;
+        params.ratio = object.properties().ratio;
+        params.text = drawable.text();
+        return drawable.drawable()->hitTest(local, params);
+    }
+    case DisplayKind::Bitmap:
+    case DisplayKind::Video:
+        return ownRect(object).value_or(QRectF()).contains(local);
+    default:
+        break;
+    }
+    if (const Drawing* drawing = drawingOf(object)) {
+        if (auto shape = drawing->shape(); shape && shape->hitTest(local, DrawParams{}))
+            return true;
+    }
+    const DisplayList* children = childrenOf(object);
+    if (!children || depthLeft <= 0)
+        return false;
+    for (const auto& [depth, child] : *children) {
+        bool invertible = false;
+        const QTransform inverse = child->properties().matrix.toQTransform().inverted(&invertible);
+        if (invertible && hitIn(*child, inverse.map(local), depthLeft - 1))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+const Drawing* drawingOf(const DisplayObject& object)
+{
+    if (object.kind() != DisplayKind::Sprite)
+        return nullptr;
+    const Drawing* drawing = static_cast<const SpriteInstance&>(object).drawn();
+    return drawing && !drawing->empty() ? drawing : nullptr;
+}
+
+QTransform stageTransform(const DisplayObject& object)
+{
+    QTransform transform;
+    int depthLeft = MaxDepth * 4;
+    for (const DisplayObject* at = &object; at && depthLeft-- > 0; at = at->parent()) {
+        transform = transform * at->properties().matrix.toQTransform();
+    }
+    return transform;
+}
+
+QTransform rootTransform(const DisplayObject& object)
+{
+    QTransform transform;
+    int depthLeft = MaxDepth * 4;
+    for (const DisplayObject* at = &object; at && at->parent() && depthLeft-- > 0; at = at->parent())
+        transform = transform * at->properties().matrix.toQTransform();
+    return transform;
+}
+
+std::optional<QRectF> contentBounds(const DisplayObject& object, const QTransform& toSpace)
+{
+    return boundsIn(object, toSpace, MaxDepth);
+}
+
+bool shapeHit(const DisplayObject& object, QPointF rootPoint)
+{
+    bool invertible = false;
+    const QTransform inverse = rootTransform(object).inverted(&invertible);
+    return invertible && hitIn(object, inverse.map(rootPoint), MaxDepth);
+}
+
+} // namespace velumo::engine

@@ -1,0 +1,512 @@
+// MovieClip's display-list methods, default names, event methods and geometry, through the real
+// player and the interpreter.
+#include "tests/engine/EngineFixture.h"
+#include "tests/engine/ScriptedPlayerFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace velumo::test;
+using sw::Op;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Sprite `id` of one frame whose script traces its own _name.
+void defineNamingSprite(sw::SwfWriter& writer, std::uint16_t id)
+{
+    sw::SpriteWriter sprite;
+    sw::ActionAssembler script;
+    script.traceVariable("_name");
+    sprite.doAction(script.bytes());
+    sprite.showFrame();
+    writer.defineSprite(id, sprite);
+}
+
+void placeSprite(sw::TimelineWriter& timeline, std::uint16_t id, std::uint16_t depth,
+    std::optional<std::string> name = std::nullopt, sw::Matrix matrix = {})
+{
+    sw::PlaceObject place;
+    place.characterId = id;
+    place.depth = depth;
+    place.name = std::move(name);
+    place.matrix = matrix;
+    timeline.placeObject2(place);
+}
+
+// CLIPACTIONS (SWF 6 and later) with one record per (event flag, trace text) pair.
+sw::ByteVector clipActions(const std::vector<std::pair<std::uint32_t, std::string>>& handlers)
+{
+    sw::ByteWriter out;
+    out.u16(0);
+    std::uint32_t all = 0;
+    for (const auto& [flag, text] : handlers)
+        all |= flag;
+    out.u32(all);
+    for (const auto& [flag, text] : handlers) {
+        sw::ActionAssembler body;
+        body.trace(text);
+        sw::ByteVector bytes = body.bytes();
+        bytes.push_back(0); // ActionEnd
+        out.u32(flag);
+        out.u32(std::uint32_t(bytes.size()));
+        out.bytes(bytes);
+    }
+    out.u32(0);
+    return out.data();
+}
+
+} // namespace
+
+TEST(ClipMethods, AttachMovieByLinkageNameWithinTheScriptDepths)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    defineNamingSprite(writer, 1);
+    writer.exportAssets({{1, "Clip"}});
+    sw::ActionAssembler a;
+    // Linkage names ignore case; unknown names and depths past the last are refused.
+    callMethod(a, "this", "attachMovie", {"cLiP", "a", 5.0});
+    a.op(Op::Trace);
+    callMethod(a, "this", "attachMovie", {"Bogus", "b", 6.0});
+    a.op(Op::Trace);
+    callMethod(a, "this", "attachMovie", {"Clip", "c", 2130690045.0});
+    a.op(Op::Trace);
+    callMethod(a, "a", "getDepth", {});
+    a.op(Op::Trace);
+    callMethod(a, "this", "getNextHighestDepth", {});
+    a.op(Op::Trace);
+    callMethod(a, "this", "getInstanceAtDepth", {5.0});
+    a.op(Op::Trace);
+    // An initObject's properties are on the clip before its first frame runs.
+    a.push({"v", "init", 1.0}).op(Op::InitObject);
+    a.push({7.0, "d", "Clip", 4.0, "this"}).op(Op::GetVariable).push({"attachMovie"}).op(Op::CallMethod).op(Op::Pop);
+    a.traceVariable("d.v");
+    writer.doAction(a.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    // The attached clips run their first frame after the script that attached them.
+    EXPECT_EQ(movie.take(), (Lines{"_level0.a", "undefined", "undefined", "5", "6", "_level0.a", "init", "a", "d"}));
+}
+
+TEST(ClipMethods, RemoveMovieClipTakesScriptedClipsOnlyAndRunsTheirUnload)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    defineNamingSprite(writer, 1);
+    writer.exportAssets({{1, "Clip"}});
+    placeSprite(writer, 1, 1, "fixed");
+    sw::ActionAssembler onUnload;
+    onUnload.push({"unload "}).push({"this"}).op(Op::GetVariable).push({"_name"}).op(Op::GetMember);
+    onUnload.op(Op::Add2).op(Op::Trace);
+    sw::ActionAssembler a;
+    callMethodAndPop(a, "this", "attachMovie", {"Clip", "a", 1.0});
+    a.push({"a"}).op(Op::GetVariable).push({"onUnload"}).defineFunction("", {}, onUnload).op(Op::SetMember);
+    callMethodAndPop(a, "a", "removeMovieClip", {});
+    a.traceVariable("a");
+    // A clip the timeline placed (a negative depth) stays.
+    callMethodAndPop(a, "fixed", "removeMovieClip", {});
+    a.traceVariable("fixed");
+    writer.doAction(a.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    // "fixed" is placed before the script's tag, so its first frame runs first. The removed
+    // clip's first frame never runs; its unload handler runs next and still reads the clip.
+    EXPECT_EQ(movie.take(), (Lines{"fixed", "undefined", "_level0.fixed", "unload a"}));
+}
+
+TEST(ClipMethods, UnnamedPlacementsTakeNumberedDefaultNames)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    defineNamingSprite(writer, 1);
+    placeSprite(writer, 1, 1);
+    placeSprite(writer, 1, 2, "named");
+    placeSprite(writer, 1, 3);
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    // A named placement takes no number.
+    EXPECT_EQ(movie.take(), (Lines{"instance1", "named", "instance2"}));
+}
+
+TEST(ClipMethods, TheTimelineKeepsWhatScriptsMadeWhenItLoops)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    defineNamingSprite(writer, 1);
+    writer.exportAssets({{1, "Clip"}});
+    sw::ActionAssembler first;
+    // if (!done) { done = true; attachMovie("Clip", "a", 1) }
+    first.push({"done"}).op(Op::GetVariable).ifTrue("skip");
+    first.setVariable("done", true);
+    callMethodAndPop(first, "this", "attachMovie", {"Clip", "a", 1.0});
+    first.label("skip");
+    writer.doAction(first.bytes());
+    writer.showFrame();
+    sw::ActionAssembler second;
+    second.traceVariable("a");
+    writer.doAction(second.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    movie.run(3);
+    // Made once, it is still there after the root went back to its first frame.
+    EXPECT_EQ(movie.take(), (Lines{"a", "_level0.a", "_level0.a"}));
+}
+
+TEST(ClipMethods, GeometryOfAScaledClip)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(200, 200), 12);
+    defineBox(writer, 2, {255, 0, 0, 255}, 0, 0, 10, 20);
+    sw::SpriteWriter sprite;
+    placeSprite(sprite, 2, 1);
+    sprite.showFrame();
+    writer.defineSprite(3, sprite);
+    // s: the 10 x 20 box scaled by 2 horizontally, at (100, 50).
+    placeSprite(writer, 3, 1, "s", sw::Matrix::scale(2, 1, 100 * 20, 50 * 20));
+    sw::ActionAssembler a;
+    a.traceVariable("s._width").traceVariable("s._height");
+    callMethod(a, "s", "getBounds", {"_root"});
+    a.storeRegister(1).push({"xMin"}).op(Op::GetMember).op(Op::Trace);
+    a.push({sw::Reg{1}, "yMax"}).op(Op::GetMember).op(Op::Trace);
+    // p = {x: 1, y: 1}; s.localToGlobal(p)
+    a.push({"p", "x", 1.0, "y", 1.0, 2.0}).op(Op::InitObject).op(Op::SetVariable);
+    a.push({"p"}).op(Op::GetVariable).push({1.0, "s"}).op(Op::GetVariable).push({"localToGlobal"});
+    a.op(Op::CallMethod).op(Op::Pop);
+    a.traceVariable("p.x").traceVariable("p.y");
+    callMethod(a, "s", "hitTest", {105.0, 55.0, true});
+    a.op(Op::Trace);
+    callMethod(a, "s", "hitTest", {130.0, 55.0, true});
+    a.op(Op::Trace);
+    a.setVariable("s._width", 40.0).traceVariable("s._xscale");
+    writer.doAction(a.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    EXPECT_EQ(movie.take(), (Lines{"20", "20", "100", "70", "102", "51", "true", "false", "400"}));
+}
+
+TEST(ClipMethods, OnEnterFrameRunsEveryFrameOnceSet)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    sw::ActionAssembler handler;
+    // n++; trace("enter " + n)
+    handler.push({"n", "n"}).op(Op::GetVariable).op(Op::Increment).op(Op::SetVariable);
+    handler.push({"enter "}).push({"n"}).op(Op::GetVariable).op(Op::Add2).op(Op::Trace);
+    sw::ActionAssembler a;
+    a.setVariable("n", 0.0);
+    a.push({"this"}).op(Op::GetVariable).push({"onEnterFrame"}).defineFunction("", {}, handler).op(Op::SetMember);
+    writer.doAction(a.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    EXPECT_TRUE(movie.take().empty());
+    movie.run(2);
+    EXPECT_EQ(movie.take(), (Lines{"enter 1", "enter 2"}));
+}
+
+namespace {
+
+// Sprite `id` of `frames` frames whose scripts trace "<_name> <_currentframe>".
+void defineFrameTracingSprite(sw::SwfWriter& writer, std::uint16_t id, int frames)
+{
+    sw::SpriteWriter sprite;
+    for (int f = 0; f < frames; ++f) {
+        sw::ActionAssembler script;
+        script.push({"_name"}).op(Op::GetVariable).push({" "}).op(Op::Add2);
+        script.push({"_currentframe"}).op(Op::GetVariable).op(Op::Add2).op(Op::Trace);
+        sprite.doAction(script.bytes());
+        sprite.showFrame();
+    }
+    writer.defineSprite(id, sprite);
+}
+
+} // namespace
+
+TEST(ExecutionOrder, TimelinesRunNewestFirstAndTheRootLast)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    defineFrameTracingSprite(writer, 1, 3);
+    placeSprite(writer, 1, 1, "first");
+    placeSprite(writer, 1, 4, "second");
+    writer.showFrame();
+    sw::ActionAssembler root;
+    root.trace("root 2");
+    writer.doAction(root.bytes());
+    writer.showFrame();
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    EXPECT_EQ(movie.take(), (Lines{"first 1", "second 1"}));
+    movie.run(1);
+    // The clip made last moves first, whatever its depth; the root, made first, comes last.
+    EXPECT_EQ(movie.take(), (Lines{"second 2", "first 2", "root 2"}));
+}
+
+TEST(TimelineJumps, GotoFramePastTheEndOnlyStops)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    sw::ActionAssembler first;
+    first.gotoFrame(5).traceVariable("_currentframe");
+    writer.doAction(first.bytes());
+    writer.showFrame();
+    sw::ActionAssembler second;
+    second.trace("frame 2");
+    writer.doAction(second.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    movie.run(2);
+    EXPECT_EQ(movie.take(), (Lines{"1"}));
+}
+
+TEST(TimelineJumps, GotoMethodTakesAPathBeforeTheFrame)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    defineFrameTracingSprite(writer, 1, 1);
+    placeSprite(writer, 1, 1, "c");
+    sw::ActionAssembler first;
+    callMethodAndPop(first, "c", "gotoAndStop", {"/:3"});
+    first.traceVariable("_currentframe");
+    writer.doAction(first.bytes());
+    writer.showFrame();
+    writer.showFrame();
+    sw::ActionAssembler third;
+    third.trace("frame 3");
+    writer.doAction(third.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    // c, placed before the script's tag, runs first; the target frame's actions join the end.
+    EXPECT_EQ(movie.take(), (Lines{"c 1", "3", "frame 3"}));
+}
+
+TEST(TimelineJumps, ATellTargetThatNamesNothingSendsActionsToTheRootUpToSwf6)
+{
+    sw::SwfWriter writer(6, sw::Rect::pixels(100, 100), 12);
+    sw::SpriteWriter clip;
+    sw::ActionAssembler script;
+    // tellTarget("nothing") { gotoAndStop(2) }
+    script.setTarget("nothing").gotoFrame(1).setTarget("");
+    clip.doAction(script.bytes());
+    clip.showFrame();
+    writer.defineSprite(1, clip);
+    placeSprite(writer, 1, 1, "c");
+    sw::ActionAssembler first;
+    first.op(Op::Stop);
+    writer.doAction(first.bytes());
+    writer.showFrame();
+    sw::ActionAssembler second;
+    second.trace("root 2");
+    writer.doAction(second.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    EXPECT_EQ(movie.take(), (Lines{"root 2"}));
+}
+
+TEST(ExecutionOrder, ClipEventsAroundTheFrameThatPlacesAndRemovesAClip)
+{
+    using namespace velumo::engine;
+    sw::SwfWriter writer(7, sw::Rect::pixels(100, 100), 12);
+    sw::SpriteWriter clip;
+    sw::ActionAssembler own;
+    own.trace("clip frame 1");
+    clip.doAction(own.bytes());
+    clip.showFrame();
+    writer.defineSprite(1, clip);
+    sw::ActionAssembler first;
+    first.trace("root 1");
+    writer.doAction(first.bytes());
+    sw::PlaceObject place;
+    place.characterId = 1;
+    place.depth = 1;
+    place.name = "c";
+    place.clipActions = clipActions({{ClipEventLoad, "load"}, {ClipEventInitialize, "initialize"},
+        {ClipEventConstruct, "construct"}, {ClipEventUnload, "unload"}});
+    writer.placeObject2(place);
+    writer.showFrame();
+    sw::ActionAssembler second;
+    second.trace("root 2");
+    writer.doAction(second.bytes());
+    writer.removeObject2(1);
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    // Initialize and construct come before the frame's actions, load before the clip's first
+    // frame; the unload of a clip the frame removes comes before that frame's actions.
+    EXPECT_EQ(movie.take(), (Lines{"initialize", "construct", "root 1", "load", "clip frame 1"}));
+    movie.run(1);
+    EXPECT_EQ(movie.take(), (Lines{"unload", "root 2"}));
+}
+
+TEST(ClipClasses, ARegisteredClassGivesNewClipsItsPrototypeAndConstructor)
+{
+    sw::SwfWriter writer(7, sw::Rect::pixels(100, 100), 12);
+    defineNamingSprite(writer, 1);
+    writer.exportAssets({{1, "Thing"}});
+    sw::ActionAssembler body;
+    // trace("ctor " + this._name + " " + this.fromProto)
+    body.push({"ctor "}).push({"this"}).op(Op::GetVariable).push({"_name"}).op(Op::GetMember).op(Op::Add2);
+    body.push({" "}).op(Op::Add2).push({"this"}).op(Op::GetVariable).push({"fromProto"}).op(Op::GetMember);
+    body.op(Op::Add2).op(Op::Trace);
+    sw::ActionAssembler a;
+    a.defineFunction("Ctor", {}, body);
+    a.push({"Ctor"}).op(Op::GetVariable).push({"prototype"}).op(Op::GetMember).push({"fromProto", "p"});
+    a.op(Op::SetMember);
+    // Object.registerClass("thing", Ctor) and, refused, Object.registerClass("other", 5)
+    a.push({"Ctor"}).op(Op::GetVariable).push({"thing", 2.0, "Object"}).op(Op::GetVariable);
+    a.push({"registerClass"}).op(Op::CallMethod).op(Op::Trace);
+    a.push({5.0, "other", 2.0, "Object"}).op(Op::GetVariable).push({"registerClass"}).op(Op::CallMethod);
+    a.op(Op::Trace);
+    callMethodAndPop(a, "this", "attachMovie", {"Thing", "t", 1.0});
+    a.trace("attached");
+    writer.doAction(a.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    // The linkage name ignores case; the constructor runs once the attaching script is done,
+    // before the clip's first frame.
+    EXPECT_EQ(movie.take(), (Lines{"true", "false", "attached", "ctor t p", "t"}));
+}
+
+TEST(ExecutionOrder, AJumpRunsClipsPlacedOnTheWayBeforeTheTargetAndThoseItPlacesAfter)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    defineNamingSprite(writer, 1);
+    sw::ActionAssembler first;
+    first.gotoFrame(2).op(Op::Play);
+    writer.doAction(first.bytes());
+    writer.showFrame();
+    placeSprite(writer, 1, 1, "onTheWay");
+    writer.showFrame();
+    placeSprite(writer, 1, 2, "atTarget");
+    sw::ActionAssembler third;
+    third.trace("root 3").op(Op::Stop);
+    writer.doAction(third.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    EXPECT_EQ(movie.take(), (Lines{"onTheWay", "root 3", "atTarget"}));
+}
+
+TEST(DrawingApi, AFilledOutlineIsDrawnMeasuredAndHitLikeAShape)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(40, 40), 12);
+    sw::ActionAssembler a;
+    callMethodAndPop(a, "this", "createEmptyMovieClip", {"d", 1.0});
+    // A red 20 x 20 square from (10, 10), left open: the fill closes it.
+    callMethodAndPop(a, "d", "beginFill", {16711680.0, 100.0});
+    callMethodAndPop(a, "d", "moveTo", {10.0, 10.0});
+    callMethodAndPop(a, "d", "lineTo", {30.0, 10.0});
+    callMethodAndPop(a, "d", "lineTo", {30.0, 30.0});
+    callMethodAndPop(a, "d", "lineTo", {10.0, 30.0});
+    a.traceVariable("d._width");
+    callMethod(a, "d", "hitTest", {20.0, 20.0, true});
+    a.op(Op::Trace);
+    callMethod(a, "d", "hitTest", {35.0, 20.0, true});
+    a.op(Op::Trace);
+    writer.doAction(a.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    EXPECT_EQ(movie.take(), (Lines{"20", "true", "false"}));
+    EXPECT_EQ(pixel(movie.player(), 20, 20), 0xff0000u);
+    EXPECT_EQ(pixel(movie.player(), 35, 20), 0xffffffu);
+}
+
+TEST(DrawingApi, ClearRemovesWhatWasDrawn)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(40, 40), 12);
+    sw::ActionAssembler a;
+    callMethodAndPop(a, "this", "createEmptyMovieClip", {"d", 1.0});
+    callMethodAndPop(a, "d", "lineStyle", {4.0, 255.0});
+    callMethodAndPop(a, "d", "moveTo", {0.0, 20.0});
+    callMethodAndPop(a, "d", "lineTo", {40.0, 20.0});
+    a.traceVariable("d._height");
+    callMethodAndPop(a, "d", "clear", {});
+    a.traceVariable("d._height");
+    writer.doAction(a.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    // The line's width counts in the bounds.
+    EXPECT_EQ(movie.take(), (Lines{"4", "0"}));
+    EXPECT_EQ(pixel(movie.player(), 20, 20), 0xffffffu);
+}
+
+TEST(ExecutionOrder, AFramesActionsAndTheClipsItPlacesRunInTheOrderOfTheirTags)
+{
+    sw::SwfWriter writer(6, sw::Rect::pixels(100, 100), 12);
+    defineNamingSprite(writer, 1);
+    placeSprite(writer, 1, 1, "before");
+    sw::ActionAssembler script;
+    script.trace("root");
+    writer.doAction(script.bytes());
+    placeSprite(writer, 1, 2, "after");
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    EXPECT_EQ(movie.take(), (Lines{"before", "root", "after"}));
+}
+
+TEST(ExecutionOrder, TheRootsOnLoadRunsOnceAfterItsFirstFrame)
+{
+    sw::SwfWriter writer(6, sw::Rect::pixels(100, 100), 12);
+    defineNamingSprite(writer, 1);
+    placeSprite(writer, 1, 1, "child");
+    sw::ActionAssembler onLoad;
+    onLoad.trace("loaded");
+    sw::ActionAssembler script;
+    script.defineFunction("onLoad", {}, onLoad).trace("root");
+    writer.doAction(script.bytes());
+    writer.showFrame();
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    EXPECT_EQ(movie.take(), (Lines{"child", "root", "loaded"}));
+    movie.run(2);
+    EXPECT_EQ(movie.take(), (Lines{"root"}));
+}
+
+TEST(ClipMethods, PathsFromAClipThatLeftTheStageStartAtTheRoot)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    defineNamingSprite(writer, 1);
+    sw::SpriteWriter leaving;
+    sw::ActionAssembler own;
+    // this.removeMovieClip(); trace(getProperty("marker", _name))
+    callMethodAndPop(own, "this", "removeMovieClip", {});
+    own.push({"marker", 13.0}).op(Op::GetProperty).op(Op::Trace);
+    leaving.doAction(own.bytes());
+    leaving.showFrame();
+    writer.defineSprite(2, leaving);
+    writer.exportAssets({{2, "Leaving"}});
+    placeSprite(writer, 1, 1, "marker");
+    sw::ActionAssembler root;
+    callMethodAndPop(root, "this", "attachMovie", {"Leaving", "gone", 1.0});
+    writer.doAction(root.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    EXPECT_EQ(movie.take(), (Lines{"marker", "marker"}));
+}
+
+TEST(ExecutionOrder, ScriptsAfterTheLastShowFrameRunAfterTheLastFrame)
+{
+    sw::SwfWriter writer(6, sw::Rect::pixels(100, 100), 12);
+    defineNamingSprite(writer, 1);
+    sw::ActionAssembler first;
+    first.trace("frame");
+    writer.doAction(first.bytes());
+    writer.showFrame();
+    sw::ActionAssembler trailing;
+    trailing.trace("after");
+    writer.doAction(trailing.bytes());
+    sw::ActionAssembler init;
+    init.trace("init");
+    writer.doInitAction(1, init.bytes());
+
+    ScriptedPlayer movie(writer);
+    // The init action of the part that has no ShowFrame comes before its DoAction.
+    EXPECT_EQ(movie.take(), (Lines{"frame", "init", "after"}));
+}
