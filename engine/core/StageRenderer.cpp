@@ -198,6 +198,24 @@ private:
         return area & transform.mapRect(local).toAlignedRect().adjusted(-Margin, -Margin, Margin, Margin);
     }
 
+    // An instance with filters is drawn as a picture of its own whose corner lies on a whole
+    // device pixel: the top left of its bounds moves to the nearest pixel corner (halves away
+    // from zero), which moves every edge, stroke and filter of it by the same fraction of a
+    // pixel.
+    QTransform filterPlacement(const DisplayObject& object, const QTransform& transform, int depthLeft) const
+    {
+        if (object.properties().filters.empty())
+            return transform;
+        const QRectF local = localBounds(object, depthLeft);
+        if (local.isEmpty())
+            return transform;
+        const QPointF corner = transform.mapRect(local).topLeft();
+        if (!std::isfinite(corner.x()) || !std::isfinite(corner.y()))
+            return transform;
+        return transform
+            * QTransform::fromTranslate(std::round(corner.x()) - corner.x(), std::round(corner.y()) - corner.y());
+    }
+
     // Draws the instance into a layer of its own, then composites the layer by its blend mode.
     void drawBlended(const DisplayObject& object, const QTransform& transform, const ColorTransform& cx, int depthLeft)
     {
@@ -228,7 +246,8 @@ private:
             // Whole pixels keep the instance on the same pixel grid as on the device.
             // A filtered instance is tinted and faded after its filters (a black glow of a red
             // tinted instance is red), so it is drawn plain here.
-            inner.drawObject(object, transform * QTransform::fromTranslate(-area.left(), -area.top()),
+            inner.drawObject(object,
+                filterPlacement(object, transform, depthLeft) * QTransform::fromTranslate(-area.left(), -area.top()),
                 filtered ? ColorTransform{} : cx, depthLeft);
         }
         if (filtered)

@@ -103,22 +103,21 @@ inline QPointF onAliasedGrid(QPointF p)
     return {std::round(p.x() * aliasedGrid) / aliasedGrid, std::round(p.y() * aliasedGrid) / aliasedGrid};
 }
 
-// The player flattens curves in device space, halving them until the chords stay within
-// 1/8 pixel of the curve; the chord ends lie on the curve, so a chord cuts a little inside a
-// convex curve and pixel centres between chord and curve stay unpainted.
+// The player flattens curves in device space into the fewest pieces of equal parameter steps
+// whose chords stay within 1/8 pixel of the curve (any count, not only powers of two); the
+// chord ends lie on the curve, so a chord cuts a little inside a convex curve and pixel centres
+// between chord and curve stay unpainted.
 constexpr double aliasedFlatness = 0.125;
+constexpr int maxCurvePieces = 256;
 
 void addAliasedCurve(QPolygonF& polygon, QPointF p0, QPointF c1, QPointF c2, QPointF p3)
 {
     // 3/4 of the larger second difference bounds the distance of a cubic from its chord (for a
-    // quadratic raised to a cubic it is the exact distance); each halving quarters it.
+    // quadratic raised to a cubic it is the exact distance); n equal pieces divide it by n².
     const QPointF d1 = p0 - 2 * c1 + c2, d2 = c1 - 2 * c2 + p3;
-    double deviation = 0.75 * std::max(std::hypot(d1.x(), d1.y()), std::hypot(d2.x(), d2.y()));
-    int pieces = 1;
-    while (deviation > aliasedFlatness && pieces < 256) {
-        deviation /= 4;
-        pieces *= 2;
-    }
+    const double deviation = 0.75 * std::max(std::hypot(d1.x(), d1.y()), std::hypot(d2.x(), d2.y()));
+    const double needed = std::ceil(std::sqrt(deviation / aliasedFlatness));
+    const int pieces = needed < maxCurvePieces ? std::max(1, int(needed)) : maxCurvePieces; // NaN: the most
     for (int k = 1; k <= pieces; ++k) {
         const double t = double(k) / pieces, u = 1 - t;
         polygon.append(onAliasedGrid(u * u * u * p0 + 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t * p3));

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 namespace velumo::test {
 namespace {
 
@@ -153,6 +156,87 @@ TEST(AliasedLine, SlopingLinesStayConnected)
                 }
                 lastTop = top;
                 lastBottom = bottom;
+            }
+        }
+    }
+}
+
+// A circle of eight quadratic curves, each from one octant point to the next with its control
+// point where the tangents meet, as drawing tools write circles.
+QImage drawCircle(double centreX, double centreY, double radius, std::uint16_t width, const sw::Matrix& matrix)
+{
+    sw::SwfWriter swf(8, sw::Rect::pixels(100, 100), 12);
+    sw::ShapeBuilder shape;
+    shape.setLine(shape.addLine(sw::LineStyle::solid(width, Black)));
+    const double pi = std::acos(-1.0);
+    const double controlRadius = radius / std::cos(pi / 8);
+    const auto at = [](double v) { return int(std::lround(v)); };
+    shape.moveTo(at(centreX + radius), at(centreY));
+    for (int k = 1; k <= 8; ++k) {
+        const double mid = (k - 0.5) * pi / 4, end = k * pi / 4;
+        shape.curveTo(at(centreX + controlRadius * std::cos(mid)), at(centreY + controlRadius * std::sin(mid)),
+            at(centreX + radius * std::cos(end)), at(centreY + radius * std::sin(end)));
+    }
+    swf.defineShape(1, shape);
+    swf.placeObject2({.depth = 1, .characterId = 1, .matrix = matrix});
+    swf.showFrame();
+    Player player(loadMovie(swf));
+    return renderStage(player);
+}
+
+// The 8-connected groups of inked pixels.
+int inkedGroups(const QImage& image)
+{
+    std::vector<bool> seen(std::size_t(image.width() * image.height()), false);
+    int groups = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!inked(image, x, y) || seen[std::size_t(y * image.width() + x)])
+                continue;
+            ++groups;
+            std::vector<QPoint> stack{{x, y}};
+            seen[std::size_t(y * image.width() + x)] = true;
+            while (!stack.empty()) {
+                const QPoint p = stack.back();
+                stack.pop_back();
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = p.x() + dx, ny = p.y() + dy;
+                        if (!inked(image, nx, ny) || seen[std::size_t(ny * image.width() + nx)])
+                            continue;
+                        seen[std::size_t(ny * image.width() + nx)] = true;
+                        stack.push_back({nx, ny});
+                    }
+                }
+            }
+        }
+    }
+    return groups;
+}
+
+// A thin curved line keeps every step of its way too: a hairline circle, or one of a stroke
+// the placement makes thinner than a pixel, at offsets within the pixels, is one unbroken ring,
+// and each point of the curve has ink in its own pixel or a neighbour.
+TEST(AliasedLine, ThinCirclesStayUnbroken)
+{
+    for (const Thin& thin : Thins) {
+        for (int offset = 0; offset < 20; offset += 7) {
+            for (const double radius : {130.0, 370.0, 810.0}) {
+                SCOPED_TRACE(testing::Message() << thin.name << ", offset " << offset << ", radius " << radius);
+                const double s = thin.scale;
+                const double cx = 1000 + offset, cy = 1000 + offset * 0.6;
+                const QImage image = drawCircle(cx / s, cy / s, radius / s, thin.width, sw::Matrix::scale(s, s));
+                ASSERT_EQ(inkedGroups(image), 1);
+                for (int step = 0; step < 360; ++step) {
+                    const double angle = step * std::acos(-1.0) / 180;
+                    const int x = int(std::floor((cx + radius * std::cos(angle)) / 20));
+                    const int y = int(std::floor((cy + radius * std::sin(angle)) / 20));
+                    bool near = false;
+                    for (int dy = -1; dy <= 1 && !near; ++dy)
+                        for (int dx = -1; dx <= 1 && !near; ++dx)
+                            near = inked(image, x + dx, y + dy);
+                    ASSERT_TRUE(near) << "angle " << step;
+                }
             }
         }
     }

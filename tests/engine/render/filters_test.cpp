@@ -371,4 +371,40 @@ TEST(FilterList, PlacedFiltersDrawInTheMovie)
     EXPECT_EQ(velumo::test::pixel(player, 10, 20), 0xffffffu);
 }
 
+// An instance with filters is drawn as a picture whose corner is on a whole pixel: the top left
+// of its bounds moves to the nearest pixel corner. A square of 20.3 pixels placed at
+// (20.35, 10.65) under a blur that changes nothing draws exactly as the plain square at
+// (20, 11): 20 columns, where the plain one at the fractional place covers 21.
+TEST(FilterList, FilteredInstancesPutTheirBoundsOnWholePixels)
+{
+    namespace sw = velumo::swfwriter;
+    auto draw = [](bool filtered, std::int32_t x, std::int32_t y) {
+        sw::SwfWriter swf(8, sw::Rect::pixels(60, 40), 12);
+        sw::ShapeBuilder square;
+        square.setFill1(square.addFill(sw::FillStyle::solid({0, 0, 255})));
+        square.moveTo(0, 0);
+        square.lineTo(406, 0);
+        square.lineTo(406, 406);
+        square.lineTo(0, 406);
+        square.lineTo(0, 0);
+        swf.defineShape(1, square);
+        std::vector<std::uint8_t> list;
+        if (filtered) {
+            list = {1, 1}; // BLURFILTER of 1 x 1, one pass
+            appendU32(list, 1 << 16);
+            appendU32(list, 1 << 16);
+            list.push_back(1 << 3);
+        }
+        swf.placeObject3({.depth = 1, .characterId = 1, .matrix = sw::Matrix::translate(x, y), .filters = list});
+        swf.showFrame();
+        velumo::engine::Player player(velumo::test::loadMovie(swf));
+        return velumo::test::renderStage(player);
+    };
+    const QImage snapped = draw(false, 400, 220);
+    EXPECT_EQ(draw(true, 407, 213), snapped);
+    const QImage fractional = draw(false, 407, 213);
+    EXPECT_EQ(fractional.pixel(40, 20) & 0xffffff, 0x0000ffu);
+    EXPECT_EQ(snapped.pixel(40, 20) & 0xffffff, 0xffffffu);
+}
+
 } // namespace

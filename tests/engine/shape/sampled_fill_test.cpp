@@ -146,3 +146,29 @@ TEST(SampledFill, AliasedFillFlattensCurvesIntoChords)
     EXPECT_TRUE(painted(image, 22, 42)); // near the end the curve runs at x = 23
     EXPECT_FALSE(painted(image, 23, 42));
 }
+
+// The number of chords is the smallest that keeps them within 1/8 pixel of the curve, whatever
+// it is: this quadratic lies up to 5.41 pixels from its own chord, so 7 equal pieces (5.41 / 49
+// < 1/8) are enough where halving would make 8. The centre (15.5, 8.5) lies inside the 8 chords
+// and outside the 7.
+TEST(SampledFill, AliasedFillUsesTheFewestChordsWithinAnEighthOfAPixel)
+{
+    QPainterPath path(QPointF(2.3, 2.3));
+    path.quadTo(17.6, 2.3, 17.6, 17.6);
+    path.lineTo(2.3, 17.6);
+    path.closeSubpath();
+    QImage image = white(24, 24);
+    {
+        QPainter painter(&image);
+        ASSERT_TRUE(SampledFill::fill(painter, path, Qt::black, 1));
+    }
+    struct Centre {
+        int x, y;
+        bool painted;
+    };
+    // Beside the curve: inside the chords, and between the chords and the curve.
+    const Centre centres[] = {{14, 8, true}, {15, 8, false}, {15, 9, true}, {16, 10, false}, {16, 11, true},
+        {5, 2, false}, {5, 3, true}, {17, 15, false}, {17, 16, true}};
+    for (const Centre& centre : centres)
+        EXPECT_EQ(painted(image, centre.x, centre.y), centre.painted) << centre.x << "," << centre.y;
+}
