@@ -3,6 +3,7 @@
 #include "engine/avm1/ArrayObject.h"
 #include "engine/avm1/ConversionBridge.h"
 #include "engine/avm1/Interpreter.h"
+#include "engine/avm1/XmlParser.h"
 
 #include <algorithm>
 
@@ -13,58 +14,6 @@ namespace {
 // Deeper nesting than this is refused when reading and written as <null/>: a hostile host
 // or a cyclic object cannot exhaust the stack.
 constexpr int kMaxDepth = 64;
-
-std::string escapeText(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::string unescapeText(std::string_view text)
-{
-    static constexpr std::pair<std::string_view, char> entities[]
-        = {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        bool replaced = false;
-        if (text[i] == '&') {
-            for (const auto& [entity, c] : entities) {
-                if (text.substr(i, entity.size()) == entity) {
-                    out += c;
-                    i += entity.size();
-                    replaced = true;
-                    break;
-                }
-            }
-        }
-        if (!replaced)
-            out += text[i++];
-    }
-    return out;
-}
 
 // A cursor over the XML text with the few steps the format needs.
 class XmlReader {
@@ -106,7 +55,7 @@ public:
         std::size_t end = m_text.find('"', m_pos);
         if (end == std::string_view::npos)
             return std::nullopt;
-        std::string value = unescapeText(m_text.substr(m_pos, end - m_pos));
+        std::string value = unescapeXml(m_text.substr(m_pos, end - m_pos));
         m_pos = end + 1;
         return value;
     }
@@ -117,7 +66,7 @@ public:
         std::size_t end = m_text.find('<', m_pos);
         if (end == std::string_view::npos)
             end = m_text.size();
-        std::string value = unescapeText(m_text.substr(m_pos, end - m_pos));
+        std::string value = unescapeXml(m_text.substr(m_pos, end - m_pos));
         m_pos = end;
         return value;
     }
@@ -194,7 +143,7 @@ void encodeValue(Interpreter& vm, Value value, std::string& out, std::vector<Obj
         out += "<number>" + ConversionBridge::numberToString(value.asNumber()) + "</number>";
         return;
     case ValueType::String:
-        out += "<string>" + escapeText(value.asString()->view()) + "</string>";
+        out += "<string>" + escapeXml(value.asString()->view()) + "</string>";
         return;
     case ValueType::Object:
         break;
@@ -217,7 +166,7 @@ void encodeValue(Interpreter& vm, Value value, std::string& out, std::vector<Obj
         }
     } else {
         for (const StringCell* name : vm.enumerableNames(object)) {
-            out += "<property id=\"" + escapeText(name->view()) + "\">";
+            out += "<property id=\"" + escapeXml(name->view()) + "\">";
             encodeValue(vm, vm.getMember(value, name), out, open);
             out += "</property>";
         }
@@ -274,7 +223,7 @@ std::string ExternalInterfaceXml::encode(Interpreter& vm, Value value)
 
 std::string ExternalInterfaceXml::request(Interpreter& vm, std::string_view name, std::span<const Value> arguments)
 {
-    std::string out = "<invoke name=\"" + escapeText(name) + "\" returntype=\"xml\"><arguments>";
+    std::string out = "<invoke name=\"" + escapeXml(name) + "\" returntype=\"xml\"><arguments>";
     for (Value argument : arguments)
         out += encode(vm, argument);
     return out + "</arguments></invoke>";

@@ -1,5 +1,7 @@
 #include "engine/text/FieldContent.h"
 
+#include "engine/text/HtmlEntity.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -105,32 +107,6 @@ QString textFormatTag(const FieldFormat& format)
         attributes += QStringLiteral(" TABSTOPS=\"%1\"").arg(stops.join(u','));
     }
     return attributes;
-}
-
-QString decodeEntity(const QString& name)
-{
-    if (name == u"lt")
-        return QStringLiteral("<");
-    if (name == u"gt")
-        return QStringLiteral(">");
-    if (name == u"amp")
-        return QStringLiteral("&");
-    if (name == u"quot")
-        return QStringLiteral("\"");
-    if (name == u"apos")
-        return QStringLiteral("'");
-    if (name == u"nbsp")
-        return QString(QChar(0xA0));
-    if (name.startsWith(u'#')) {
-        bool ok = false;
-        const uint code
-            = name.startsWith(u"#x", Qt::CaseInsensitive) ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok);
-        if (ok && code > 0 && code <= 0x10FFFF) {
-            const char32_t ch = code;
-            return QString::fromUcs4(&ch, 1);
-        }
-    }
-    return {};
 }
 
 // The attributes of one tag: names lower-cased, values unquoted.
@@ -406,7 +382,7 @@ void FieldContent::setHtml(const QString& html, const HtmlOptions& options)
         if (ch == u'&') {
             const qsizetype semi = html.indexOf(u';', i + 1);
             if (semi > i && semi - i <= 10) {
-                const QString decoded = decodeEntity(html.mid(i + 1, semi - i - 1));
+                const QString decoded = decodeHtmlEntity(html.mid(i + 1, semi - i - 1));
                 if (!decoded.isEmpty()) {
                     text += decoded;
                     i = semi + 1;

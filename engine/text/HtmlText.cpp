@@ -1,37 +1,13 @@
 #include "engine/text/HtmlText.h"
 
+#include "engine/text/HtmlEntity.h"
+
 #include <utility>
 #include <vector>
 
 namespace velumo::engine {
 
 namespace {
-
-QString decodeEntity(const QString& name)
-{
-    if (name == u"lt")
-        return QStringLiteral("<");
-    if (name == u"gt")
-        return QStringLiteral(">");
-    if (name == u"amp")
-        return QStringLiteral("&");
-    if (name == u"quot")
-        return QStringLiteral("\"");
-    if (name == u"apos")
-        return QStringLiteral("'");
-    if (name == u"nbsp")
-        return QString(QChar(0xA0));
-    if (name.startsWith(u'#')) {
-        bool ok = false;
-        const uint code
-            = name.startsWith(u"#x", Qt::CaseInsensitive) ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok);
-        if (ok && code > 0 && code <= 0x10FFFF) {
-            const char32_t ch = code;
-            return QString::fromUcs4(&ch, 1);
-        }
-    }
-    return {};
-}
 
 // A tag's attributes, read once per tag: names lower-cased, values unquoted. Text is parsed on
 // every draw, so this avoids building a pattern per attribute.
@@ -260,7 +236,7 @@ std::vector<TextParagraph> HtmlText::parse(const QString& html, const TextFormat
         if (ch == u'&') {
             const qsizetype semi = html.indexOf(u';', i + 1);
             if (semi > i && semi - i <= 10) {
-                const QString decoded = decodeEntity(html.mid(i + 1, semi - i - 1));
+                const QString decoded = decodeHtmlEntity(html.mid(i + 1, semi - i - 1));
                 if (!decoded.isEmpty()) {
                     pending += decoded;
                     i = semi + 1;
