@@ -40,4 +40,22 @@ bool requestLoad(Interpreter& vm, Object* target, std::string_view url)
     return true;
 }
 
+Value loadMethod(NativeCall& call)
+{
+    Object* target = call.thisObject();
+    if (!target || call.args.empty())
+        return Value::boolean(false);
+    call.vm.setMember(call.thisValue, "loaded", Value::boolean(false));
+    return Value::boolean(requestLoad(call.vm, target, call.vm.toString(call.arg(0))->view()));
+}
+
+Value sendAndLoadMethod(NativeCall& call)
+{
+    Value target = call.arg(1);
+    if (!target.isObject() || call.args.empty())
+        return Value::boolean(false);
+    call.vm.setMember(target, "loaded", Value::boolean(false));
+    return Value::boolean(requestLoad(call.vm, target.asObject(), call.vm.toString(call.arg(0))->view()));
+}
+
 } // namespace velumo::engine::avm1

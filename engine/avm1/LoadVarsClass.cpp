@@ -70,24 +70,6 @@ Value loadVarsToString(NativeCall& call)
     return call.vm.newString(std::move(out));
 }
 
-Value load(NativeCall& call)
-{
-    Object* target = call.thisObject();
-    if (!target || call.args.empty())
-        return Value::boolean(false);
-    call.vm.setMember(call.thisValue, "loaded", Value::boolean(false));
-    return Value::boolean(requestLoad(call.vm, target, call.vm.toString(call.arg(0))->view()));
-}
-
-Value sendAndLoad(NativeCall& call)
-{
-    Value target = call.arg(1);
-    if (!target.isObject() || call.args.empty())
-        return Value::boolean(false);
-    call.vm.setMember(target, "loaded", Value::boolean(false));
-    return Value::boolean(requestLoad(call.vm, target.asObject(), call.vm.toString(call.arg(0))->view()));
-}
-
 Value send(NativeCall& call)
 {
     call.vm.stub("LoadVars", "send");
@@ -129,8 +111,8 @@ void installLoadVarsClass(Interpreter& vm, Object* global)
     Object* proto = vm.newObject();
     FunctionObject* constructor = vm.newNative(loadVarsConstructor, proto);
     vm.defineValue(global, "LoadVars", Value::object(constructor));
-    vm.defineMethod(proto, "load", load);
-    vm.defineMethod(proto, "sendAndLoad", sendAndLoad);
+    vm.defineMethod(proto, "load", loadMethod);
+    vm.defineMethod(proto, "sendAndLoad", sendAndLoadMethod);
     vm.defineMethod(proto, "send", send);
     vm.defineMethod(proto, "decode", decode);
     vm.defineMethod(proto, "toString", loadVarsToString);

@@ -186,24 +186,6 @@ Value createTextNode(NativeCall& call)
 
 // --- Loading ---------------------------------------------------------------------------------
 
-Value xmlLoad(NativeCall& call)
-{
-    Object* target = call.thisObject();
-    if (!target || call.args.empty())
-        return Value::boolean(false);
-    call.vm.setMember(call.thisValue, "loaded", Value::boolean(false));
-    return Value::boolean(requestLoad(call.vm, target, call.vm.toString(call.arg(0))->view()));
-}
-
-Value xmlSendAndLoad(NativeCall& call)
-{
-    Value target = call.arg(1);
-    if (!target.isObject() || call.args.empty())
-        return Value::boolean(false);
-    call.vm.setMember(target, "loaded", Value::boolean(false));
-    return Value::boolean(requestLoad(call.vm, target.asObject(), call.vm.toString(call.arg(0))->view()));
-}
-
 Value xmlSend(NativeCall& call)
 {
     call.vm.stub("XML", "send");
@@ -266,8 +248,8 @@ void installXmlClasses(Interpreter& vm, Object* global)
     vm.defineMethod(xmlProto, "parseXML", parseXml);
     vm.defineValue(xmlProto, "contentType", vm.str("application/x-www-form-urlencoded"));
     vm.defineValue(xmlProto, "ignoreWhite", Value::boolean(false));
-    vm.defineMethod(xmlProto, "load", xmlLoad);
-    vm.defineMethod(xmlProto, "sendAndLoad", xmlSendAndLoad);
+    vm.defineMethod(xmlProto, "load", loadMethod);
+    vm.defineMethod(xmlProto, "sendAndLoad", sendAndLoadMethod);
     vm.defineMethod(xmlProto, "send", xmlSend);
     vm.defineMethod(xmlProto, "onData", xmlOnData);
     vm.defineMethod(xmlProto, "onLoad", doNothing);
