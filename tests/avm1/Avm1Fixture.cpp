@@ -92,4 +92,12 @@ std::vector<std::string> traces(const sw::ActionAssembler& script, int swfVersio
     return movie.run(script);
 }
 
+sw::ActionAssembler& path(sw::ActionAssembler& a, const char* name, std::initializer_list<const char*> members)
+{
+    a.push({name}).op(sw::Op::GetVariable);
+    for (const char* member : members)
+        a.push({member}).op(sw::Op::GetMember);
+    return a;
+}
+
 } // namespace velumo::test

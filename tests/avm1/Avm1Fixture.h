@@ -4,6 +4,8 @@
 #include "engine/avm1/ScriptTimeline.h"
 #include "tools/swfwriter/ActionAssembler.h"
 
+#include <initializer_list>
+
 #include <array>
 #include <map>
 #include <memory>
@@ -131,5 +133,8 @@ private:
 
 // The trace lines a script prints in a fresh movie of that version.
 std::vector<std::string> traces(const sw::ActionAssembler& script, int swfVersion = 8);
+
+// Pushes the value of `name.member1.member2...`.
+sw::ActionAssembler& path(sw::ActionAssembler& a, const char* name, std::initializer_list<const char*> members);
 
 } // namespace velumo::test

@@ -9,14 +9,6 @@ using sw::Op;
 
 namespace {
 
-sw::ActionAssembler& path(sw::ActionAssembler& a, const char* name, std::initializer_list<const char*> members)
-{
-    a.push({name}).op(Op::GetVariable);
-    for (const char* member : members)
-        a.push({member}).op(Op::GetMember);
-    return a;
-}
-
 sw::ActionAssembler& make(
     sw::ActionAssembler& a, const char* package, const char* cls, std::initializer_list<sw::PushItem> args)
 {

@@ -8,14 +8,6 @@ using sw::Op;
 
 namespace {
 
-sw::ActionAssembler& path(sw::ActionAssembler& a, const char* name, std::initializer_list<const char*> members)
-{
-    a.push({name}).op(Op::GetVariable);
-    for (const char* member : members)
-        a.push({member}).op(Op::GetMember);
-    return a;
-}
-
 } // namespace
 
 TEST(Filters, ParametersAreConvertedAndClonesAreApart)

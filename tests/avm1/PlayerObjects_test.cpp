@@ -11,14 +11,6 @@ using sw::Op;
 
 namespace {
 
-sw::ActionAssembler& path(sw::ActionAssembler& a, const char* name, std::initializer_list<const char*> members)
-{
-    a.push({name}).op(Op::GetVariable);
-    for (const char* member : members)
-        a.push({member}).op(Op::GetMember);
-    return a;
-}
-
 // object.method(args) with the result left on the stack.
 sw::ActionAssembler& call(sw::ActionAssembler& a, std::initializer_list<sw::PushItem> args, const char* object,
     std::initializer_list<const char*> members, const char* method)

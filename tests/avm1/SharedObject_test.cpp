@@ -14,14 +14,6 @@ using sw::Op;
 
 namespace {
 
-sw::ActionAssembler& path(sw::ActionAssembler& a, const char* name, std::initializer_list<const char*> members)
-{
-    a.push({name}).op(Op::GetVariable);
-    for (const char* member : members)
-        a.push({member}).op(Op::GetMember);
-    return a;
-}
-
 // so = SharedObject.getLocal(name)
 sw::ActionAssembler& open(sw::ActionAssembler& a, const char* name)
 {

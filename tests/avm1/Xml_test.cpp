@@ -30,14 +30,6 @@ std::string outline(const std::vector<std::unique_ptr<avm::XmlParsedNode>>& node
 }
 
 // Pushes `name` and reads the members in order: x.a.b.
-sw::ActionAssembler& path(sw::ActionAssembler& a, const char* name, std::initializer_list<const char*> members)
-{
-    a.push({name}).op(Op::GetVariable);
-    for (const char* member : members)
-        a.push({member}).op(Op::GetMember);
-    return a;
-}
-
 // object.method(args) on the value the caller pushed last... pushed here after the arguments.
 sw::ActionAssembler& call(sw::ActionAssembler& a, std::initializer_list<sw::PushItem> args, const char* object,
     std::initializer_list<const char*> members, const char* method)
