@@ -6,10 +6,6 @@
 using namespace velumo::test;
 using sw::Op;
 
-namespace {
-
-} // namespace
-
 TEST(Filters, ParametersAreConvertedAndClonesAreApart)
 {
     // g = new flash.filters.GlowFilter(0x1234567, 3, "7"); trace(g.color); trace(g.alpha);
