@@ -20,11 +20,12 @@ struct Outcome {
     QString detail;
 };
 
-Outcome runCase(
-    const ConformanceCase& c, const QString& tool, const QDir& cases, const QString& workDir, const QString& samples)
+Outcome runCase(const ConformanceCase& c, const QString& tool, const QDir& cases, const QString& workDir,
+    const QString& samples, bool scripted)
 {
     const QString movie = cases.filePath(c.dir + QStringLiteral("/test.swf"));
-    if (c.hasTrace)
+    // A scripted case's log is the trace runner's to judge; here only its pictures count.
+    if (c.hasTrace && !scripted)
         return {false, QStringLiteral("expects trace output (needs scripting)")};
     QStringList frames;
     for (const auto& image : c.images)
@@ -94,6 +95,7 @@ int main(int argc, char** argv)
     QString filter;
     QString keep;
     QString samples;
+    bool scripted = false;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -114,9 +116,12 @@ int main(int argc, char** argv)
             keep = value();
         else if (arg == QLatin1String("--samples"))
             samples = value();
+        else if (arg == QLatin1String("--scripted"))
+            scripted = true;
         else {
-            std::fprintf(
-                stderr, "usage: velumo-conformance [--tool VELUMO_SWF] [--cases DIR] [--filter TEXT] [--keep DIR]\n");
+            std::fprintf(stderr,
+                "usage: velumo-conformance [--tool VELUMO_SWF] [--cases DIR] [--filter TEXT] [--keep DIR] "
+                "[--scripted]\n");
             return 2;
         }
     }
@@ -137,16 +142,18 @@ int main(int argc, char** argv)
         if (line.isEmpty())
             continue;
         const auto c = ConformanceCase::fromJson(QJsonDocument::fromJson(line).object());
-        if (!c || !c->scriptFree() || (!filter.isEmpty() && !c->id.contains(filter)))
+        // The script-free cases, or with --scripted the ActionScript 1/2 ones.
+        const bool chosen = c && (scripted ? c->script == QLatin1String("avm1") : c->scriptFree());
+        if (!chosen || (!filter.isEmpty() && !c->id.contains(filter)))
             continue;
         ++total;
-        const Outcome outcome = runCase(*c, tool, QDir(casesDir), workDir, samples);
+        const Outcome outcome = runCase(*c, tool, QDir(casesDir), workDir, samples, scripted);
         if (outcome.passed)
             ++passed;
         std::printf("%s %s%s%s\n", outcome.passed ? "PASS" : "FAIL", qPrintable(c->id),
             outcome.detail.isEmpty() ? "" : ": ", qPrintable(outcome.detail));
         std::fflush(stdout);
     }
-    std::printf("conformance: %d of %d script-free image cases pass\n", passed, total);
+    std::printf("conformance: %d of %d %s image cases pass\n", passed, total, scripted ? "scripted" : "script-free");
     return 0;
 }
