@@ -96,7 +96,7 @@ void ShapeBuilder::lineTo(std::int32_t x, std::int32_t y)
 
 void ShapeBuilder::curveTo(std::int32_t controlX, std::int32_t controlY, std::int32_t x, std::int32_t y)
 {
-    const auto far = [this](std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by) {
+    const auto far = [](std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by) {
         return std::llabs(ax - bx) > MaxDelta || std::llabs(ay - by) > MaxDelta;
     };
     if (far(controlX, controlY, m_x, m_y) || far(x, y, controlX, controlY)) {
