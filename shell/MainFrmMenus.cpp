@@ -195,7 +195,19 @@ void TFrmMain::connectCommands()
     connect(NullPopMenu, &QMenu::aboutToShow, this, [this] { NullFullScr->setChecked(m_fullScreen); });
     connect(CaptureDownMenu, &QMenu::aboutToShow, this, &TFrmMain::CaptureDownMenuPopup);
 
-    m_bars->setKeepPointerOnFileButtons([this] { return m_settings.AutoSize; });
+    m_bars->setKeepPointerOnFileButtons([this] { return m_settings.AutoSize; },
+        [this](std::function<void()> put) {
+            // The click's step runs first; a movie it opens is read before the window resizes.
+            QTimer::singleShot(0, this, [this, put = std::move(put)] {
+                if (!openPending()) {
+                    put();
+                    return;
+                }
+                connect(
+                    this, &TFrmMain::movieOpened, this, [this, put] { QTimer::singleShot(0, this, put); },
+                    Qt::SingleShotConnection);
+            });
+        });
     connect(m_bars, &MainFrmBars::progressTrackPressed, this, &TFrmMain::onProgressTrackPressed);
     connect(m_bars, &MainFrmBars::progressKnobPressed, this, &TFrmMain::onProgressKnobPressed);
     connect(m_bars, &MainFrmBars::progressKnobMoved, this, &TFrmMain::onProgressKnobMoved);
