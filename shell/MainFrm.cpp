@@ -90,7 +90,10 @@ void TFrmMain::buildLayout()
     Flash = new TShockwaveFlash(central);
     m_flv = std::make_unique<Flv>(*Flash);
     m_opener = new MovieOpener(this);
-    connect(m_opener, &MovieOpener::finished, this, &TFrmMain::finishOpen);
+    connect(m_opener, &MovieOpener::finished, this, [this](const QString& path, const MovieRead& read) {
+        finishOpen(path, read);
+        emit movieOpened(path);
+    });
     Flash->setObjectName(QStringLiteral("Flash"));
     Flash->setAcceptDrops(true);
     Flash->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

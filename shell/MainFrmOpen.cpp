@@ -10,7 +10,6 @@
 #include "playback/TShockwaveFlash.h"
 #include "playback/TimeDisplay.h"
 #include "playback/Transport.h"
-#include "shell/MainFrmFormats.h"
 #include "shell/MovieOpener.h"
 #include "ui/StatusLine.h"
 
@@ -78,13 +77,6 @@ bool TFrmMain::openPending() const
 
 void TFrmMain::finishOpen(const QString& path, const MovieRead& read)
 {
-    // Whatever happens below, an open that waits for this one may go on afterwards.
-    struct Notify {
-        TFrmMain* window;
-        const QString& path;
-        ~Notify() { emit window->movieOpened(path); }
-    } notify{this, path};
-
     if (read.outcome == MovieRead::Outcome::NotProjector) {
         showMessage(kUnsupportedFormat, kErrorCaption);
         return;
