@@ -6,6 +6,7 @@
 #include "desktop/Help.h"
 #include "lists/ListController.h"
 #include "playback/TShockwaveFlash.h"
+#include "shell/MovieOpener.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -203,8 +204,14 @@ void TFrmMain::connectCommands()
                     put();
                     return;
                 }
+                // Only after this open: a newer one, or one of another kind, leaves the pointer.
+                const std::uint64_t request = m_opener->newestRequest();
                 connect(
-                    this, &TFrmMain::movieOpened, this, [this, put] { QTimer::singleShot(0, this, put); },
+                    this, &TFrmMain::movieOpened, this,
+                    [this, put, request] {
+                        if (m_opener->newestRequest() == request)
+                            QTimer::singleShot(0, this, put);
+                    },
                     Qt::SingleShotConnection);
             });
         });

@@ -61,6 +61,8 @@ public:
     // window closes); afterwards no dropped read replaces the temporary movie file.
     void cancel();
     bool pending() const { return m_pending; }
+    // The number of the newest request (open and cancel each start a new one).
+    std::uint64_t newestRequest() const { return m_generation; }
 
 signals:
     void finished(const QString& path, const velumo::MovieRead& read);
