@@ -1,5 +1,6 @@
 // Opening a movie in the window reads it on a worker thread: a read that waits never holds up
 // the event loop, and a newer open wins over an older one still reading.
+#include "lists/ListController.h"
 #include "playback/TShockwaveFlash.h"
 #include "shell/MainFrm.h"
 #include "shell/MovieOpener.h"
@@ -21,8 +22,9 @@ namespace {
 
 using Env = test::WindowEnv;
 
-// A still movie with a stage of the given size (the size tells the movies apart).
-QByteArray stageMovie(int width, int height)
+// A still movie with a stage of the given size (the size tells the movies apart), `frames`
+// frames long at 12 frames a second.
+QByteArray stageMovie(int width, int height, int frames = 1)
 {
     using namespace swfwriter;
     SwfWriter swf(8, Rect::pixels(width, height), 12.0);
@@ -31,7 +33,8 @@ QByteArray stageMovie(int width, int height)
     box.rect(0, 0, width * 20, height * 20, box.addFill(FillStyle::solid({0, 0, 255})));
     swf.defineShape(1, box);
     swf.placeObject2({.depth = 1, .characterId = 1});
-    swf.showFrame();
+    for (int i = 0; i < frames; ++i)
+        swf.showFrame();
     const ByteVector bytes = swf.finish();
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
@@ -78,6 +81,7 @@ private slots:
     void newerOpenWinsOverOneStillReading();
     void projectorStillReadingLeavesTheTemporaryMovieAlone();
     void unsupportedOpenDropsTheOneStillReading();
+    void endOfAMovieGoesOnOnceWhileTheNextIsRead();
 };
 
 void TestAsyncOpen::eventLoopRunsWhileAReadWaits()
@@ -227,6 +231,35 @@ void TestAsyncOpen::unsupportedOpenDropsTheOneStillReading()
     QCOMPARE(w->playMode(), PlayMode::Idle);
     QCOMPARE(w->flash()->Movie(), w->logoMoviePath());
     QCOMPARE(int(env.messages.size()), 1);
+}
+
+void TestAsyncOpen::endOfAMovieGoesOnOnceWhileTheNextIsRead()
+{
+    Env env;
+    auto w = env.makeWindow();
+    w->show();
+    // A one-frame movie is at its end at once; with continuous play the next entry opens.
+    const QString first = env.write(QStringLiteral("first.swf"), stageMovie(200, 150));
+    // The second plays long enough for the test to look at it.
+    HeldReader held{env.write(QStringLiteral("second.swf"), stageMovie(320, 240, 240))};
+    const QString third = env.write(QStringLiteral("third.swf"), stageMovie(160, 120));
+    w->movieOpener().setReader(held.reader());
+    for (const QString& path : {first, held.heldPath, third})
+        QVERIFY(w->AddFileToLst(path, 0));
+    w->ShowCurLst();
+    w->settings().ForcePlay = true;
+    QSignalSpy opened(w.get(), &TFrmMain::movieOpened);
+
+    w->lists()->NextFile();
+    QVERIFY(test::waitOpened(*w));
+    QCOMPARE(w->currentFile(), first);
+    QTRY_VERIFY(w->openPending()); // the progress timer went on to the second entry
+    QTest::qWait(500); // a few progress ticks while its read waits
+    held.release();
+    QVERIFY(test::waitOpened(*w));
+    QCOMPARE(opened.size(), 2);
+    QCOMPARE(opened.at(1).front().toString(), held.heldPath);
+    QCOMPARE(w->currentFile(), held.heldPath);
 }
 
 QTEST_MAIN(TestAsyncOpen)
