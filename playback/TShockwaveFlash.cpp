@@ -106,6 +106,14 @@ QString TShockwaveFlash::Movie() const
 
 void TShockwaveFlash::setMovie(const QString& path)
 {
+    if (path.trimmed().isEmpty())
+        setMovie(path, noMovie());
+    else
+        setMovie(path, engine::Movie::loadFile(path));
+}
+
+void TShockwaveFlash::setMovie(const QString& path, Result<std::shared_ptr<const engine::Movie>> movie)
+{
     d->timer.stop();
     d->mediaTimer.stop();
     ++d->generation;
@@ -122,7 +130,6 @@ void TShockwaveFlash::setMovie(const QString& path)
         return;
     }
     d->moviePath = path;
-    auto movie = engine::Movie::loadFile(path);
     if (!movie.ok()) {
         d->loaded = movie.takeError();
     } else {

@@ -12,6 +12,7 @@
 
 namespace velumo::engine {
 class AudioSource;
+class Movie;
 class Player;
 } // namespace velumo::engine
 
@@ -31,6 +32,8 @@ public:
     // Reading gives the loaded path.
     QString Movie() const;
     void setMovie(const QString& path);
+    // The same with the movie already read from path (elsewhere, e.g. on a worker thread).
+    void setMovie(const QString& path, Result<std::shared_ptr<const engine::Movie>> movie);
     // What the last setMovie found: the movie's header information, or why it could not be
     // played (NotFound while no movie is set). The movie is read once, here.
     const Result<MovieInfo>& loadResult() const;

@@ -14,6 +14,7 @@
 #include "playback/TShockwaveFlash.h"
 #include "shell/FileLinkService.h"
 #include "shell/IniHotKeyStore.h"
+#include "shell/MovieOpener.h"
 #include "shell/PanelSplitter.h"
 #include "shell/ScreenSaverOptions.h"
 #include "ui/StatusLine.h"
@@ -88,6 +89,11 @@ void TFrmMain::buildLayout()
 
     Flash = new TShockwaveFlash(central);
     m_flv = std::make_unique<Flv>(*Flash);
+    m_opener = new MovieOpener(this);
+    connect(m_opener, &MovieOpener::finished, this, [this](const QString& path, const MovieRead& read) {
+        finishOpen(path, read);
+        emit movieOpened(path);
+    });
     Flash->setObjectName(QStringLiteral("Flash"));
     Flash->setAcceptDrops(true);
     Flash->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

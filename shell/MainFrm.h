@@ -45,6 +45,8 @@ class SdlAudioOutput;
 class PlayListPanel;
 class StatusLine;
 class Flv;
+class MovieOpener;
+struct MovieRead;
 class TFrmGetMsg;
 class TShockwaveFlash;
 
@@ -73,10 +75,18 @@ public:
     void setHandOff(TFrmGetMsg* handOff);
 
     // Opening
+    // An SWF or a projector is read on a worker thread and shown when the read finishes
+    // (movieOpened); a newer open drops an older one still reading.
     void OpenFile(const QString& path);
+    // Whether an open is still reading its movie.
+    bool openPending() const;
+    // The worker side of OpenFile, for tests that make its reads wait.
+    MovieOpener& movieOpener() const { return *m_opener; }
     void CloseMovie();
     // OpenFile's FLV branch: the player movie plays the video.
     void openFlv(const QString& path);
+    // OpenFile's steps for an SWF or projector once its movie was read.
+    void finishOpen(const QString& path, const MovieRead& read);
     // FLV fast forward and rewind: pause, then seek by the given seconds.
     void seekFlvPaused(int deltaSeconds);
     bool IsMovieLoaded() const;
@@ -185,6 +195,9 @@ public:
 signals:
     // A command is about to run (its handler exists).
     void commandTriggered(velumo::Command command);
+    // An SWF or projector open finished reading and OpenFile's steps ran (it plays, or the
+    // failure was shown).
+    void movieOpened(const QString& path);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -365,6 +378,7 @@ private:
     TShockwaveFlash* Flash = nullptr;
     StatusLine* m_statusLine = nullptr; // short notices over the play area
     std::unique_ptr<Flv> m_flv; // the FLV bridge to the player movie in Flash
+    MovieOpener* m_opener = nullptr; // reads the movies OpenFile opens
     MainFrmBars* m_bars = nullptr;
     PlayListPanel* PlayListPnl = nullptr;
     PanelSplitter* PlayListSpt = nullptr;

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QPointer>
 #include <QTimer>
 
 namespace velumo {
@@ -19,6 +20,7 @@ struct MainFrmBars::Private {
     SliderPanel* slider = nullptr;
     FrameMetrics frame = ToolbarSkin::frameMetrics(0);
     std::function<bool()> keepPointer;
+    std::function<void(std::function<void()>)> stepSettled;
     QPoint pressedAt;
     bool progressEnabled = false;
 };
@@ -94,7 +96,15 @@ MainFrmBars::MainFrmBars(QWidget* parent)
                 if (!d->keepPointer || !d->keepPointer())
                     return;
                 // After the step has opened the next file and the window has taken its size.
-                QTimer::singleShot(0, widget, [this, widget, at = d->pressedAt] { putPointerBack(widget, at); });
+                const QPointer<QWidget> button(widget);
+                auto put = [this, button, at = d->pressedAt] {
+                    if (button)
+                        putPointerBack(button, at);
+                };
+                if (d->stepSettled)
+                    d->stepSettled(put);
+                else
+                    QTimer::singleShot(0, widget, put);
             });
         }
         connect(widget, &TToolButtonA::OnMouseUp, this, [this, widget, b](Qt::MouseButton mouse, QPoint pos) {
@@ -220,9 +230,11 @@ void MainFrmBars::setDropdownMenus(QMenu* swapList, QMenu* capture)
     d->tool->captureButton()->setDropdownMenu(capture);
 }
 
-void MainFrmBars::setKeepPointerOnFileButtons(std::function<bool()> when)
+void MainFrmBars::setKeepPointerOnFileButtons(
+    std::function<bool()> when, std::function<void(std::function<void()>)> settled)
 {
     d->keepPointer = std::move(when);
+    d->stepSettled = std::move(settled);
 }
 
 void MainFrmBars::setProgressPos(int value, int n)

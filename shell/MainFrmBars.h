@@ -67,7 +67,10 @@ public:
     void setDropdownMenus(QMenu* swapList, QMenu* capture);
     // While this answers true, the pointer goes back over the point of TBtnPreFile or
     // TBtnNextFile where it was pressed after a click (the window may have resized under it).
-    void setKeepPointerOnFileButtons(std::function<bool()> when);
+    // `settled` runs its argument once the step's open is done (by default on the next turn of
+    // the event loop).
+    void setKeepPointerOnFileButtons(
+        std::function<bool()> when, std::function<void(std::function<void()>)> settled = {});
 
     void setTimeText(const QString& text);
     QString timeText() const;

@@ -14,6 +14,7 @@
 #include "playback/OpenRules.h"
 #include "playback/TShockwaveFlash.h"
 #include "shell/MainFrmFormats.h"
+#include "shell/MovieOpener.h"
 #include "shell/PanelSplitter.h"
 
 #include <QAction>
@@ -123,6 +124,8 @@ void TFrmMain::FormClose()
     HKSys->UnregisterAll();
     for (const char* name : {"Logo.swf", "flv.swf", "帮助", "更新"})
         QFile::remove(m_paths.tempFolder + QString::fromUtf8(name));
+    // A projector still being read would write the temporary movie file again.
+    m_opener->cancel();
     QFile::remove(tempMoviePath());
     if (m_inhibitor)
         m_inhibitor->uninhibit();

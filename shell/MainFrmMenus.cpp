@@ -6,6 +6,7 @@
 #include "desktop/Help.h"
 #include "lists/ListController.h"
 #include "playback/TShockwaveFlash.h"
+#include "shell/MovieOpener.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -195,7 +196,25 @@ void TFrmMain::connectCommands()
     connect(NullPopMenu, &QMenu::aboutToShow, this, [this] { NullFullScr->setChecked(m_fullScreen); });
     connect(CaptureDownMenu, &QMenu::aboutToShow, this, &TFrmMain::CaptureDownMenuPopup);
 
-    m_bars->setKeepPointerOnFileButtons([this] { return m_settings.AutoSize; });
+    m_bars->setKeepPointerOnFileButtons([this] { return m_settings.AutoSize; },
+        [this](std::function<void()> put) {
+            // The click's step runs first; a movie it opens is read before the window resizes.
+            QTimer::singleShot(0, this, [this, put = std::move(put)] {
+                if (!openPending()) {
+                    put();
+                    return;
+                }
+                // Only after this open: a newer one, or one of another kind, leaves the pointer.
+                const std::uint64_t request = m_opener->newestRequest();
+                connect(
+                    this, &TFrmMain::movieOpened, this,
+                    [this, put, request] {
+                        if (m_opener->newestRequest() == request)
+                            QTimer::singleShot(0, this, put);
+                    },
+                    Qt::SingleShotConnection);
+            });
+        });
     connect(m_bars, &MainFrmBars::progressTrackPressed, this, &TFrmMain::onProgressTrackPressed);
     connect(m_bars, &MainFrmBars::progressKnobPressed, this, &TFrmMain::onProgressKnobPressed);
     connect(m_bars, &MainFrmBars::progressKnobMoved, this, &TFrmMain::onProgressKnobMoved);

@@ -10,7 +10,7 @@
 #include "playback/TShockwaveFlash.h"
 #include "playback/TimeDisplay.h"
 #include "playback/Transport.h"
-#include "shell/MainFrmFormats.h"
+#include "shell/MovieOpener.h"
 #include "ui/StatusLine.h"
 
 #include <QApplication>
@@ -49,29 +49,42 @@ void TFrmMain::applyMovieMenu(int event)
 void TFrmMain::OpenFile(const QString& rawPath)
 {
     const QString path = trimOpenPath(rawPath);
-    QString movie;
+    MovieRequest request{path, false, QString(), {}};
     switch (openKindOf(path)) {
     case OpenKind::Flv:
+        m_opener->cancel();
         openFlv(path);
         return;
     case OpenKind::Swf:
-        movie = path;
         break;
     case OpenKind::Projector:
-        if (!extractProjectorTo(path, tempMoviePath())) {
-            showMessage(kUnsupportedFormat, kErrorCaption);
-            return;
-        }
-        movie = tempMoviePath();
+        request.projector = true;
+        request.tempMovie = tempMoviePath();
         break;
     case OpenKind::Unsupported:
+        m_opener->cancel();
         showMessage(kUnsupportedFormat, kErrorCaption);
         return;
     }
+    // The file may sit on a slow mount: it is read on a worker thread and finishOpen goes on.
+    m_opener->open(request);
+}
 
+bool TFrmMain::openPending() const
+{
+    return m_opener->pending();
+}
+
+void TFrmMain::finishOpen(const QString& path, const MovieRead& read)
+{
+    if (read.outcome == MovieRead::Outcome::NotProjector) {
+        showMessage(kUnsupportedFormat, kErrorCaption);
+        return;
+    }
+    const QString& movie = read.movieFile;
     m_playMode = PlayMode::Swf;
     Flash->setMovie(QStringLiteral(" "));
-    if (!QFileInfo::exists(movie)) {
+    if (read.outcome == MovieRead::Outcome::Missing) {
         // The movie before is gone from the control; closing it quietly stops its timers, which
         // would otherwise take the empty control for a broken movie and say so, and brings the
         // logo back.
@@ -79,7 +92,7 @@ void TFrmMain::OpenFile(const QString& rawPath)
         return;
     }
 
-    Flash->setMovie(movie);
+    Flash->setMovie(movie, read.movie);
     ProgressTimer->start();
     BtnStateTimer->start();
     m_bars->setProgressEnabled(true);
@@ -95,7 +108,7 @@ void TFrmMain::OpenFile(const QString& rawPath)
     }
     const MovieInfo& info = loaded.value();
     // The engine plays no ActionScript 3: such a movie would show an empty stage without a word.
-    if (usesActionScript3(movie))
+    if (read.actionScript3)
         m_statusLine->showLine(kNoActionScript3Yet);
 
     if (m_settings.AutoSize && !m_fullScreen && !isMaximized()) {

@@ -154,7 +154,9 @@ void TFrmMain::ProgressTimerTimer()
         return;
     SetProgressPos(Flash->CurrentFrame());
     if (m_settings.ForcePlay) {
-        if (Flash->CurrentFrame() >= Flash->TotalFrames() - 1)
+        // While the next file is still being read the ended movie stays; going on again at
+        // every tick would skip through the list.
+        if (Flash->CurrentFrame() >= Flash->TotalFrames() - 1 && !openPending())
             m_listCtl->continuePlay();
         // A movie that stops itself is started again while the user wants it playing.
         if (m_forcePlayResume && !Flash->Playing())

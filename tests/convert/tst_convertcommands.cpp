@@ -5,6 +5,7 @@
 #include "flashfile/MovieCompression.h"
 #include "playback/TShockwaveFlash.h"
 #include "shell/MainFrm.h"
+#include "tests/support/WindowEnv.h"
 #include "tools/swfwriter/SwfWriter.h"
 
 #include <QApplication>
@@ -182,6 +183,7 @@ private slots:
         auto frame = window();
         frame->settings().ExeShell = std::uint8_t(exeShell);
         frame->OpenFile(source);
+        QVERIFY(velumo::test::waitOpened(*frame));
         QCOMPARE(frame->playMode(), PlayMode::Swf);
         m_chosen = path(QStringLiteral("home/") + chosen);
         const QString target = path(QStringLiteral("home/") + written);
@@ -205,6 +207,7 @@ private slots:
             QVERIFY(QFileInfo(target).permissions() & QFileDevice::ExeOwner);
             // The window opens what it wrote as a projector.
             frame->OpenFile(target);
+            QVERIFY(velumo::test::waitOpened(*frame));
             QCOMPARE(frame->playMode(), PlayMode::Swf);
             QCOMPARE(frame->currentFile(), target);
             QCOMPARE(frame->flash()->loadResult()->Version, movieVersion);
@@ -223,6 +226,7 @@ private slots:
         auto frame = window();
         frame->settings().ExeShell = 1;
         frame->OpenFile(source);
+        QVERIFY(velumo::test::waitOpened(*frame));
         frame->runCommand(Command::ZipedExe);
         QVERIFY(QFile::rename(shellFile + QStringLiteral(".away"), shellFile));
         QCOMPARE(m_messages, QStringList{QStringLiteral("失败|找不到外壳文件！")});
@@ -252,6 +256,7 @@ private slots:
         writeAll(source, bytes);
         auto frame = window();
         frame->OpenFile(source);
+        QVERIFY(velumo::test::waitOpened(*frame));
         QMap<QString, QString> shown;
         QString caption;
         bool flagWhileShown = false;
@@ -291,6 +296,7 @@ private slots:
         writeAll(source, movie);
         auto frame = window();
         frame->OpenFile(source);
+        QVERIFY(velumo::test::waitOpened(*frame));
         m_chosen = path(QStringLiteral("home/large-saved"));
         frame->runCommand(Command::ZipedSwf);
         frame.reset();
@@ -306,6 +312,7 @@ private slots:
         writeAll(source, movieBytes(8, false));
         auto frame = window();
         frame->OpenFile(source);
+        QVERIFY(velumo::test::waitOpened(*frame));
         const QStringList before = QDir(path(QStringLiteral("home"))).entryList(QDir::Files);
         m_chosen.clear();
         for (Command command : {Command::ZipedSwf, Command::UnZipedExe})

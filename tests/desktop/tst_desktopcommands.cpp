@@ -118,6 +118,7 @@ void DesktopCommandsTest::snapsGoToTheNextFreeNumberInEveryFormat()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     w->OpenFile(writeMovie(env));
+    QVERIFY(velumo::test::waitOpened(*w));
     QVERIFY(w->IsMovieLoaded());
     const QString folder = w->settings().PicSavePath;
     QVERIFY(QDir().mkpath(folder));
@@ -192,6 +193,7 @@ void DesktopCommandsTest::saveAsAppendsTheFiltersExtensionAndKeepsThePlayState()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     w->OpenFile(writeMovie(env));
+    QVERIFY(velumo::test::waitOpened(*w));
     const QImage frame = w->flash()->currentFrameImage();
     const QString shot = env.path("home") + QStringLiteral("/shot.png");
     int filter = 2;
@@ -243,6 +245,7 @@ void DesktopCommandsTest::theSaveDialogsFilterChoosesTheFormat()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     w->OpenFile(writeMovie(env));
+    QVERIFY(velumo::test::waitOpened(*w));
     const QImage frame = w->flash()->currentFrameImage();
     const std::pair<int, const char*> choices[] = {{2, "png"}, {0, "bmp"}, {1, "jpeg"}};
     for (const auto& [filter, format] : choices) {
@@ -273,6 +276,7 @@ void DesktopCommandsTest::missingLevelsOfThePictureFolderAreMadeAndTheQualityIsT
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     w->OpenFile(writeMovie(env));
+    QVERIFY(velumo::test::waitOpened(*w));
     const QString folder = env.path("home") + QStringLiteral("/Pics/2024/Snap");
     w->settings().PicSavePath = folder;
     w->settings().Format = 1;
@@ -297,6 +301,7 @@ void DesktopCommandsTest::aPictureFolderThatCannotBeMadeIsReported()
     WindowEnv env;
     auto w = env.makeWindow();
     w->OpenFile(writeMovie(env));
+    QVERIFY(velumo::test::waitOpened(*w));
     const QString blocker = env.write(QStringLiteral("plain-file"), "x");
     w->settings().PicSavePath = blocker + QStringLiteral("/Snap");
     item(w.get(), "N9")->trigger();

@@ -142,6 +142,7 @@ void TestMainFrm::totalTimeFollowsTheRealFrameCount()
     auto w = env.makeWindow();
     w->show();
     w->OpenFile(env.copy(kHeaderCountZero, QStringLiteral("streamed.swf")));
+    QVERIFY(velumo::test::waitOpened(*w));
     QVERIFY(env.messages.empty());
     QCOMPARE(w->bars()->timeText(), QStringLiteral("00:00/00:02"));
 }
@@ -153,6 +154,7 @@ void TestMainFrm::openSwfSetsTitleTimeTimersAndMenus()
     w->show();
     const QString movie = env.copy(kSwf25, QStringLiteral("Mixed Case.SWF"));
     w->OpenFile(QStringLiteral("  ") + movie + QStringLiteral(" \n"));
+    QVERIFY(velumo::test::waitOpened(*w));
     QVERIFY(env.messages.empty());
     QCOMPARE(w->playMode(), PlayMode::Swf);
     QCOMPARE(w->currentFile(), movie);
@@ -174,6 +176,7 @@ void TestMainFrm::openSwfSetsTitleTimeTimersAndMenus()
     // The title follows ShowFileName and ShowFilePath.
     w->settings().ShowFilePath = true;
     w->OpenFile(movie);
+    QVERIFY(velumo::test::waitOpened(*w));
     QCOMPARE(w->windowTitle(), movie + QStringLiteral(" - Velumo"));
 
     // Closing goes back to the logo and switches the items off again.
@@ -196,6 +199,7 @@ void TestMainFrm::openSwfFollowsTheMovieSize()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     w->OpenFile(env.copy(kSwf25, QStringLiteral("a.swf")));
+    QVERIFY(velumo::test::waitOpened(*w));
     // 320 pixels are narrower than the bars need: the window stops at its least width, and the
     // play area is as high as the movie.
     QTRY_COMPARE(w->flash()->height(), 240);
@@ -209,6 +213,7 @@ void TestMainFrm::openSwfFollowsTheMovieSize()
     w->resize(w->width() + 100, w->height() + 60);
     QTRY_COMPARE(w->flash()->size(), grown);
     w->OpenFile(env.copy(kSwf25, QStringLiteral("b.swf")));
+    QVERIFY(velumo::test::waitOpened(*w));
     QTest::qWait(50);
     QCOMPARE(w->flash()->size(), grown);
 }
@@ -235,6 +240,7 @@ void TestMainFrm::openFailures()
     auto w = env.makeWindow();
     w->show();
     w->OpenFile(env.write(name, bytes));
+    QVERIFY(velumo::test::waitOpened(*w));
     QCOMPARE(int(env.messages.size()), 1);
     QCOMPARE(env.messages.front().text, message);
     QCOMPARE(env.messages.front().caption, QStringLiteral("错误"));
@@ -251,8 +257,10 @@ void TestMainFrm::missingMovieClosesQuietly()
     // A missing movie says nothing, also while another one was playing: the window is left as
     // after closing, without a late complaint from the progress timer about the empty control.
     w->OpenFile(env.copy(kSwf25, QStringLiteral("playing.swf")));
+    QVERIFY(velumo::test::waitOpened(*w));
     QVERIFY(w->IsMovieLoaded());
     w->OpenFile(env.path("home") + QStringLiteral("/missing.swf"));
+    QVERIFY(velumo::test::waitOpened(*w));
     QTest::qWait(400); // a few progress ticks
     QVERIFY(env.messages.empty());
     QVERIFY(!w->IsMovieLoaded());
@@ -267,6 +275,7 @@ void TestMainFrm::projectorPlaysItsMovieUnderTheExeName()
     w->show();
     const QString exe = env.copy(kProjector, QStringLiteral("game.exe"));
     w->OpenFile(exe);
+    QVERIFY(velumo::test::waitOpened(*w));
     QVERIFY2(env.messages.empty(), env.messages.empty() ? "" : qPrintable(env.messages.front().text));
     QCOMPARE(w->playMode(), PlayMode::Swf);
     QCOMPARE(w->currentFile(), exe);
@@ -298,22 +307,27 @@ void TestMainFrm::commandLineAndHandOff()
         // A second start hands its path over: the first list becomes current and gets it.
         const QString other = env.copy(kSwf25, QStringLiteral("other.swf"));
         w->HandOffPath(other);
+        QVERIFY(velumo::test::waitOpened(*w));
         QCOMPARE(w->currentFile(), other);
         QCOMPARE(w->list(0), (QStringList{movie, other}));
         w->HandOffPath(env.write(QStringLiteral("x.txt"), "x"));
+        QVERIFY(velumo::test::waitOpened(*w));
         QCOMPARE(w->currentFile(), other);
         // A projector opens; any other executable (a start without arguments hands over the
         // program itself) is ignored without a message.
         const QString exe = env.copy(kProjector, QStringLiteral("handed.exe"));
         w->HandOffPath(exe);
+        QVERIFY(velumo::test::waitOpened(*w));
         QCOMPARE(w->currentFile(), exe);
         w->HandOffPath(env.write(QStringLiteral("velumo.exe"), QByteArray(64, 'x')));
+        QVERIFY(velumo::test::waitOpened(*w));
         QCOMPARE(w->currentFile(), exe);
         QVERIFY(env.messages.empty());
 
         // A list file becomes the second list.
         const QString plt = env.write(QStringLiteral("mine.plt"), (movie + QStringLiteral("\r\n")).toUtf8());
         w->HandOffPath(plt);
+        QVERIFY(velumo::test::waitOpened(*w));
         QCOMPARE(w->currentListIndex(), 1);
         QCOMPARE(w->list(1), QStringList{movie});
         QCOMPARE(w->settings().ListFile, plt);
@@ -330,6 +344,7 @@ void TestMainFrm::transportRules()
     QCOMPARE(w->playMode(), PlayMode::Idle);
 
     w->OpenFile(env.copy(kSwf250, QStringLiteral("long.swf")));
+    QVERIFY(velumo::test::waitOpened(*w));
     TShockwaveFlash* flash = w->flash();
     QCOMPARE(flash->TotalFrames(), 250);
 
@@ -385,6 +400,7 @@ void TestMainFrm::progressKnobDragSeeksEveryFifthMove()
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     item(w.get(), "MiAutoSize")->trigger(); // keep the bar long
     w->OpenFile(env.copy(kSwf250, QStringLiteral("drag.swf")));
+    QVERIFY(velumo::test::waitOpened(*w));
     TShockwaveFlash* flash = w->flash();
     QVERIFY(flash->Playing());
     QWidget* knob = child<QWidget>(w.get(), "ProSlider");
@@ -467,6 +483,7 @@ void TestMainFrm::timeLabelClickSwitchesToFrames()
     auto w = env.makeWindow();
     w->show();
     w->OpenFile(env.copy(kSwf25, QStringLiteral("t.swf")));
+    QVERIFY(velumo::test::waitOpened(*w));
     w->flash()->setPlaying(false);
     w->flash()->GotoFrame(12);
     QLabel* label = child<QLabel>(w.get(), "ShowTimelbl");
@@ -660,6 +677,7 @@ void TestMainFrm::rightClickAndDoubleClickOnThePlayArea()
 
     QCOMPARE(rightClick(), nullMenu); // the logo is showing
     w->OpenFile(env.copy(kSwf25, QStringLiteral("r.swf")));
+    QVERIFY(velumo::test::waitOpened(*w));
     QCOMPARE(rightClick(), swfMenu);
 
     // While a modal dialog is open, or with the control's own menu chosen, no player menu.
@@ -689,6 +707,7 @@ void TestMainFrm::droppedFilesGoToTheFirstList()
     QVERIFY(enter.isAccepted());
     QDropEvent drop(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w->flash(), &drop);
+    QVERIFY(velumo::test::waitOpened(*w));
     QCOMPARE(w->list(0), (QStringList{a, b}));
     QCOMPARE(w->currentFile(), a);
     delete mime;
@@ -708,6 +727,7 @@ void TestMainFrm::fileButtonsKeepThePointerAfterAutoSize()
     w->AddFileToLst(big, 0);
     w->ShowCurLst();
     w->OpenFile(big);
+    QVERIFY(velumo::test::waitOpened(*w));
     QTRY_COMPARE(w->flash()->height(), 240);
 
     // The step shrinks the window, which moves the button; the pointer follows it.
@@ -717,6 +737,7 @@ void TestMainFrm::fileButtonsKeepThePointerAfterAutoSize()
     QCursor::setPos(0, 0);
     QTest::mousePress(next, Qt::LeftButton, Qt::NoModifier, pressed);
     QTest::mouseRelease(next, Qt::LeftButton, Qt::NoModifier, pressed);
+    QVERIFY(velumo::test::waitOpened(*w));
     QCOMPARE(w->currentFile(), small);
     QTRY_COMPARE(w->flash()->height(), 120);
     QVERIFY(next->mapToGlobal(pressed) != before);
@@ -737,6 +758,7 @@ void TestMainFrm::gotoFrameAndOpenUrlMessages()
     auto w = env.makeWindow();
     w->show();
     w->OpenFile(env.copy(kSwf250, QStringLiteral("g.swf")));
+    QVERIFY(velumo::test::waitOpened(*w));
     w->flash()->setPlaying(false);
 
     // Answers the dialog once it is up: a bad input, then a good one.
@@ -766,6 +788,7 @@ void TestMainFrm::gotoFrameAndOpenUrlMessages()
     const QString other = env.copy(kSwf25, QStringLiteral("u.swf"));
     answer("UrlEdit", {env.path("home") + QStringLiteral("/none.swf"), other}, &flagSet, w.get());
     item(w.get(), "MiOpenURL")->trigger();
+    QVERIFY(velumo::test::waitOpened(*w));
     QCOMPARE(int(env.messages.size()), 1);
     QCOMPARE(env.messages.at(0).text, QStringLiteral("文件不存在！"));
     QCOMPARE(w->currentFile(), other);
@@ -791,6 +814,7 @@ void TestMainFrm::openAndColourDialogs()
         static_cast<QDialog*>(dialog)->accept();
     });
     item(w.get(), "MiOpen")->trigger();
+    QVERIFY(velumo::test::waitOpened(*w));
     QVERIFY(filters.value(0).startsWith(QStringLiteral("支持的格式(*.SWF;*.EXE;*.FLV) (")));
     QCOMPARE(w->list(0), (QStringList{a, b}));
     QCOMPARE(w->currentFile(), a);
@@ -820,7 +844,9 @@ void TestMainFrm::closeSavesSettingsListsAndRemovesTemporaryFiles()
     w->show();
     const QString movie = env.copy(kSwf25, QStringLiteral("keep.swf"));
     w->HandOffPath(movie);
+    QVERIFY(velumo::test::waitOpened(*w));
     w->OpenFile(env.copy(kProjector, QStringLiteral("p.exe")));
+    QVERIFY(velumo::test::waitOpened(*w));
     QVERIFY(QFile::exists(w->tempMoviePath()));
     item(w.get(), "MiForcePlay")->trigger();
     item(w.get(), "MiSkinQQ")->trigger();
@@ -858,6 +884,7 @@ void TestMainFrm::closeWithUnwritableSettingsStillSavesLists()
     QVERIFY(QDir().mkpath(env.paths.location.iniPath));
     const QString movie = env.copy(kSwf25, QStringLiteral("m.swf"));
     w->HandOffPath(movie);
+    QVERIFY(velumo::test::waitOpened(*w));
     const QString logo = w->logoMoviePath();
     w->close();
     QCOMPARE(int(env.messages.size()), 1);
@@ -994,8 +1021,10 @@ void TestMainFrm::everySourceOfACommandRunsItsHandler()
     // Each toolbar button and each enabled item of its command run that command once; a button
     // or item whose command has no handler runs nothing.
     for (const ToolbarEntry& entry : TFrmMain::toolbarLayout()) {
-        if (!w->IsMovieLoaded())
+        if (!w->IsMovieLoaded()) {
             w->OpenFile(movie);
+            QVERIFY(velumo::test::waitOpened(*w));
+        }
         const bool handled = TFrmMain::hasHandler(entry.command);
         runs.clear();
         clickButton(w->bars()->widget(entry.button));
@@ -1003,8 +1032,10 @@ void TestMainFrm::everySourceOfACommandRunsItsHandler()
         if (handled)
             QCOMPARE(runs.front().front().value<Command>(), entry.command);
         for (QAction* source : itemsOf(w.get(), entry.command)) {
-            if (!w->IsMovieLoaded())
+            if (!w->IsMovieLoaded()) {
                 w->OpenFile(movie);
+                QVERIFY(velumo::test::waitOpened(*w));
+            }
             runs.clear();
             source->trigger();
             QTRY_COMPARE(int(runs.size()), handled ? 1 : 0);

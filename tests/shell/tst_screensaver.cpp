@@ -85,6 +85,7 @@ private slots:
         auto w = env.makeWindow();
         const QString path = movie(env);
         w->OpenFile(path);
+        QVERIFY(velumo::test::waitOpened(*w));
         QVERIFY(w->IsMovieLoaded());
         w->runCommand(Command::SetAsScr);
         QCOMPARE(texts(env.messages),
@@ -110,6 +111,7 @@ private slots:
         Env env;
         auto w = env.makeWindow();
         w->OpenFile(movie(env));
+        QVERIFY(velumo::test::waitOpened(*w));
         w->runCommand(Command::SetAsScr);
         QCOMPARE(texts(env.messages),
             QStringList({QStringLiteral("提示:") + kInstallQuestion, QStringLiteral("失败:") + kFailed}));
@@ -125,6 +127,7 @@ private slots:
         env.answer = false;
         auto w = env.makeWindow();
         w->OpenFile(movie(env));
+        QVERIFY(velumo::test::waitOpened(*w));
         w->runCommand(Command::SetAsScr);
         QCOMPARE(texts(env.messages), QStringList({QStringLiteral("提示:") + kInstallQuestion}));
         QVERIFY(!QFileInfo::exists(installed(env)));
@@ -140,6 +143,7 @@ private slots:
         auto w = env.makeWindow();
         const QString path = movie(env);
         w->OpenFile(path);
+        QVERIFY(velumo::test::waitOpened(*w));
         w->runCommand(Command::SetAsScr);
         QVERIFY(QFileInfo::exists(installed(env)));
 

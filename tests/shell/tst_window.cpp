@@ -237,7 +237,9 @@ void TestWindow::playingEntryIsHighlighted()
 
     // Handed over by a second start: the new last row.
     w->HandOffPath(first);
+    QVERIFY(velumo::test::waitOpened(*w));
     w->HandOffPath(second);
+    QVERIFY(velumo::test::waitOpened(*w));
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->currentRow(), 1);
     QVERIFY(list->item(1)->isSelected());
@@ -270,6 +272,7 @@ void TestWindow::smallMoviesKeepEveryControl()
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     const QString path = redStage(env, movie.width(), movie.height());
     w->OpenFile(path);
+    QVERIFY(velumo::test::waitOpened(*w));
     QVERIFY(env.messages.empty());
     // Auto size gives the movie's height, and the narrowest window the controls allow.
     QTRY_COMPARE(w->flash()->height(), movie.height());
@@ -326,6 +329,7 @@ void TestWindow::smallMoviesKeepEveryControl()
 
     // The same movie again leaves the window where it is.
     w->OpenFile(path);
+    QVERIFY(velumo::test::waitOpened(*w));
     QTest::qWait(50);
     QCOMPARE(w->pos(), corner);
     QCOMPARE(w->width(), w->minimumWidth());
@@ -364,6 +368,7 @@ void TestWindow::statusLineForWhatDoesNotPlayYet()
     else
         path = env.copy("flv1_mp3_160x120_15fps_2s.flv", QStringLiteral("clip.flv"));
     w->OpenFile(path);
+    QVERIFY(velumo::test::waitOpened(*w));
     // Never a box: a line over the play area that goes by itself.
     QVERIFY(env.messages.empty());
     QVERIFY(QApplication::activeModalWidget() == nullptr);
@@ -390,9 +395,11 @@ void TestWindow::missingMovieIsNotAddedToTheFirstList()
     QTest::qWait(50);
     QVERIFY(w->list(0).isEmpty());
     w->HandOffPath(missing);
+    QVERIFY(velumo::test::waitOpened(*w));
     QVERIFY(w->list(0).isEmpty());
     QCOMPARE(w->flash()->Movie(), w->logoMoviePath());
     w->HandOffPath(there);
+    QVERIFY(velumo::test::waitOpened(*w));
     QCOMPARE(w->list(0), QStringList{there});
     QVERIFY(env.messages.empty());
 }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -111,6 +112,13 @@ inline QAction* item(QObject* window, const char* name)
 
 // Answers the next modal dialog once it is up; the dialog is closed afterwards whatever the
 // answer did, so a failed check never leaves the test waiting in the dialog's loop.
+// Waits until the window's open has read its movie and run its steps (the movie plays or the
+// failure was shown); false when it is still reading after 10 seconds.
+inline bool waitOpened(const TFrmMain& window)
+{
+    return QTest::qWaitFor([&window] { return !window.openPending(); }, 10000);
+}
+
 inline void whenModal(QObject* owner, std::function<void(QWidget*)> answer)
 {
     auto* poll = new QTimer(owner);
