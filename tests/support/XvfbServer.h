@@ -23,7 +23,8 @@ public:
         if (!m_process.waitForStarted(5000))
             return false;
         QByteArray number;
-        for (int i = 0; i < 100 && !number.contains('\n'); ++i) {
+        // A loaded machine can take a while to start a server: up to 30 s for its number.
+        for (int i = 0; i < 300 && !number.contains('\n'); ++i) {
             m_process.waitForReadyRead(100);
             number += m_process.readAllStandardOutput();
         }
@@ -35,7 +36,7 @@ public:
         setenv("DISPLAY", m_display.toLocal8Bit().constData(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velumo-test-bus", 1);
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 300; ++i) {
             xcb_connection_t* probe = xcb_connect(m_display.toLocal8Bit().constData(), nullptr);
             const bool up = !xcb_connection_has_error(probe);
             xcb_disconnect(probe);
