@@ -605,6 +605,8 @@ void TShockwaveFlash::wheelEvent(QWheelEvent* event)
     const std::uint64_t before = d->player->pictureVersion();
     engine::avm1::mouseWheel(d->scripts->interpreter(), notches * QApplication::wheelScrollLines());
     afterInput(d->player && d->player->pictureVersion() != before);
+    // The window's own wheel rule (the volume) still sees the turn.
+    event->ignore();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "tools/swfwriter/ActionAssembler.h"
 #include "tools/swfwriter/SwfWriter.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -325,6 +327,60 @@ TEST(FlashInput, SharedObjectSurvivesASecondLoad)
     flash.setMovie(movie);
     ASSERT_TRUE(commands.waitReady());
     EXPECT_EQ(commands.take(), QStringList{QStringLiteral("before 7")});
+}
+
+TEST(FlashInput, WheelResizeAndHiddenMouseReachTheMovie)
+{
+    QTemporaryDir dir;
+    sw::SwfWriter swf(8, sw::Rect::pixels(100, 100), 30);
+    // mouse.onMouseWheel = function(delta) { fscommand("wheel", delta) }; Mouse.addListener(mouse);
+    // Stage.scaleMode = "noScale"; stage.onResize reports; Stage.addListener(stage); Mouse.hide();
+    sw::ActionAssembler wheel;
+    report(wheel, "wheel", [&] { wheel.push({"delta"}).op(sw::Op::GetVariable); });
+    sw::ActionAssembler resized;
+    report(resized, "resized", [&] { resized.push({"yes"}); });
+    sw::ActionAssembler actions;
+    actions.push({"mouse", 0.0}).op(sw::Op::InitObject).op(sw::Op::SetVariable);
+    actions.push({"mouse"}).op(sw::Op::GetVariable).push({"onMouseWheel"});
+    actions.defineFunction("", {"delta"}, wheel).op(sw::Op::SetMember);
+    addListener(actions, "Mouse", "mouse");
+    actions.push({"Stage"}).op(sw::Op::GetVariable).push({"scaleMode", "noScale"}).op(sw::Op::SetMember);
+    makeListener(actions, "stage", "onResize", resized);
+    addListener(actions, "Stage", "stage");
+    callNoArgs(actions, "Mouse", "hide");
+    actions.op(sw::Op::Pop);
+    reportReady(actions);
+    actions.op(sw::Op::Stop);
+    swf.doAction(actions.bytes());
+    swf.showFrame();
+
+    TShockwaveFlash flash;
+    Commands commands(flash);
+    flash.resize(100, 100);
+    flash.show();
+    flash.setMovie(save(swf, dir, QStringLiteral("wheel.swf")));
+    ASSERT_TRUE(commands.waitReady());
+
+    const QPointF at(50, 50);
+    QWheelEvent away(
+        at, flash.mapToGlobal(at), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&flash, &away);
+    EXPECT_FALSE(away.isAccepted()) << "the window's wheel rule hears the turn too";
+    QWheelEvent toward(
+        at, flash.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&flash, &toward);
+    const int lines = QApplication::wheelScrollLines();
+    EXPECT_EQ(commands.take(),
+        (QStringList{QStringLiteral("wheel %1").arg(2 * lines), QStringLiteral("wheel %1").arg(-lines)}));
+
+    flash.resize(160, 120);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(commands.take(), QStringList{QStringLiteral("resized yes")});
+
+    // The script hid the mouse: no cursor over the play area, not even the hand.
+    QMouseEvent move(QEvent::MouseMove, at, flash.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&flash, &move);
+    EXPECT_EQ(flash.cursor().shape(), Qt::BlankCursor);
 }
 
 TEST(FlashInput, SharedObjectsHaveAFolderOfTheirOwnByDefault)
