@@ -383,6 +383,38 @@ TEST(FlashInput, WheelResizeAndHiddenMouseReachTheMovie)
     EXPECT_EQ(flash.cursor().shape(), Qt::BlankCursor);
 }
 
+TEST(FlashInput, FullScreenWindowIsTheMoviesDisplayState)
+{
+    QTemporaryDir dir;
+    sw::SwfWriter swf(8, sw::Rect::pixels(100, 100), 30);
+    // stage.onFullScreen = function(full) { fscommand("full", full) }; Stage.addListener(stage);
+    sw::ActionAssembler full;
+    report(full, "full", [&] { full.push({"full"}).op(sw::Op::GetVariable); });
+    sw::ActionAssembler actions;
+    actions.push({"stage", 0.0}).op(sw::Op::InitObject).op(sw::Op::SetVariable);
+    actions.push({"stage"}).op(sw::Op::GetVariable).push({"onFullScreen"});
+    actions.defineFunction("", {"full"}, full).op(sw::Op::SetMember);
+    addListener(actions, "Stage", "stage");
+    reportReady(actions);
+    actions.op(sw::Op::Stop);
+    swf.doAction(actions.bytes());
+    swf.showFrame();
+
+    TShockwaveFlash flash;
+    Commands commands(flash);
+    flash.resize(100, 100);
+    flash.show();
+    flash.setMovie(save(swf, dir, QStringLiteral("full.swf")));
+    ASSERT_TRUE(commands.waitReady());
+    flash.showFullScreen();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(commands.take(), QStringList{QStringLiteral("full true")});
+    flash.showNormal();
+    flash.resize(100, 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(commands.take(), QStringList{QStringLiteral("full false")});
+}
+
 TEST(FlashInput, SharedObjectsHaveAFolderOfTheirOwnByDefault)
 {
     TShockwaveFlash flash;
