@@ -5,10 +5,12 @@
 #include "tools/swfwriter/SwfWriter.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -283,6 +285,15 @@ TEST(FlashInput, InputFieldTakesTypedAndComposedText)
     EXPECT_EQ(commands.take(), QStringList{QStringLiteral("typed ab中文")});
     sendKey(flash, QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
     EXPECT_EQ(commands.take(), QStringList{QStringLiteral("typed ab中")});
+
+    // Copy and paste go through the desktop's clipboard.
+    sendKey(flash, QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+    sendKey(flash, QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ab中"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("文字"));
+    sendKey(flash, QEvent::KeyPress, Qt::Key_End, Qt::NoModifier, {});
+    sendKey(flash, QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    EXPECT_EQ(commands.take(), QStringList{QStringLiteral("typed ab中文字")});
 }
 
 TEST(FlashInput, SharedObjectSurvivesASecondLoad)
