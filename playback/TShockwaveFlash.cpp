@@ -2,20 +2,31 @@
 
 #include "engine/audio/Mixer.h"
 #include "engine/avm1/Avm1ScriptHost.h"
+#include "engine/avm1/PlayerInput.h"
+#include "engine/avm1/StageEvents.h"
 #include "engine/core/Player.h"
 #include "engine/core/StageRenderer.h"
 #include "engine/render/Viewport.h"
+#include "engine/text/TextEditor.h"
 #include "engine/video/CodecVideoDecoder.h"
+#include "playback/DesktopClipboard.h"
+#include "playback/FlashKeyCodes.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <chrono>
 
@@ -61,6 +72,11 @@ struct TShockwaveFlash::Private {
     QImage frame;
     std::uint64_t frameVersion = 0;
     bool frameStale = true;
+
+    QString sharedObjectFolder;
+    DesktopClipboard clipboard;
+    // What the movie was last told of the window: full screen or not.
+    bool fullScreen = false;
 };
 
 namespace {
@@ -86,6 +102,12 @@ TShockwaveFlash::TShockwaveFlash(QWidget* parent)
 {
     setObjectName(QStringLiteral("Flash"));
     setMouseTracking(true);
+    // Keys and the input method reach the movie once the play area has the focus.
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (!data.isEmpty())
+        d->sharedObjectFolder = QDir(data).filePath(QStringLiteral("SharedObjects"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     d->timer.setSingleShot(true);
     d->timer.setTimerType(Qt::PreciseTimer);
@@ -137,6 +159,7 @@ void TShockwaveFlash::setMovie(const QString& path, Result<std::shared_ptr<const
         d->scripts = std::make_unique<engine::avm1::Avm1ScriptHost>((*movie)->header().version);
         d->scripts->setMovieUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString().toStdString());
         d->scripts->setStartTime(double(QDateTime::currentMSecsSinceEpoch()));
+        d->scripts->setSharedObjectFolder(d->sharedObjectFolder.toStdString());
         d->player = std::make_unique<Player>(
             std::move(*movie), engine::PlayerBackends{d->scripts.get(), &d->mixer, &d->video});
         d->player->setLoop(d->loop);
@@ -337,6 +360,16 @@ QImage TShockwaveFlash::currentFrameImage() const
     return d->frame;
 }
 
+QString TShockwaveFlash::sharedObjectFolder() const
+{
+    return d->sharedObjectFolder;
+}
+
+void TShockwaveFlash::setSharedObjectFolder(const QString& folder)
+{
+    d->sharedObjectFolder = folder;
+}
+
 void TShockwaveFlash::startClock()
 {
     // A still movie (one frame, nothing animated inside) needs no timer at all.
@@ -378,6 +411,8 @@ void TShockwaveFlash::runDueFrames()
     }
     if (d->player->running() && d->player->animating())
         scheduleNext();
+    // A script may have hidden or shown the mouse.
+    updateCursor();
 }
 
 void TShockwaveFlash::ensureFrame()
@@ -422,6 +457,17 @@ void TShockwaveFlash::resizeEvent(QResizeEvent* event)
     d->frameStale = true;
     d->viewport.setOutput((QSizeF(size()) * devicePixelRatioF()).toSize());
     QWidget::resizeEvent(event);
+    if (!d->scripts || !d->player)
+        return;
+    // The window's full-screen state changes with a resize of the play area.
+    const bool fullScreen = window()->isFullScreen();
+    engine::avm1::Interpreter& vm = d->scripts->interpreter();
+    if (fullScreen != d->fullScreen) {
+        d->fullScreen = fullScreen;
+        engine::avm1::displayStateChanged(vm, fullScreen);
+    }
+    engine::avm1::stageResized(vm);
+    update();
 }
 
 void TShockwaveFlash::contextMenuEvent(QContextMenuEvent* event)
@@ -484,20 +530,35 @@ void TShockwaveFlash::Rewind()
     update();
 }
 
+void TShockwaveFlash::afterInput(bool changed)
+{
+    if (changed)
+        update();
+    // A new button state may hold an animation.
+    if (d->player && !d->timer.isActive())
+        startClock();
+    updateCursor();
+}
+
+void TShockwaveFlash::updateCursor()
+{
+    if (d->scripts && engine::avm1::mouseHidden(d->scripts->interpreter()))
+        setCursor(Qt::BlankCursor);
+    else if (d->player && d->player->overButton())
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
+
 void TShockwaveFlash::mouseMoveEvent(QMouseEvent* event)
 {
     if (!d->player)
         return;
-    if (d->player->mouseMove(toStage(event->position()))) {
-        update();
-        // A new button state may hold an animation.
-        if (!d->timer.isActive())
-            startClock();
-    }
-    if (d->player->overButton())
-        setCursor(Qt::PointingHandCursor);
-    else
-        unsetCursor();
+    const std::uint64_t before = d->player->pictureVersion();
+    d->player->mouseMove(toStage(event->position()));
+    if (d->scripts)
+        engine::avm1::mouseInput(d->scripts->interpreter(), engine::avm1::MouseInput::Move);
+    afterInput(d->player && d->player->pictureVersion() != before);
 }
 
 void TShockwaveFlash::mousePressEvent(QMouseEvent* event)
@@ -506,12 +567,12 @@ void TShockwaveFlash::mousePressEvent(QMouseEvent* event)
         QWidget::mousePressEvent(event);
         return;
     }
+    const std::uint64_t before = d->player->pictureVersion();
     d->player->mouseMove(toStage(event->position()));
-    if (d->player->mouseDown()) {
-        update();
-        if (!d->timer.isActive())
-            startClock();
-    }
+    d->player->mouseDown();
+    if (d->scripts)
+        engine::avm1::mouseInput(d->scripts->interpreter(), engine::avm1::MouseInput::Down);
+    afterInput(d->player && d->player->pictureVersion() != before);
 }
 
 void TShockwaveFlash::mouseReleaseEvent(QMouseEvent* event)
@@ -520,8 +581,12 @@ void TShockwaveFlash::mouseReleaseEvent(QMouseEvent* event)
         QWidget::mouseReleaseEvent(event);
         return;
     }
-    if (d->player->mouseUp())
-        update();
+    const std::uint64_t before = d->player->pictureVersion();
+    d->player->mouseMove(toStage(event->position()));
+    d->player->mouseUp();
+    if (d->scripts)
+        engine::avm1::mouseInput(d->scripts->interpreter(), engine::avm1::MouseInput::Up);
+    afterInput(d->player && d->player->pictureVersion() != before);
 }
 
 void TShockwaveFlash::leaveEvent(QEvent* event)
@@ -530,6 +595,136 @@ void TShockwaveFlash::leaveEvent(QEvent* event)
         update();
     unsetCursor();
     QWidget::leaveEvent(event);
+}
+
+void TShockwaveFlash::wheelEvent(QWheelEvent* event)
+{
+    if (!d->scripts || !d->player) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    // One notch is 120; the movie hears the lines a notch scrolls (positive away from the user).
+    const int notches = event->angleDelta().y() / 120;
+    if (notches == 0) {
+        event->ignore();
+        return;
+    }
+    const std::uint64_t before = d->player->pictureVersion();
+    engine::avm1::mouseWheel(d->scripts->interpreter(), notches * QApplication::wheelScrollLines());
+    afterInput(d->player && d->player->pictureVersion() != before);
+    // The window's own wheel rule (the volume) still sees the turn.
+    event->ignore();
+}
+
+namespace {
+
+// The editing keys of an input field for a key press; nothing for other keys.
+std::optional<engine::EditKey> editKeyOf(const QKeyEvent& event)
+{
+    if (event.matches(QKeySequence::SelectAll))
+        return engine::EditKey::SelectAll;
+    if (event.matches(QKeySequence::Copy))
+        return engine::EditKey::Copy;
+    if (event.matches(QKeySequence::Cut))
+        return engine::EditKey::Cut;
+    if (event.matches(QKeySequence::Paste))
+        return engine::EditKey::Paste;
+    switch (event.key()) {
+    case Qt::Key_Left:
+        return engine::EditKey::Left;
+    case Qt::Key_Right:
+        return engine::EditKey::Right;
+    case Qt::Key_Home:
+        return engine::EditKey::Home;
+    case Qt::Key_End:
+        return engine::EditKey::End;
+    case Qt::Key_Backspace:
+        return engine::EditKey::Backspace;
+    case Qt::Key_Delete:
+        return engine::EditKey::Delete;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return engine::EditKey::Enter;
+    default:
+        return std::nullopt;
+    }
+}
+
+// Text a key press types into a field: printable characters without Ctrl or Alt.
+QString typedText(const QKeyEvent& event)
+{
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return {};
+    QString text = event.text();
+    text.removeIf([](QChar ch) { return ch.unicode() < 32 || ch.unicode() == 127; });
+    return text;
+}
+
+} // namespace
+
+void TShockwaveFlash::keyPressEvent(QKeyEvent* event)
+{
+    if (!d->scripts || !d->player) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const std::uint64_t before = d->player->pictureVersion();
+    engine::avm1::Avm1ScriptHost& scripts = *d->scripts;
+    const int code = flashKeyCode(event->key(), event->modifiers());
+    // The field with the focus takes the text first; the Key listeners hear the key after.
+    if (const auto edit = editKeyOf(*event))
+        scripts.textFields().editKey(*edit, event->modifiers() & Qt::ShiftModifier, &d->clipboard);
+    else if (const QString text = typedText(*event); !text.isEmpty())
+        scripts.textFields().typeText(text);
+    // A held key repeats its onKeyDown as the desktop repeats the key.
+    if (code != 0)
+        engine::avm1::keyPressed(scripts.interpreter(), code, flashAscii(event->key(), event->text()));
+    afterInput(d->player && d->player->pictureVersion() != before);
+}
+
+void TShockwaveFlash::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!d->scripts || !d->player || event->isAutoRepeat()) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    const std::uint64_t before = d->player->pictureVersion();
+    const int code = flashKeyCode(event->key(), event->modifiers());
+    if (code != 0)
+        engine::avm1::keyReleased(d->scripts->interpreter(), code, flashAscii(event->key(), event->text()));
+    afterInput(d->player && d->player->pictureVersion() != before);
+}
+
+void TShockwaveFlash::inputMethodEvent(QInputMethodEvent* event)
+{
+    // Only committed text enters the field; the desktop shows the text being composed.
+    if (d->scripts && d->player && !event->commitString().isEmpty()) {
+        const std::uint64_t before = d->player->pictureVersion();
+        d->scripts->textFields().typeText(event->commitString());
+        afterInput(d->player && d->player->pictureVersion() != before);
+    }
+    event->accept();
+}
+
+QVariant TShockwaveFlash::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    switch (query) {
+    case Qt::ImEnabled:
+        return d->scripts != nullptr;
+    case Qt::ImCursorRectangle:
+        // The composing window opens near the mouse, where the user last clicked a field.
+        return QRect(mapFromGlobal(QCursor::pos()), QSize(1, 16));
+    default:
+        return QWidget::inputMethodQuery(query);
+    }
+}
+
+bool TShockwaveFlash::focusNextPrevChild(bool next)
+{
+    // While a movie plays, Tab is the movie's key (its own focus order).
+    if (d->player)
+        return false;
+    return QWidget::focusNextPrevChild(next);
 }
 
 } // namespace velumo

@@ -86,6 +86,11 @@ public:
     // Back to the first frame, stopped.
     void Rewind();
 
+    // Where the movies' shared objects are kept, one folder per movie below it; it takes effect
+    // with the next movie. The default is a folder of its own under the user's data folder.
+    QString sharedObjectFolder() const;
+    void setSharedObjectFolder(const QString& folder);
+
 signals:
     void OnFSCommand(const QString& command, const QString& args);
 
@@ -97,6 +102,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void startClock();
@@ -104,6 +115,10 @@ private:
     void runDueFrames();
     void ensureFrame();
     QPointF toStage(QPointF widgetPoint) const;
+    // After input the movie heard: shows what changed, lets a new button state animate, and
+    // sets the cursor (a hand over buttons, none while a script hid the mouse).
+    void afterInput(bool changed);
+    void updateCursor();
 
     struct Private;
     std::unique_ptr<Private> d;
