@@ -483,6 +483,9 @@ bool SpriteInstance::swapChildDepths(int from, int to)
     DisplayObject* moving = m_children.at(from);
     if (!moving || to < -ScriptDepthBase || to > MaxScriptedDepth)
         return false;
+    if (DisplayObject* other = m_children.at(to))
+        other->setSwapped(true);
+    moving->setSwapped(true);
     m_children.swap(from, to);
     return true;
 }
@@ -542,13 +545,21 @@ void SpriteInstance::seekTo(PlayContext& context, int frame, std::size_t* splitM
         }
     }
 
+    // An instance the timeline placed stays when the target frame has the same character at its
+    // depth with the same ratio, the field the authoring tool gives each placement to tell its
+    // instances apart; otherwise it is remade. What scripts made at a timeline depth gives way
+    // to what the target frame places there.
     std::vector<int> stale;
     for (const auto& [depth, child] : m_children) {
-        if (child->scripted())
-            continue;
         auto it = plan.find(depth);
-        if (it == plan.end() || it->second.def != child->def() || it->second.version != child->dictionaryVersion()
-            || it->second.placedFrame != child->placedFrame())
+        if (child->scripted()) {
+            if (it != plan.end() && depth < ScriptDepthBase)
+                stale.push_back(depth);
+            continue;
+        }
+        const bool sameCharacter = child->swapped()
+            || (it != plan.end() && it->second.def == child->def() && it->second.version == child->dictionaryVersion());
+        if (it == plan.end() || !sameCharacter || it->second.properties.ratio != child->properties().ratio)
             stale.push_back(depth);
     }
     for (int depth : stale)
@@ -562,8 +573,12 @@ void SpriteInstance::seekTo(PlayContext& context, int frame, std::size_t* splitM
             if ((planned.placedFrame == frame) != targetFrame)
                 continue;
             if (DisplayObject* kept = m_children.at(depth)) {
-                if (!kept->scripted())
+                // A kept instance keeps its own name, which may not be the one the plan gives.
+                if (!kept->scripted()) {
+                    std::string name = std::move(kept->properties().name);
                     kept->properties() = planned.properties;
+                    kept->properties().name = std::move(name);
+                }
                 continue;
             }
             const ActionQueue::Marks marks = queueMarks(context);
