@@ -117,10 +117,6 @@ public:
     bool scripted() const { return m_scripted; }
     void setScripted(bool scripted) { m_scripted = scripted; }
 
-    // Moved to another depth by swapDepths: a jump back knows it by its depth and ratio alone.
-    bool swapped() const { return m_swapped; }
-    void setSwapped(bool swapped) { m_swapped = swapped; }
-
 protected:
     // Copies the state every kind shares into a fresh clone and charges the clone to the same
     // budget; false when the budget refuses it.
@@ -138,7 +134,6 @@ private:
     std::uint64_t m_bornTick = 0;
     MemoryBudget* m_budget = nullptr;
     bool m_scripted = false;
-    bool m_swapped = false;
     DisplayObject* m_parent = nullptr;
     Bytes m_clipActions;
     mutable std::shared_ptr<const void> m_alive; // made on the first ref()

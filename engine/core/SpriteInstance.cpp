@@ -6,6 +6,7 @@
 #include "engine/core/PlayContext.h"
 #include "engine/core/ScriptHost.h"
 #include "engine/core/SoundDef.h"
+#include "engine/core/SpriteDef.h"
 
 #include <vector>
 
@@ -28,6 +29,19 @@ struct PlannedInstance {
     DisplayProperties properties;
     Bytes clipActions;
 };
+
+// Whether a jump may keep `present` for the instance `planned` at its depth. The ratio is what
+// the authoring tool gives each placement to tell instances apart: a movie clip is known by it
+// alone, even one of another sprite or one swapDepths brought there; another kind also keeps
+// its character.
+bool sameInstance(const DisplayObject& present, const PlannedInstance& planned)
+{
+    if (present.properties().ratio != planned.properties.ratio)
+        return false;
+    if (present.kind() == DisplayKind::Sprite && dynamic_cast<const SpriteDef*>(planned.def))
+        return true;
+    return present.def() == planned.def && present.dictionaryVersion() == planned.version;
+}
 
 // The unload events of `object` and of the sprites inside it, innermost first, as the reference
 // runs them when a clip leaves the stage.
@@ -483,9 +497,6 @@ bool SpriteInstance::swapChildDepths(int from, int to)
     DisplayObject* moving = m_children.at(from);
     if (!moving || to < -ScriptDepthBase || to > MaxScriptedDepth)
         return false;
-    if (DisplayObject* other = m_children.at(to))
-        other->setSwapped(true);
-    moving->setSwapped(true);
     m_children.swap(from, to);
     return true;
 }
@@ -545,10 +556,9 @@ void SpriteInstance::seekTo(PlayContext& context, int frame, std::size_t* splitM
         }
     }
 
-    // An instance the timeline placed stays when the target frame has the same character at its
-    // depth with the same ratio, the field the authoring tool gives each placement to tell its
-    // instances apart; otherwise it is remade. What scripts made at a timeline depth gives way
-    // to what the target frame places there.
+    // An instance the timeline placed stays when the target frame places one with its ratio at
+    // its depth (see sameInstance); otherwise it is remade. What scripts made at a timeline
+    // depth gives way to what the target frame places there.
     std::vector<int> stale;
     for (const auto& [depth, child] : m_children) {
         auto it = plan.find(depth);
@@ -557,9 +567,7 @@ void SpriteInstance::seekTo(PlayContext& context, int frame, std::size_t* splitM
                 stale.push_back(depth);
             continue;
         }
-        const bool sameCharacter = child->swapped()
-            || (it != plan.end() && it->second.def == child->def() && it->second.version == child->dictionaryVersion());
-        if (it == plan.end() || !sameCharacter || it->second.properties.ratio != child->properties().ratio)
+        if (it == plan.end() || !sameInstance(*child, it->second))
             stale.push_back(depth);
     }
     for (int depth : stale)

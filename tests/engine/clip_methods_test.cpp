@@ -523,11 +523,11 @@ TEST(TimelineJumps, AJumpBackKeepsWhatMatchesTheTargetFramesDepthsAndRatios)
         std::function<void(sw::SwfWriter&)> secondFrame;
         Lines expected;
     };
-    const auto replaceA = [](std::optional<std::uint16_t> ratio) {
-        return [ratio](sw::SwfWriter& writer) {
+    const auto replaceA = [](std::optional<std::uint16_t> ratio, std::uint16_t id = 1) {
+        return [ratio, id](sw::SwfWriter& writer) {
             writer.removeObject2(1);
             sw::PlaceObject place;
-            place.characterId = 1;
+            place.characterId = id;
             place.depth = 1;
             place.name = "c";
             place.ratio = ratio;
@@ -537,6 +537,7 @@ TEST(TimelineJumps, AJumpBackKeepsWhatMatchesTheTargetFramesDepthsAndRatios)
     const std::vector<Case> cases = {
         {"same character and no ratio", replaceA(std::nullopt), {"a", "b", "c", "undefined", "_level0.b", "undefined"}},
         {"same character and ratio", replaceA(0), {"a", "b", "c", "undefined", "_level0.b", "undefined"}},
+        {"another sprite, same ratio", replaceA(0, 2), {"a", "b", "c", "undefined", "_level0.b", "undefined"}},
         {"another ratio", replaceA(200), {"a", "b", "c", "_level0.a", "_level0.b", "undefined", "a"}},
         {"swapped, so known by depth and ratio",
             [](sw::SwfWriter& writer) {
