@@ -6,6 +6,7 @@
 #include "engine/core/PlayContext.h"
 #include "engine/core/ScriptHost.h"
 #include "engine/core/SoundDef.h"
+#include "engine/core/SpriteDef.h"
 
 #include <vector>
 
@@ -28,6 +29,19 @@ struct PlannedInstance {
     DisplayProperties properties;
     Bytes clipActions;
 };
+
+// Whether a jump may keep `present` for the instance `planned` at its depth. The ratio is what
+// the authoring tool gives each placement to tell instances apart: a movie clip is known by it
+// alone, even one of another sprite or one swapDepths brought there; another kind also keeps
+// its character.
+bool sameInstance(const DisplayObject& present, const PlannedInstance& planned)
+{
+    if (present.properties().ratio != planned.properties.ratio)
+        return false;
+    if (present.kind() == DisplayKind::Sprite && dynamic_cast<const SpriteDef*>(planned.def))
+        return true;
+    return present.def() == planned.def && present.dictionaryVersion() == planned.version;
+}
 
 // The unload events of `object` and of the sprites inside it, innermost first, as the reference
 // runs them when a clip leaves the stage.
@@ -542,13 +556,18 @@ void SpriteInstance::seekTo(PlayContext& context, int frame, std::size_t* splitM
         }
     }
 
+    // An instance the timeline placed stays when the target frame places one with its ratio at
+    // its depth (see sameInstance); otherwise it is remade. What scripts made at a timeline
+    // depth gives way to what the target frame places there.
     std::vector<int> stale;
     for (const auto& [depth, child] : m_children) {
-        if (child->scripted())
-            continue;
         auto it = plan.find(depth);
-        if (it == plan.end() || it->second.def != child->def() || it->second.version != child->dictionaryVersion()
-            || it->second.placedFrame != child->placedFrame())
+        if (child->scripted()) {
+            if (it != plan.end() && depth < ScriptDepthBase)
+                stale.push_back(depth);
+            continue;
+        }
+        if (it == plan.end() || !sameInstance(*child, it->second))
             stale.push_back(depth);
     }
     for (int depth : stale)
@@ -562,8 +581,12 @@ void SpriteInstance::seekTo(PlayContext& context, int frame, std::size_t* splitM
             if ((planned.placedFrame == frame) != targetFrame)
                 continue;
             if (DisplayObject* kept = m_children.at(depth)) {
-                if (!kept->scripted())
+                // A kept instance keeps its own name, which may not be the one the plan gives.
+                if (!kept->scripted()) {
+                    std::string name = std::move(kept->properties().name);
                     kept->properties() = planned.properties;
+                    kept->properties().name = std::move(name);
+                }
                 continue;
             }
             const ActionQueue::Marks marks = queueMarks(context);

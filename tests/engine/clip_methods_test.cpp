@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace velumo::test;
 using sw::Op;
 
@@ -509,4 +511,68 @@ TEST(ExecutionOrder, ScriptsAfterTheLastShowFrameRunAfterTheLastFrame)
     ScriptedPlayer movie(writer);
     // The init action of the part that has no ShowFrame comes before its DoAction.
     EXPECT_EQ(movie.take(), (Lines{"frame", "init", "after"}));
+}
+
+TEST(TimelineJumps, AJumpBackKeepsWhatMatchesTheTargetFramesDepthsAndRatios)
+{
+    // Frame 0 places sprite 1 as "a" at depth 1 and sprite 2 as "b" at depth 2; frame 1 changes
+    // the stage as the case says; frame 2 jumps back to frame 0 and traces a, b and s. Each
+    // sprite traces its name when an instance of it is made.
+    struct Case {
+        const char* what;
+        std::function<void(sw::SwfWriter&)> secondFrame;
+        Lines expected;
+    };
+    const auto replaceA = [](std::optional<std::uint16_t> ratio, std::uint16_t id = 1) {
+        return [ratio, id](sw::SwfWriter& writer) {
+            writer.removeObject2(1);
+            sw::PlaceObject place;
+            place.characterId = id;
+            place.depth = 1;
+            place.name = "c";
+            place.ratio = ratio;
+            writer.placeObject2(place);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"same character and no ratio", replaceA(std::nullopt), {"a", "b", "c", "undefined", "_level0.b", "undefined"}},
+        {"same character and ratio", replaceA(0), {"a", "b", "c", "undefined", "_level0.b", "undefined"}},
+        {"another sprite, same ratio", replaceA(0, 2), {"a", "b", "c", "undefined", "_level0.b", "undefined"}},
+        {"another ratio", replaceA(200), {"a", "b", "c", "_level0.a", "_level0.b", "undefined", "a"}},
+        {"swapped, so known by depth and ratio",
+            [](sw::SwfWriter& writer) {
+                sw::ActionAssembler swap;
+                callMethodAndPop(swap, "a", "swapDepths", {-16382.0});
+                writer.doAction(swap.bytes());
+            },
+            {"a", "b", "_level0.a", "_level0.b", "undefined"}},
+        {"made by a script at a depth the target frame places",
+            [](sw::SwfWriter& writer) {
+                writer.removeObject2(1);
+                sw::ActionAssembler attach;
+                callMethodAndPop(attach, "this", "attachMovie", {"Clip", "s", -16383.0});
+                writer.doAction(attach.bytes());
+            },
+            {"a", "b", "s", "_level0.a", "_level0.b", "undefined", "a"}},
+    };
+    for (const Case& c : cases) {
+        sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+        defineNamingSprite(writer, 1);
+        defineNamingSprite(writer, 2);
+        writer.exportAssets({{1, "Clip"}});
+        placeSprite(writer, 1, 1, "a");
+        placeSprite(writer, 2, 2, "b");
+        writer.showFrame();
+        c.secondFrame(writer);
+        writer.showFrame();
+        sw::ActionAssembler back;
+        back.gotoFrame(0).op(Op::Stop);
+        back.traceVariable("a").traceVariable("b").traceVariable("s");
+        writer.doAction(back.bytes());
+        writer.showFrame();
+
+        ScriptedPlayer movie(writer);
+        movie.run(4);
+        EXPECT_EQ(movie.take(), c.expected) << c.what;
+    }
 }
