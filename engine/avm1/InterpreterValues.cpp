@@ -246,6 +246,17 @@ bool Interpreter::looseEquals(Value a, Value b)
 {
     if (a.isNumber() && b.isNumber())
         return looseNumbersEqual(a.asNumber(), b.asNumber());
+    // Up to SWF 5 two different objects compare by their valueOf results (boxed 1 equals boxed
+    // 1); an object whose valueOf gives an object (a plain {}) equals only itself.
+    if (m_version <= 5 && a.isObject() && b.isObject() && a.asObject() != b.asObject()) {
+        Value pa = valueOfPrimitive(a);
+        if (m_throwing || pa.isObject())
+            return false;
+        Value pb = valueOfPrimitive(b);
+        if (m_throwing || pb.isObject())
+            return false;
+        return looseEquals(pa, pb);
+    }
     if (a.type() == b.type())
         return strictEquals(a, b);
     if (a.isNullish() && b.isNullish())

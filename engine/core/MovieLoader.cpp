@@ -107,8 +107,10 @@ void MovieLoader::readTimeline(TagReader& reader, Timeline& timeline, bool root)
         if (!next->has_value())
             break;
         const Tag& tag = **next;
-        if (tag.code == TagEnd)
+        if (tag.code == TagEnd) {
+            timeline.complete = true;
             break;
+        }
         if (tag.code == TagShowFrame) {
             if (timeline.frameCount() >= m_movie.m_limits.maxFrames) {
                 m_movie.m_stats.truncated = true;

@@ -129,7 +129,10 @@ void SpriteInstance::advanceSelf(PlayContext& context)
             ScriptEntryKind::ClipEvent, ref(), ref(), clipActions(), m_currentFrame, 0, ClipEventEnterFrame});
     if (m_playing && frameCount() > 1) {
         const int next = m_currentFrame + 1;
-        if (next >= frameCount()) {
+        if (next >= frameCount() && !m_timeline->complete && parent()) {
+            // A placed sprite whose tags stop before their End is still loading: it waits on
+            // its last frame.
+        } else if (next >= frameCount()) {
             // Looping is no jump: the stream sound goes on with the first frame's block.
             const std::size_t before = context.queue ? context.queue->size() : 0;
             seekTo(context, 0);

@@ -55,6 +55,9 @@ struct Timeline {
     std::vector<Frame> frames;
     std::map<std::string, int> labels; // label -> 0-based frame
     std::optional<SoundStreamInfo> streamHead; // SoundStreamHead or SoundStreamHead2; the last one counts
+    // The tags reached their End. A timeline whose tags stop before it is still loading: it
+    // plays to its last frame and waits there instead of looping.
+    bool complete = false;
 
     int frameCount() const { return int(frames.size()); }
 };

@@ -232,3 +232,16 @@ TEST(Operators, StringConversionAcceptsOnlyAStringFromToString)
     a.push({"t"}).op(Op::GetVariable).push({"y"}).op(Op::Add2).op(Op::Trace);
     EXPECT_EQ(traces(a), (std::vector<std::string>{"t", "[type Object]", "false", "xy"}));
 }
+
+TEST(Operators, UpToSwf5TwoObjectsCompareByTheirValueOf)
+{
+    // a = new Object(1); b = new Object(1); trace(a == b); trace({} == {}); trace(a == a)
+    sw::ActionAssembler a;
+    a.push({"a", 1.0, 1.0, "Object"}).op(Op::NewObject).op(Op::SetVariable);
+    a.push({"b", 1.0, 1.0, "Object"}).op(Op::NewObject).op(Op::SetVariable);
+    a.push({"a"}).op(Op::GetVariable).push({"b"}).op(Op::GetVariable).op(Op::Equals2).op(Op::Trace);
+    a.push({0.0}).op(Op::InitObject).push({0.0}).op(Op::InitObject).op(Op::Equals2).op(Op::Trace);
+    a.push({"a"}).op(Op::GetVariable).push({"a"}).op(Op::GetVariable).op(Op::Equals2).op(Op::Trace);
+    EXPECT_EQ(traces(a, 5), (std::vector<std::string>{"true", "false", "true"}));
+    EXPECT_EQ(traces(a, 6), (std::vector<std::string>{"false", "false", "true"}));
+}

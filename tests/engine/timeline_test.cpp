@@ -111,8 +111,9 @@ TEST(Timeline, RootLoopsAtTheEndOrStopsWithoutLoop)
     EXPECT_EQ(pixel(once, 10, 10), RedPixel);
 }
 
-// A sprite of three frames (red, green, blue) on a root of one frame.
-sw::ByteVector colourCycleMovie()
+// A sprite of three frames (red, green, blue) on a root of one frame; `withEnd` false leaves
+// the End tag out of the sprite's tags.
+sw::ByteVector colourCycleMovie(bool withEnd = true)
 {
     sw::SwfWriter swf(8, sw::Rect::pixels(20, 20), 12);
     defineBox(swf, 1, Red, 0, 0, 20, 20);
@@ -125,7 +126,15 @@ sw::ByteVector colourCycleMovie()
     sprite.showFrame();
     sprite.placeObject2({.depth = 1, .move = true, .characterId = 3});
     sprite.showFrame();
-    swf.defineSprite(10, sprite);
+    if (withEnd) {
+        swf.defineSprite(10, sprite);
+    } else {
+        sw::ByteWriter body;
+        body.u16(10);
+        body.u16(sprite.frames());
+        body.bytes(sprite.tags());
+        swf.tag(sw::TagDefineSprite, body.data(), true);
+    }
     swf.placeObject2({.depth = 1, .characterId = 10});
     swf.showFrame();
     return swf.finish();
@@ -141,6 +150,18 @@ TEST(Timeline, SpriteRunsItsOwnFramesAndLoops)
     }
     EXPECT_EQ(seen, (std::vector<QRgb>{RedPixel, GreenPixel, BluePixel, RedPixel, GreenPixel}));
     EXPECT_EQ(player.currentFrame(), 0);
+}
+
+TEST(Timeline, ASpriteWithoutItsEndTagWaitsOnItsLastFrame)
+{
+    // Its tags stop before the End: the sprite is still loading and does not loop.
+    Player player(loadMovie(colourCycleMovie(false)));
+    std::vector<QRgb> seen;
+    for (int i = 0; i < 5; ++i) {
+        seen.push_back(pixel(player, 10, 10));
+        player.tick();
+    }
+    EXPECT_EQ(seen, (std::vector<QRgb>{RedPixel, GreenPixel, BluePixel, BluePixel, BluePixel}));
 }
 
 TEST(Timeline, OnlyMoviesWithSomethingToRunAnimate)
