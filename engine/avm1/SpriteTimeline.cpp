@@ -171,15 +171,15 @@ double SpriteTimeline::property(ClipProperty property) const
     case ClipProperty::Y:
         return m.ty / kTwips;
     case ClipProperty::XScale:
-        return std::hypot(m.a, m.b) * 100;
+        return scaleRotation(m).xScale;
     case ClipProperty::YScale:
-        return std::hypot(m.c, m.d) * 100;
+        return scaleRotation(m).yScale;
     case ClipProperty::Alpha:
         return p.colorTransform.multA * 100.0 / 256.0;
     case ClipProperty::Visible:
         return p.visible ? 1 : 0;
     case ClipProperty::Rotation:
-        return std::atan2(m.b, m.a) * 180 / std::numbers::pi;
+        return scaleRotation(m).rotation;
     case ClipProperty::HighQuality:
     case ClipProperty::FocusRect:
         return 1;
@@ -187,11 +187,11 @@ double SpriteTimeline::property(ClipProperty property) const
         return 5;
     case ClipProperty::Width:
     case ClipProperty::Height: {
-        // What the clip draws, in its parent's coordinates.
+        // What the clip draws, in its parent's coordinates, measured in whole twips.
         auto box = contentBounds(*self, m.toQTransform());
         if (!box)
             return 0;
-        return (property == ClipProperty::Width ? box->width() : box->height()) / kTwips;
+        return std::round(property == ClipProperty::Width ? box->width() : box->height()) / kTwips;
     }
     default:
         // FIXME: the mouse position needs the pointer.
@@ -206,9 +206,7 @@ void SpriteTimeline::setProperty(ClipProperty property, double value)
         return;
     DisplayProperties& p = self->properties();
     Matrix& m = p.matrix;
-    const double rotation = std::atan2(m.b, m.a);
-    const double xScale = std::hypot(m.a, m.b);
-    const double yScale = std::hypot(m.c, m.d);
+    ClipScaleRotation values = scaleRotation(m);
     switch (property) {
     case ClipProperty::X:
         m.tx = std::round(value * kTwips);
@@ -217,21 +215,17 @@ void SpriteTimeline::setProperty(ClipProperty property, double value)
         m.ty = std::round(value * kTwips);
         break;
     case ClipProperty::XScale:
-        m.a = std::cos(rotation) * value / 100;
-        m.b = std::sin(rotation) * value / 100;
+        values.xScale = value;
+        setScaleRotation(m, values);
         break;
     case ClipProperty::YScale:
-        m.c = -std::sin(rotation) * value / 100;
-        m.d = std::cos(rotation) * value / 100;
+        values.yScale = value;
+        setScaleRotation(m, values);
         break;
-    case ClipProperty::Rotation: {
-        double radians = value * std::numbers::pi / 180;
-        m.a = std::cos(radians) * xScale;
-        m.b = std::sin(radians) * xScale;
-        m.c = -std::sin(radians) * yScale;
-        m.d = std::cos(radians) * yScale;
+    case ClipProperty::Rotation:
+        values.rotation = ClipScaleRotation::normalizedRotation(value);
+        setScaleRotation(m, values);
         break;
-    }
     case ClipProperty::Alpha:
         p.colorTransform.multA = std::int32_t(std::clamp(value * 256 / 100, -32768.0, 32767.0));
         break;
@@ -245,20 +239,35 @@ void SpriteTimeline::setProperty(ClipProperty property, double value)
         const double extent = box ? (property == ClipProperty::Width ? box->width() : box->height()) : 0;
         if (extent <= 0)
             return;
-        const double scale = value * kTwips / extent;
-        if (property == ClipProperty::Width) {
-            m.a = std::cos(rotation) * scale;
-            m.b = std::sin(rotation) * scale;
-        } else {
-            m.c = -std::sin(rotation) * scale;
-            m.d = std::cos(rotation) * scale;
-        }
+        const double scale = value * kTwips / extent * 100;
+        if (property == ClipProperty::Width)
+            values.xScale = scale;
+        else
+            values.yScale = scale;
+        setScaleRotation(m, values);
         break;
     }
     default:
         return;
     }
     m_host.displayChanged();
+}
+
+ClipScaleRotation SpriteTimeline::scaleRotation(const Matrix& m) const
+{
+    // Only the linear part counts: moving the clip keeps what was set.
+    const Matrix& k = m_scaleRotationMatrix;
+    if (m_hasScaleRotation && m.a == k.a && m.b == k.b && m.c == k.c && m.d == k.d)
+        return m_scaleRotation;
+    return ClipScaleRotation::fromMatrix(m);
+}
+
+void SpriteTimeline::setScaleRotation(Matrix& m, const ClipScaleRotation& values)
+{
+    m = values.applyTo(m);
+    m_scaleRotation = values;
+    m_scaleRotationMatrix = m;
+    m_hasScaleRotation = true;
 }
 
 ScriptTimeline* SpriteTimeline::timelineOf(DisplayObject* object)

@@ -185,6 +185,49 @@ TEST(ClipMethods, GeometryOfAScaledClip)
     EXPECT_EQ(movie.take(), (Lines{"20", "20", "100", "70", "102", "51", "true", "false", "400"}));
 }
 
+TEST(ClipMethods, ScalesAndRotationReadAsScriptsSetThem)
+{
+    // Each row: the assignments made in order, then the property read and what it shows.
+    struct Case {
+        std::vector<std::pair<std::string, double>> sets;
+        std::string read;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{{"_xscale", -50}}, "_xscale", "-50"},
+        {{{"_yscale", -120}, {"_x", 30}}, "_yscale", "-120"},
+        {{{"_rotation", 190}}, "_rotation", "-170"},
+        {{{"_rotation", -180}}, "_rotation", "-180"},
+        {{{"_rotation", 540}}, "_rotation", "180"},
+        {{{"_rotation", -190}}, "_rotation", "170"},
+        {{{"_xscale", -50}, {"_rotation", 90}}, "_xscale", "-50"},
+        // 10 cos 30 + 20 sin 30 = 18.66 pixels, read in whole twips.
+        {{{"_rotation", 30}}, "_width", "18.65"},
+        // What a matrix the timeline placed gives: the lengths of its axes.
+        {{}, "_yscale", "100"},
+        {{}, "_rotation", "180"},
+    };
+    for (const Case& c : cases) {
+        sw::SwfWriter writer(8, sw::Rect::pixels(200, 200), 12);
+        defineBox(writer, 2, {255, 0, 0, 255}, 0, 0, 10, 20);
+        sw::SpriteWriter sprite;
+        placeSprite(sprite, 2, 1);
+        sprite.showFrame();
+        writer.defineSprite(3, sprite);
+        // s: the box flipped horizontally.
+        placeSprite(writer, 3, 1, "s", sw::Matrix::scale(-1, 1, 100 * 20, 50 * 20));
+        sw::ActionAssembler a;
+        for (const auto& [name, value] : c.sets)
+            a.setVariable("s." + name, value);
+        a.traceVariable("s." + c.read);
+        writer.doAction(a.bytes());
+        writer.showFrame();
+
+        ScriptedPlayer movie(writer);
+        EXPECT_EQ(movie.take(), (Lines{c.expected})) << c.read << " after " << c.sets.size() << " sets";
+    }
+}
+
 TEST(ClipMethods, OnEnterFrameRunsEveryFrameOnceSet)
 {
     sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
