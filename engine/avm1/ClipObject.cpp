@@ -157,10 +157,8 @@ bool ClipObject::setSpecial(Interpreter& vm, const StringCell* key, Value value)
     case ClipProperty::SoundBufTime:
         vm.stub("MovieClip", name);
         return true;
-    case ClipProperty::Visible:
-        m_timeline->setProperty(*property, vm.toBoolean(value) ? 1 : 0);
-        return true;
     default: {
+        // _visible too takes a number (a value that is no number leaves it as it is).
         double number = vm.toNumber(value);
         if (!std::isnan(number))
             m_timeline->setProperty(*property, number);

@@ -92,10 +92,8 @@ bool TextFieldObject::setSpecial(Interpreter& vm, const StringCell* key, Value v
     case ClipProperty::FocusRect:
     case ClipProperty::SoundBufTime:
         return true;
-    case ClipProperty::Visible:
-        self->setProperty(*property, vm.toBoolean(value) ? 1 : 0);
-        return true;
     default: {
+        // _visible too takes a number, as a clip's does.
         const double number = vm.toNumber(value);
         if (!std::isnan(number))
             self->setProperty(*property, number);

@@ -228,6 +228,37 @@ TEST(ClipMethods, ScalesAndRotationReadAsScriptsSetThem)
     }
 }
 
+TEST(ClipMethods, VisibleTakesANumberAndIgnoresWhatIsNone)
+{
+    // Each value is set on a clip that was hidden by the one before it in the row.
+    struct Case {
+        sw::PushItem value;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"false", "false"}, // no number: stays hidden
+        {"1", "true"},
+        {"0000", "false"},
+        {true, "true"},
+        {2.0, "true"},
+        {0.0, "false"},
+    };
+    for (const Case& c : cases) {
+        sw::SwfWriter writer(6, sw::Rect::pixels(100, 100), 12);
+        sw::SpriteWriter sprite;
+        sprite.showFrame();
+        writer.defineSprite(3, sprite);
+        placeSprite(writer, 3, 1, "s");
+        sw::ActionAssembler a;
+        a.setVariable("s._visible", false).setVariable("s._visible", c.value).traceVariable("s._visible");
+        writer.doAction(a.bytes());
+        writer.showFrame();
+
+        ScriptedPlayer movie(writer);
+        EXPECT_EQ(movie.take(), (Lines{c.expected}));
+    }
+}
+
 TEST(ClipMethods, OnEnterFrameRunsEveryFrameOnceSet)
 {
     sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
