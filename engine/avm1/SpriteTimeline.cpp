@@ -187,11 +187,13 @@ double SpriteTimeline::property(ClipProperty property) const
         return 5;
     case ClipProperty::Width:
     case ClipProperty::Height: {
-        // What the clip draws, in its parent's coordinates, measured in whole twips.
+        // What the clip draws, in its parent's coordinates, each edge at a whole twip.
         auto box = contentBounds(*self, m.toQTransform());
         if (!box)
             return 0;
-        return std::round(property == ClipProperty::Width ? box->width() : box->height()) / kTwips;
+        if (property == ClipProperty::Width)
+            return (std::round(box->right()) - std::round(box->left())) / kTwips;
+        return (std::round(box->bottom()) - std::round(box->top())) / kTwips;
     }
     default:
         // FIXME: the mouse position needs the pointer.
@@ -234,16 +236,25 @@ void SpriteTimeline::setProperty(ClipProperty property, double value)
         break;
     case ClipProperty::Width:
     case ClipProperty::Height: {
-        // A new size scales the clip along that axis; a clip that draws nothing keeps its scale.
-        auto box = contentBounds(*self, QTransform());
-        const double extent = box ? (property == ClipProperty::Width ? box->width() : box->height()) : 0;
-        if (extent <= 0)
+        // Both scales are set over the size the clip has turned by its rotation but not scaled:
+        // the one asked for from the new size, the other from the size the clip has now on the
+        // other axis. A clip that draws nothing keeps its scales.
+        const double radians = values.rotation * std::numbers::pi / 180;
+        const double cosine = std::cos(radians), sine = std::sin(radians);
+        auto turned = contentBounds(*self, QTransform(cosine, sine, -sine, cosine, 0, 0));
+        const double turnedWidth = turned ? turned->width() : 0;
+        const double turnedHeight = turned ? turned->height() : 0;
+        if ((property == ClipProperty::Width ? turnedWidth : turnedHeight) <= 0)
             return;
-        const double scale = value * kTwips / extent * 100;
-        if (property == ClipProperty::Width)
-            values.xScale = scale;
-        else
-            values.yScale = scale;
+        if (property == ClipProperty::Width) {
+            values.xScale = value * kTwips / turnedWidth * 100;
+            if (turnedHeight > 0)
+                values.yScale = this->property(ClipProperty::Height) * kTwips / turnedHeight * 100;
+        } else {
+            values.yScale = value * kTwips / turnedHeight * 100;
+            if (turnedWidth > 0)
+                values.xScale = this->property(ClipProperty::Width) * kTwips / turnedWidth * 100;
+        }
         setScaleRotation(m, values);
         break;
     }

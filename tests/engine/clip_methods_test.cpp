@@ -203,6 +203,15 @@ TEST(ClipMethods, ScalesAndRotationReadAsScriptsSetThem)
         {{{"_xscale", -50}, {"_rotation", 90}}, "_xscale", "-50"},
         // 10 cos 30 + 20 sin 30 = 18.66 pixels, read in whole twips.
         {{{"_rotation", 30}}, "_width", "18.65"},
+        // A size sets both scales over the box turned by 90 (20 x 10): the one asked for, and
+        // the other from the size the clip has then on the other axis.
+        {{{"_rotation", 90}, {"_width", 10}}, "_xscale", "50"},
+        {{{"_rotation", 90}, {"_width", 10}}, "_yscale", "100"},
+        {{{"_rotation", 90}, {"_width", 10}}, "_height", "5"},
+        {{{"_rotation", 90}, {"_width", 10}, {"_width", 10}}, "_yscale", "50"},
+        {{{"_rotation", 90}, {"_width", 10}, {"_width", 10}}, "_width", "10"},
+        {{{"_height", 10}}, "_yscale", "50"},
+        {{{"_height", 10}}, "_xscale", "100"},
         // What a matrix the timeline placed gives: the lengths of its axes.
         {{}, "_yscale", "100"},
         {{}, "_rotation", "180"},
