@@ -158,9 +158,10 @@ bool ClipObject::setSpecial(Interpreter& vm, const StringCell* key, Value value)
         vm.stub("MovieClip", name);
         return true;
     default: {
-        // _visible too takes a number (a value that is no number leaves it as it is).
+        // _visible too takes a number; undefined, null and a value that is no number leave the
+        // property as it is, whatever the movie's version makes of them elsewhere.
         double number = vm.toNumber(value);
-        if (!std::isnan(number))
+        if (!value.isNullish() && !std::isnan(number))
             m_timeline->setProperty(*property, number);
         return true;
     }

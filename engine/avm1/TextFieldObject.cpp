@@ -93,9 +93,9 @@ bool TextFieldObject::setSpecial(Interpreter& vm, const StringCell* key, Value v
     case ClipProperty::SoundBufTime:
         return true;
     default: {
-        // _visible too takes a number, as a clip's does.
+        // _visible too takes a number, and what is none changes nothing, as on a clip.
         const double number = vm.toNumber(value);
-        if (!std::isnan(number))
+        if (!value.isNullish() && !std::isnan(number))
             self->setProperty(*property, number);
         return true;
     }

@@ -268,6 +268,28 @@ TEST(ClipMethods, VisibleTakesANumberAndIgnoresWhatIsNone)
     }
 }
 
+TEST(ClipMethods, UndefinedAndNullLeaveAPropertyAsItIs)
+{
+    // SWF 6 turns undefined and null into 0 elsewhere; a display property ignores them.
+    const std::vector<sw::PushItem> values = {sw::Undefined{}, sw::Null{}, "x"};
+    for (const std::string property : {"_x", "_alpha", "_visible"}) {
+        for (const sw::PushItem& value : values) {
+            sw::SwfWriter writer(6, sw::Rect::pixels(100, 100), 12);
+            sw::SpriteWriter sprite;
+            sprite.showFrame();
+            writer.defineSprite(3, sprite);
+            placeSprite(writer, 3, 1, "s");
+            sw::ActionAssembler a;
+            a.setVariable("s." + property, 50.0).setVariable("s." + property, value).traceVariable("s." + property);
+            writer.doAction(a.bytes());
+            writer.showFrame();
+
+            ScriptedPlayer movie(writer);
+            EXPECT_EQ(movie.take(), (Lines{property == "_visible" ? "true" : "50"})) << property;
+        }
+    }
+}
+
 TEST(ClipMethods, OnEnterFrameRunsEveryFrameOnceSet)
 {
     sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
