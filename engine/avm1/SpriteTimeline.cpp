@@ -171,15 +171,15 @@ double SpriteTimeline::property(ClipProperty property) const
     case ClipProperty::Y:
         return m.ty / kTwips;
     case ClipProperty::XScale:
-        return scaleRotation(m).xScale;
+        return m_scaleRotation.read(m).xScale;
     case ClipProperty::YScale:
-        return scaleRotation(m).yScale;
+        return m_scaleRotation.read(m).yScale;
     case ClipProperty::Alpha:
         return p.colorTransform.multA * 100.0 / 256.0;
     case ClipProperty::Visible:
         return p.visible ? 1 : 0;
     case ClipProperty::Rotation:
-        return scaleRotation(m).rotation;
+        return m_scaleRotation.read(m).rotation;
     case ClipProperty::HighQuality:
     case ClipProperty::FocusRect:
         return 1;
@@ -208,7 +208,7 @@ void SpriteTimeline::setProperty(ClipProperty property, double value)
         return;
     DisplayProperties& p = self->properties();
     Matrix& m = p.matrix;
-    ClipScaleRotation values = scaleRotation(m);
+    ClipScaleRotation values = m_scaleRotation.read(m);
     switch (property) {
     case ClipProperty::X:
         m.tx = std::round(value * kTwips);
@@ -218,15 +218,15 @@ void SpriteTimeline::setProperty(ClipProperty property, double value)
         break;
     case ClipProperty::XScale:
         values.xScale = value;
-        setScaleRotation(m, values);
+        m_scaleRotation.write(m, values);
         break;
     case ClipProperty::YScale:
         values.yScale = value;
-        setScaleRotation(m, values);
+        m_scaleRotation.write(m, values);
         break;
     case ClipProperty::Rotation:
         values.rotation = ClipScaleRotation::normalizedRotation(value);
-        setScaleRotation(m, values);
+        m_scaleRotation.write(m, values);
         break;
     case ClipProperty::Alpha:
         p.colorTransform.multA = std::int32_t(std::clamp(value * 256 / 100, -32768.0, 32767.0));
@@ -255,30 +255,13 @@ void SpriteTimeline::setProperty(ClipProperty property, double value)
             if (turnedWidth > 0)
                 values.xScale = this->property(ClipProperty::Width) * kTwips / turnedWidth * 100;
         }
-        setScaleRotation(m, values);
+        m_scaleRotation.write(m, values);
         break;
     }
     default:
         return;
     }
     m_host.displayChanged();
-}
-
-ClipScaleRotation SpriteTimeline::scaleRotation(const Matrix& m) const
-{
-    // Only the linear part counts: moving the clip keeps what was set.
-    const Matrix& k = m_scaleRotationMatrix;
-    if (m_hasScaleRotation && m.a == k.a && m.b == k.b && m.c == k.c && m.d == k.d)
-        return m_scaleRotation;
-    return ClipScaleRotation::fromMatrix(m);
-}
-
-void SpriteTimeline::setScaleRotation(Matrix& m, const ClipScaleRotation& values)
-{
-    m = values.applyTo(m);
-    m_scaleRotation = values;
-    m_scaleRotationMatrix = m;
-    m_hasScaleRotation = true;
 }
 
 ScriptTimeline* SpriteTimeline::timelineOf(DisplayObject* object)

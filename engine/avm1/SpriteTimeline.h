@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/avm1/ClipScaleRotation.h"
+#include "engine/avm1/ScaleRotationCache.h"
 #include "engine/avm1/ScriptTimeline.h"
 #include "engine/core/DisplayObject.h"
 
@@ -65,16 +65,10 @@ public:
 
 private:
     ScriptTimeline* timelineOf(DisplayObject* object);
-    // The scales and rotation last set by a script while the matrix is still the one they made;
-    // otherwise as the current matrix gives them.
-    ClipScaleRotation scaleRotation(const Matrix& m) const;
-    void setScaleRotation(Matrix& m, const ClipScaleRotation& values);
 
     Avm1ScriptHost& m_host;
     InstanceRef m_ref;
-    ClipScaleRotation m_scaleRotation;
-    Matrix m_scaleRotationMatrix;
-    bool m_hasScaleRotation = false;
+    ScaleRotationCache m_scaleRotation;
 };
 
 } // namespace velumo::engine::avm1
