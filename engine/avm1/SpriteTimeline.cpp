@@ -510,6 +510,20 @@ void SpriteTimeline::draw(const DrawCommand& command)
     m_host.displayChanged();
 }
 
+int SpriteTimeline::blendMode() const
+{
+    SpriteInstance* self = sprite();
+    return self ? int(self->properties().blendMode) : 1;
+}
+
+void SpriteTimeline::setBlendMode(int mode)
+{
+    if (SpriteInstance* self = sprite()) {
+        self->properties().blendMode = BlendMode(mode);
+        m_host.displayChanged();
+    }
+}
+
 std::optional<ClipTransform> SpriteTimeline::clipTransform() const
 {
     SpriteInstance* self = sprite();

@@ -42,6 +42,8 @@ public:
     double property(ClipProperty property) const override;
     void setProperty(ClipProperty property, double value) override;
     std::optional<ClipTransform> clipTransform() const override;
+    int blendMode() const override;
+    void setBlendMode(int mode) override;
     void setClipTransform(const ClipTransform& transform) override;
 
     std::string staticText() override;

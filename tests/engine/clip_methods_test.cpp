@@ -290,6 +290,41 @@ TEST(ClipMethods, UndefinedAndNullLeaveAPropertyAsItIs)
     }
 }
 
+TEST(ClipMethods, BlendModeTakesANameOrANumber)
+{
+    // Each value is stored over "multiply"; the mode's name is read back.
+    struct Case {
+        sw::PushItem value;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"layer", "layer"},
+        {"LAYER", "multiply"},
+        {10.0, "invert"},
+        {266.7, "invert"},
+        {-1.0, "multiply"},
+        {0.0, "multiply"},
+        {1e300, "multiply"},
+        {true, "multiply"},
+        {sw::Null{}, "normal"},
+        {sw::Undefined{}, "normal"},
+    };
+    for (const Case& c : cases) {
+        sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+        sw::SpriteWriter sprite;
+        sprite.showFrame();
+        writer.defineSprite(3, sprite);
+        placeSprite(writer, 3, 1, "s");
+        sw::ActionAssembler a;
+        a.setVariable("s.blendMode", "multiply").setVariable("s.blendMode", c.value).traceVariable("s.blendMode");
+        writer.doAction(a.bytes());
+        writer.showFrame();
+
+        ScriptedPlayer movie(writer);
+        EXPECT_EQ(movie.take(), (Lines{c.expected}));
+    }
+}
+
 TEST(ClipMethods, OnEnterFrameRunsEveryFrameOnceSet)
 {
     sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
