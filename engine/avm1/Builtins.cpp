@@ -57,6 +57,7 @@ void installBuiltins(Interpreter& vm)
     installSharedObjectClass(vm, global);
     installColorClass(vm, global);
     installTransformClass(vm, global);
+    installClipBlendMode(vm);
     installFilterClasses(vm, global);
     installTextFieldClass(vm, global);
     installTextFormatClass(vm, global);

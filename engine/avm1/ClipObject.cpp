@@ -157,12 +157,11 @@ bool ClipObject::setSpecial(Interpreter& vm, const StringCell* key, Value value)
     case ClipProperty::SoundBufTime:
         vm.stub("MovieClip", name);
         return true;
-    case ClipProperty::Visible:
-        m_timeline->setProperty(*property, vm.toBoolean(value) ? 1 : 0);
-        return true;
     default: {
+        // _visible too takes a number; undefined, null and a value that is no number leave the
+        // property as it is, whatever the movie's version makes of them elsewhere.
         double number = vm.toNumber(value);
-        if (!std::isnan(number))
+        if (!value.isNullish() && !std::isnan(number))
             m_timeline->setProperty(*property, number);
         return true;
     }

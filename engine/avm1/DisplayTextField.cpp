@@ -86,19 +86,24 @@ double DisplayTextField::property(ClipProperty property) const
     case ClipProperty::Y:
         return m.ty / kTwips;
     case ClipProperty::XScale:
-        return std::hypot(m.a, m.b) * 100;
+        return m_scaleRotation.read(m).xScale;
     case ClipProperty::YScale:
-        return std::hypot(m.c, m.d) * 100;
+        return m_scaleRotation.read(m).yScale;
     case ClipProperty::Alpha:
         return p.colorTransform.multA * 100.0 / 256.0;
     case ClipProperty::Visible:
         return p.visible ? 1 : 0;
     case ClipProperty::Rotation:
-        return std::atan2(m.b, m.a) * 180 / std::numbers::pi;
-    case ClipProperty::Width:
-        return m.toQTransform().mapRect(bounds).width() / kTwips;
-    case ClipProperty::Height:
-        return m.toQTransform().mapRect(bounds).height() / kTwips;
+        return m_scaleRotation.read(m).rotation;
+    // The box in the parent's coordinates, each edge at a whole twip, as a clip's.
+    case ClipProperty::Width: {
+        const QRectF box = m.toQTransform().mapRect(bounds);
+        return (std::round(box.right()) - std::round(box.left())) / kTwips;
+    }
+    case ClipProperty::Height: {
+        const QRectF box = m.toQTransform().mapRect(bounds);
+        return (std::round(box.bottom()) - std::round(box.top())) / kTwips;
+    }
     case ClipProperty::HighQuality:
     case ClipProperty::FocusRect:
         return 1;
@@ -120,9 +125,7 @@ void DisplayTextField::setProperty(ClipProperty property, double value)
         return;
     DisplayProperties& p = self->properties();
     Matrix& m = p.matrix;
-    const double rotation = std::atan2(m.b, m.a);
-    const double xScale = std::hypot(m.a, m.b);
-    const double yScale = std::hypot(m.c, m.d);
+    ClipScaleRotation values = m_scaleRotation.read(m);
     QRectF bounds = m_state->props.bounds.toQRectF();
     switch (property) {
     case ClipProperty::X:
@@ -132,36 +135,32 @@ void DisplayTextField::setProperty(ClipProperty property, double value)
         m.ty = std::round(value * kTwips);
         break;
     case ClipProperty::XScale:
-        m.a = std::cos(rotation) * value / 100;
-        m.b = std::sin(rotation) * value / 100;
+        values.xScale = value;
+        m_scaleRotation.write(m, values);
         break;
     case ClipProperty::YScale:
-        m.c = -std::sin(rotation) * value / 100;
-        m.d = std::cos(rotation) * value / 100;
+        values.yScale = value;
+        m_scaleRotation.write(m, values);
         break;
-    case ClipProperty::Rotation: {
-        const double radians = value * std::numbers::pi / 180;
-        m.a = std::cos(radians) * xScale;
-        m.b = std::sin(radians) * xScale;
-        m.c = -std::sin(radians) * yScale;
-        m.d = std::cos(radians) * yScale;
+    case ClipProperty::Rotation:
+        values.rotation = ClipScaleRotation::normalizedRotation(value);
+        m_scaleRotation.write(m, values);
         break;
-    }
     case ClipProperty::Alpha:
         p.colorTransform.multA = std::int32_t(std::clamp(value * 256.0 / 100.0, -32768.0, 32767.0));
         break;
     case ClipProperty::Visible:
         p.visible = value != 0;
         break;
-    // A field's _width and _height change its box, not its scale.
+    // A field's _width and _height set its box as given, whatever its scale; the scale stays.
     case ClipProperty::Width:
         if (value >= 0)
-            bounds.setWidth(value * kTwips / std::max(xScale, 1e-9));
+            bounds.setWidth(value * kTwips);
         m_state->props.bounds = toTwips(bounds);
         break;
     case ClipProperty::Height:
         if (value >= 0)
-            bounds.setHeight(value * kTwips / std::max(yScale, 1e-9));
+            bounds.setHeight(value * kTwips);
         m_state->props.bounds = toTwips(bounds);
         break;
     default:

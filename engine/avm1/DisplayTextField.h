@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/avm1/ScaleRotationCache.h"
 #include "engine/avm1/ScriptTextField.h"
 #include "engine/core/DisplayObject.h"
 
@@ -42,6 +43,7 @@ private:
     Avm1ScriptHost& m_host;
     InstanceRef m_ref;
     std::shared_ptr<TextFieldState> m_state;
+    ScaleRotationCache m_scaleRotation;
 };
 
 } // namespace velumo::engine::avm1

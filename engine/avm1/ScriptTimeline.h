@@ -124,6 +124,9 @@ public:
 
     virtual std::optional<ClipTransform> clipTransform() const { return std::nullopt; }
     virtual void setClipTransform(const ClipTransform& /*transform*/) { }
+    // The blend mode as PlaceObject3 numbers it (1 normal to 14 hardlight).
+    virtual int blendMode() const { return 1; }
+    virtual void setBlendMode(int /*mode*/) { }
 
     // The display-list changes of MovieClip, with depths as scripts count them; nullptr and
     // false where refused (a depth out of range, an unknown linkage name).

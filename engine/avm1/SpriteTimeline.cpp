@@ -171,15 +171,15 @@ double SpriteTimeline::property(ClipProperty property) const
     case ClipProperty::Y:
         return m.ty / kTwips;
     case ClipProperty::XScale:
-        return std::hypot(m.a, m.b) * 100;
+        return m_scaleRotation.read(m).xScale;
     case ClipProperty::YScale:
-        return std::hypot(m.c, m.d) * 100;
+        return m_scaleRotation.read(m).yScale;
     case ClipProperty::Alpha:
         return p.colorTransform.multA * 100.0 / 256.0;
     case ClipProperty::Visible:
         return p.visible ? 1 : 0;
     case ClipProperty::Rotation:
-        return std::atan2(m.b, m.a) * 180 / std::numbers::pi;
+        return m_scaleRotation.read(m).rotation;
     case ClipProperty::HighQuality:
     case ClipProperty::FocusRect:
         return 1;
@@ -187,11 +187,13 @@ double SpriteTimeline::property(ClipProperty property) const
         return 5;
     case ClipProperty::Width:
     case ClipProperty::Height: {
-        // What the clip draws, in its parent's coordinates.
+        // What the clip draws, in its parent's coordinates, each edge at a whole twip.
         auto box = contentBounds(*self, m.toQTransform());
         if (!box)
             return 0;
-        return (property == ClipProperty::Width ? box->width() : box->height()) / kTwips;
+        if (property == ClipProperty::Width)
+            return (std::round(box->right()) - std::round(box->left())) / kTwips;
+        return (std::round(box->bottom()) - std::round(box->top())) / kTwips;
     }
     default:
         // FIXME: the mouse position needs the pointer.
@@ -206,9 +208,7 @@ void SpriteTimeline::setProperty(ClipProperty property, double value)
         return;
     DisplayProperties& p = self->properties();
     Matrix& m = p.matrix;
-    const double rotation = std::atan2(m.b, m.a);
-    const double xScale = std::hypot(m.a, m.b);
-    const double yScale = std::hypot(m.c, m.d);
+    ClipScaleRotation values = m_scaleRotation.read(m);
     switch (property) {
     case ClipProperty::X:
         m.tx = std::round(value * kTwips);
@@ -217,21 +217,17 @@ void SpriteTimeline::setProperty(ClipProperty property, double value)
         m.ty = std::round(value * kTwips);
         break;
     case ClipProperty::XScale:
-        m.a = std::cos(rotation) * value / 100;
-        m.b = std::sin(rotation) * value / 100;
+        values.xScale = value;
+        m_scaleRotation.write(m, values);
         break;
     case ClipProperty::YScale:
-        m.c = -std::sin(rotation) * value / 100;
-        m.d = std::cos(rotation) * value / 100;
+        values.yScale = value;
+        m_scaleRotation.write(m, values);
         break;
-    case ClipProperty::Rotation: {
-        double radians = value * std::numbers::pi / 180;
-        m.a = std::cos(radians) * xScale;
-        m.b = std::sin(radians) * xScale;
-        m.c = -std::sin(radians) * yScale;
-        m.d = std::cos(radians) * yScale;
+    case ClipProperty::Rotation:
+        values.rotation = ClipScaleRotation::normalizedRotation(value);
+        m_scaleRotation.write(m, values);
         break;
-    }
     case ClipProperty::Alpha:
         p.colorTransform.multA = std::int32_t(std::clamp(value * 256 / 100, -32768.0, 32767.0));
         break;
@@ -240,19 +236,26 @@ void SpriteTimeline::setProperty(ClipProperty property, double value)
         break;
     case ClipProperty::Width:
     case ClipProperty::Height: {
-        // A new size scales the clip along that axis; a clip that draws nothing keeps its scale.
-        auto box = contentBounds(*self, QTransform());
-        const double extent = box ? (property == ClipProperty::Width ? box->width() : box->height()) : 0;
-        if (extent <= 0)
+        // Both scales are set over the size the clip has turned by its rotation but not scaled:
+        // the one asked for from the new size, the other from the size the clip has now on the
+        // other axis. A clip that draws nothing keeps its scales.
+        const double radians = values.rotation * std::numbers::pi / 180;
+        const double cosine = std::cos(radians), sine = std::sin(radians);
+        auto turned = contentBounds(*self, QTransform(cosine, sine, -sine, cosine, 0, 0));
+        const double turnedWidth = turned ? turned->width() : 0;
+        const double turnedHeight = turned ? turned->height() : 0;
+        if ((property == ClipProperty::Width ? turnedWidth : turnedHeight) <= 0)
             return;
-        const double scale = value * kTwips / extent;
         if (property == ClipProperty::Width) {
-            m.a = std::cos(rotation) * scale;
-            m.b = std::sin(rotation) * scale;
+            values.xScale = value * kTwips / turnedWidth * 100;
+            if (turnedHeight > 0)
+                values.yScale = this->property(ClipProperty::Height) * kTwips / turnedHeight * 100;
         } else {
-            m.c = -std::sin(rotation) * scale;
-            m.d = std::cos(rotation) * scale;
+            values.yScale = value * kTwips / turnedHeight * 100;
+            if (turnedWidth > 0)
+                values.xScale = this->property(ClipProperty::Width) * kTwips / turnedWidth * 100;
         }
+        m_scaleRotation.write(m, values);
         break;
     }
     default:
@@ -505,6 +508,20 @@ void SpriteTimeline::draw(const DrawCommand& command)
         break;
     }
     m_host.displayChanged();
+}
+
+int SpriteTimeline::blendMode() const
+{
+    SpriteInstance* self = sprite();
+    return self ? int(self->properties().blendMode) : 1;
+}
+
+void SpriteTimeline::setBlendMode(int mode)
+{
+    if (SpriteInstance* self = sprite()) {
+        self->properties().blendMode = BlendMode(mode);
+        m_host.displayChanged();
+    }
 }
 
 std::optional<ClipTransform> SpriteTimeline::clipTransform() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/avm1/ScaleRotationCache.h"
 #include "engine/avm1/ScriptTimeline.h"
 #include "engine/core/DisplayObject.h"
 
@@ -41,6 +42,8 @@ public:
     double property(ClipProperty property) const override;
     void setProperty(ClipProperty property, double value) override;
     std::optional<ClipTransform> clipTransform() const override;
+    int blendMode() const override;
+    void setBlendMode(int mode) override;
     void setClipTransform(const ClipTransform& transform) override;
 
     std::string staticText() override;
@@ -67,6 +70,7 @@ private:
 
     Avm1ScriptHost& m_host;
     InstanceRef m_ref;
+    ScaleRotationCache m_scaleRotation;
 };
 
 } // namespace velumo::engine::avm1

@@ -92,12 +92,10 @@ bool TextFieldObject::setSpecial(Interpreter& vm, const StringCell* key, Value v
     case ClipProperty::FocusRect:
     case ClipProperty::SoundBufTime:
         return true;
-    case ClipProperty::Visible:
-        self->setProperty(*property, vm.toBoolean(value) ? 1 : 0);
-        return true;
     default: {
+        // _visible too takes a number, and what is none changes nothing, as on a clip.
         const double number = vm.toNumber(value);
-        if (!std::isnan(number))
+        if (!value.isNullish() && !std::isnan(number))
             self->setProperty(*property, number);
         return true;
     }

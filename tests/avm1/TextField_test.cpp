@@ -134,6 +134,39 @@ TEST(TextField, CreateTextFieldMakesAFieldAtTheDepth)
     EXPECT_EQ(field->properties().matrix.ty, 400);
 }
 
+TEST(TextField, SizeSetsTheBoxAndScalesStayAsSet)
+{
+    // Each row: the assignments to a 100 x 30 field, then the member read and what it shows.
+    struct Case {
+        std::vector<std::pair<std::string, double>> sets;
+        std::string read;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{{"_xscale", 200}, {"_width", 20}}, "_width", "40"},
+        {{{"_yscale", 200}, {"_height", 20}}, "_height", "40"},
+        {{{"_xscale", -50}}, "_xscale", "-50"},
+        {{{"_rotation", 200}}, "_rotation", "-160"},
+        // 100 cos 30 + 30 sin 30 = 101.6 pixels, read in whole twips.
+        {{{"_rotation", 30}}, "_width", "101.6"},
+    };
+    for (const Case& c : cases) {
+        sw::SwfWriter writer(8, sw::Rect::pixels(200, 100), 12.0);
+        sw::ActionAssembler root;
+        root.push({30.0, 100.0, 0.0, 0.0, 5.0, "t", 6.0, "_root"}).op(Op::GetVariable);
+        root.push({"createTextField"}).op(Op::CallMethod).op(Op::Pop);
+        for (const auto& [name, value] : c.sets)
+            setMember(root, "t", name, value);
+        traceMember(root, "t", c.read);
+        writer.doAction(root.bytes());
+        writer.showFrame();
+        auto played = play(writer);
+        ASSERT_TRUE(played->player);
+        played->player->tick();
+        EXPECT_EQ(played->traces, (std::vector<std::string>{c.expected})) << c.read;
+    }
+}
+
 TEST(TextField, TextFormatConvertsWhatScriptsStore)
 {
     struct Case {

@@ -187,6 +187,146 @@ TEST(ClipMethods, GeometryOfAScaledClip)
     EXPECT_EQ(movie.take(), (Lines{"20", "20", "100", "70", "102", "51", "true", "false", "400"}));
 }
 
+TEST(ClipMethods, ScalesAndRotationReadAsScriptsSetThem)
+{
+    // Each row: the assignments made in order, then the property read and what it shows.
+    struct Case {
+        std::vector<std::pair<std::string, double>> sets;
+        std::string read;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{{"_xscale", -50}}, "_xscale", "-50"},
+        {{{"_yscale", -120}, {"_x", 30}}, "_yscale", "-120"},
+        {{{"_rotation", 190}}, "_rotation", "-170"},
+        {{{"_rotation", -180}}, "_rotation", "-180"},
+        {{{"_rotation", 540}}, "_rotation", "180"},
+        {{{"_rotation", -190}}, "_rotation", "170"},
+        {{{"_xscale", -50}, {"_rotation", 90}}, "_xscale", "-50"},
+        // 10 cos 30 + 20 sin 30 = 18.66 pixels, read in whole twips.
+        {{{"_rotation", 30}}, "_width", "18.65"},
+        // A size sets both scales over the box turned by 90 (20 x 10): the one asked for, and
+        // the other from the size the clip has then on the other axis.
+        {{{"_rotation", 90}, {"_width", 10}}, "_xscale", "50"},
+        {{{"_rotation", 90}, {"_width", 10}}, "_yscale", "100"},
+        {{{"_rotation", 90}, {"_width", 10}}, "_height", "5"},
+        {{{"_rotation", 90}, {"_width", 10}, {"_width", 10}}, "_yscale", "50"},
+        {{{"_rotation", 90}, {"_width", 10}, {"_width", 10}}, "_width", "10"},
+        {{{"_height", 10}}, "_yscale", "50"},
+        {{{"_height", 10}}, "_xscale", "100"},
+        // What a matrix the timeline placed gives: the lengths of its axes.
+        {{}, "_yscale", "100"},
+        {{}, "_rotation", "180"},
+    };
+    for (const Case& c : cases) {
+        sw::SwfWriter writer(8, sw::Rect::pixels(200, 200), 12);
+        defineBox(writer, 2, {255, 0, 0, 255}, 0, 0, 10, 20);
+        sw::SpriteWriter sprite;
+        placeSprite(sprite, 2, 1);
+        sprite.showFrame();
+        writer.defineSprite(3, sprite);
+        // s: the box flipped horizontally.
+        placeSprite(writer, 3, 1, "s", sw::Matrix::scale(-1, 1, 100 * 20, 50 * 20));
+        sw::ActionAssembler a;
+        for (const auto& [name, value] : c.sets)
+            a.setVariable("s." + name, value);
+        a.traceVariable("s." + c.read);
+        writer.doAction(a.bytes());
+        writer.showFrame();
+
+        ScriptedPlayer movie(writer);
+        EXPECT_EQ(movie.take(), (Lines{c.expected})) << c.read << " after " << c.sets.size() << " sets";
+    }
+}
+
+TEST(ClipMethods, VisibleTakesANumberAndIgnoresWhatIsNone)
+{
+    // Each value is set on a clip that was hidden by the one before it in the row.
+    struct Case {
+        sw::PushItem value;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"false", "false"}, // no number: stays hidden
+        {"1", "true"},
+        {"0000", "false"},
+        {true, "true"},
+        {2.0, "true"},
+        {0.0, "false"},
+    };
+    for (const Case& c : cases) {
+        sw::SwfWriter writer(6, sw::Rect::pixels(100, 100), 12);
+        sw::SpriteWriter sprite;
+        sprite.showFrame();
+        writer.defineSprite(3, sprite);
+        placeSprite(writer, 3, 1, "s");
+        sw::ActionAssembler a;
+        a.setVariable("s._visible", false).setVariable("s._visible", c.value).traceVariable("s._visible");
+        writer.doAction(a.bytes());
+        writer.showFrame();
+
+        ScriptedPlayer movie(writer);
+        EXPECT_EQ(movie.take(), (Lines{c.expected}));
+    }
+}
+
+TEST(ClipMethods, UndefinedAndNullLeaveAPropertyAsItIs)
+{
+    // SWF 6 turns undefined and null into 0 elsewhere; a display property ignores them.
+    const std::vector<sw::PushItem> values = {sw::Undefined{}, sw::Null{}, "x"};
+    for (const std::string property : {"_x", "_alpha", "_visible"}) {
+        for (const sw::PushItem& value : values) {
+            sw::SwfWriter writer(6, sw::Rect::pixels(100, 100), 12);
+            sw::SpriteWriter sprite;
+            sprite.showFrame();
+            writer.defineSprite(3, sprite);
+            placeSprite(writer, 3, 1, "s");
+            sw::ActionAssembler a;
+            a.setVariable("s." + property, 50.0).setVariable("s." + property, value).traceVariable("s." + property);
+            writer.doAction(a.bytes());
+            writer.showFrame();
+
+            ScriptedPlayer movie(writer);
+            EXPECT_EQ(movie.take(), (Lines{property == "_visible" ? "true" : "50"})) << property;
+        }
+    }
+}
+
+TEST(ClipMethods, BlendModeTakesANameOrANumber)
+{
+    // Each value is stored over "multiply"; the mode's name is read back.
+    struct Case {
+        sw::PushItem value;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"layer", "layer"},
+        {"LAYER", "multiply"},
+        {10.0, "invert"},
+        {266.7, "invert"},
+        {-1.0, "multiply"},
+        {0.0, "multiply"},
+        {1e300, "multiply"},
+        {true, "multiply"},
+        {sw::Null{}, "normal"},
+        {sw::Undefined{}, "normal"},
+    };
+    for (const Case& c : cases) {
+        sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+        sw::SpriteWriter sprite;
+        sprite.showFrame();
+        writer.defineSprite(3, sprite);
+        placeSprite(writer, 3, 1, "s");
+        sw::ActionAssembler a;
+        a.setVariable("s.blendMode", "multiply").setVariable("s.blendMode", c.value).traceVariable("s.blendMode");
+        writer.doAction(a.bytes());
+        writer.showFrame();
+
+        ScriptedPlayer movie(writer);
+        EXPECT_EQ(movie.take(), (Lines{c.expected}));
+    }
+}
+
 TEST(ClipMethods, OnEnterFrameRunsEveryFrameOnceSet)
 {
     sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
