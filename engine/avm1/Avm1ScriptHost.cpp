@@ -267,6 +267,11 @@ void Avm1ScriptHost::trace(std::string_view line)
         m_trace(line);
 }
 
+void Avm1ScriptHost::warning(const std::string& text)
+{
+    trace("Warning: " + text);
+}
+
 void Avm1ScriptHost::getUrl(std::string_view url, std::string_view, int)
 {
     (void)url;

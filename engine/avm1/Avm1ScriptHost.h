@@ -64,6 +64,7 @@ private:
     // DisplayHost
     ScriptTimeline* level(int number) override;
     void trace(std::string_view line) override;
+    void warning(const std::string& text) override;
     double wallClockMs() const override { return m_startTime + m_elapsed; }
     std::string movieUrl() const override { return m_url; }
     bool useNetwork() const override;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace velumo::engine {
 
 class Player;
@@ -28,6 +30,9 @@ public:
     // Whether clips without clip actions get their events queued too (load, enterFrame,
     // unload), for the event methods (onLoad, onEnterFrame, ...) a script may give them.
     virtual bool wantsEventMethods() const { return false; }
+    // A warning of the player's own about the movie ("Failed to place object at depth 1."),
+    // which the reference's log shows among the traces as "Warning: " and the text.
+    virtual void warning(const std::string& /*text*/) { }
 };
 
 } // namespace velumo::engine

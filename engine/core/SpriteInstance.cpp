@@ -348,9 +348,13 @@ void SpriteInstance::place(PlayContext& context, const Placement& placement, int
     if (existing && existing->scripted())
         return;
     if (createsInstance(placement)) {
-        // A second PlaceObject2 at an occupied depth is refused, as the reference player does.
-        if (existing && placement.version != 1)
+        // A second PlaceObject2 at an occupied depth is refused, as the reference player does,
+        // and said in its log when the frame runs (not when a jump only seeks through it).
+        if (existing && placement.version != 1) {
+            if (context.runsScripts())
+                context.scripts->warning("Failed to place object at depth " + std::to_string(placement.depth) + ".");
             return;
+        }
         const ActionQueue::Marks marks = queueMarks(context);
         auto object = instantiate(context, *placement.characterId, version, m_nesting + 1, frame, this,
             placement.name ? &*placement.name : nullptr);

@@ -716,3 +716,20 @@ TEST(TimelineJumps, AJumpBackKeepsWhatMatchesTheTargetFramesDepthsAndRatios)
         EXPECT_EQ(movie.take(), c.expected) << c.what;
     }
 }
+
+TEST(ClipMethods, APlacementAtAnOccupiedDepthIsRefusedWithAWarningInTheLog)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    defineNamingSprite(writer, 1);
+    placeSprite(writer, 1, 1, "first");
+    placeSprite(writer, 1, 1, "second");
+    sw::ActionAssembler script;
+    script.trace("frame 1");
+    writer.doAction(script.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    // The warning comes when the placement is read, before the frame's scripts; the clip that
+    // was there stays.
+    EXPECT_EQ(movie.take(), (Lines{"Warning: Failed to place object at depth 1.", "first", "frame 1"}));
+}
