@@ -23,7 +23,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace velumo {
 
@@ -130,6 +133,19 @@ void TFrmMain::finishOpen(const QString& path, const MovieRead& read)
         if (box.height < least.height()) {
             box.height = least.height();
             box.top = std::max(0, frame.top() - (box.height - height()) / 2);
+        }
+        // Nor larger than the screen it is on: a movie that claims a huge stage (a hostile
+        // header, say) would otherwise get a window no one can see whole, drawn at that size.
+        if (const QScreen* shown = screen()) {
+            const QRect area = shown->availableGeometry();
+            const int extraWidth = frame.width() - width();
+            const int extraHeight = frame.height() - height();
+            box.width = std::min(box.width, std::max(least.width(), area.width() - extraWidth));
+            box.height = std::min(box.height, std::max(least.height(), area.height() - extraHeight));
+            box.left
+                = std::clamp(box.left, area.left(), std::max(area.left(), area.right() + 1 - box.width - extraWidth));
+            box.top
+                = std::clamp(box.top, area.top(), std::max(area.top(), area.bottom() + 1 - box.height - extraHeight));
         }
         move(box.left, box.top);
         resize(box.width, box.height);

@@ -76,6 +76,7 @@ private slots:
     void rightClickAndDoubleClickOnThePlayArea();
     void droppedFilesGoToTheFirstList();
     void fileButtonsKeepThePointerAfterAutoSize();
+    void autoSizeStaysWithinTheScreen();
     void gotoFrameAndOpenUrlMessages();
     void openAndColourDialogs();
     void closeSavesSettingsListsAndRemovesTemporaryFiles();
@@ -750,6 +751,43 @@ void TestMainFrm::fileButtonsKeepThePointerAfterAutoSize()
     QTest::mouseRelease(next, Qt::LeftButton, Qt::NoModifier, pressed);
     QCoreApplication::processEvents();
     QCOMPARE(QCursor::pos(), QPoint(0, 0));
+}
+
+void TestMainFrm::autoSizeStaysWithinTheScreen()
+{
+    Env env;
+    auto w = env.makeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    // FWS, version 8, a stage of 40,000 x 40,000 pixels, one empty frame.
+    const int bits = 21;
+    const std::uint32_t fields[4] = {0, 40000 * 20, 0, 40000 * 20};
+    QString text = QString::number(bits, 2).rightJustified(5, QLatin1Char('0'));
+    for (std::uint32_t v : fields)
+        text += QString::number(v, 2).rightJustified(bits, QLatin1Char('0'));
+    while (text.size() % 8)
+        text += QLatin1Char('0');
+    QByteArray body;
+    for (int i = 0; i < text.size(); i += 8)
+        body.append(char(text.mid(i, 8).toInt(nullptr, 2)));
+    body.append(QByteArray("\x00\x18\x01\x00\x00\x00", 6));
+    QByteArray movie = QByteArray("FWS\x08", 4);
+    const quint32 length = quint32(8 + body.size());
+    for (int i = 0; i < 4; ++i)
+        movie.append(char((length >> (8 * i)) & 0xFF));
+    movie.append(body);
+    const QString path = env.path("huge.swf");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(movie);
+    file.close();
+
+    w->OpenFile(path);
+    QVERIFY(velumo::test::waitOpened(*w));
+    const QRect area = w->screen()->availableGeometry();
+    QVERIFY(w->frameGeometry().width() <= area.width());
+    QVERIFY(w->frameGeometry().height() <= area.height());
+    QVERIFY(area.contains(w->frameGeometry().topLeft()));
 }
 
 void TestMainFrm::gotoFrameAndOpenUrlMessages()
