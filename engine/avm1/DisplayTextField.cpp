@@ -1,6 +1,7 @@
 #include "engine/avm1/DisplayTextField.h"
 
 #include "engine/avm1/Avm1ScriptHost.h"
+#include "engine/avm1/SharedDisplayProperties.h"
 #include "engine/avm1/TextFieldRegistry.h"
 #include "engine/core/DrawableInstance.h"
 #include "engine/core/SpriteInstance.h"
@@ -124,34 +125,12 @@ void DisplayTextField::setProperty(ClipProperty property, double value)
     if (!self || !std::isfinite(value))
         return;
     DisplayProperties& p = self->properties();
-    Matrix& m = p.matrix;
-    ClipScaleRotation values = m_scaleRotation.read(m);
+    if (writeSharedProperty(p, m_scaleRotation, property, value)) {
+        changed();
+        return;
+    }
     QRectF bounds = m_state->props.bounds.toQRectF();
     switch (property) {
-    case ClipProperty::X:
-        m.tx = std::round(value * kTwips);
-        break;
-    case ClipProperty::Y:
-        m.ty = std::round(value * kTwips);
-        break;
-    case ClipProperty::XScale:
-        values.xScale = value;
-        m_scaleRotation.write(m, values);
-        break;
-    case ClipProperty::YScale:
-        values.yScale = value;
-        m_scaleRotation.write(m, values);
-        break;
-    case ClipProperty::Rotation:
-        values.rotation = ClipScaleRotation::normalizedRotation(value);
-        m_scaleRotation.write(m, values);
-        break;
-    case ClipProperty::Alpha:
-        p.colorTransform.multA = std::int32_t(std::clamp(value * 256.0 / 100.0, -32768.0, 32767.0));
-        break;
-    case ClipProperty::Visible:
-        p.visible = value != 0;
-        break;
     // A field's _width and _height set its box as given, whatever its scale; the scale stays.
     case ClipProperty::Width:
         if (value >= 0)

@@ -1,6 +1,7 @@
 #include "engine/avm1/SpriteTimeline.h"
 
 #include "engine/avm1/Avm1ScriptHost.h"
+#include "engine/avm1/SharedDisplayProperties.h"
 #include "engine/core/InstanceGeometry.h"
 #include "engine/core/Player.h"
 #include "engine/core/SpriteInstance.h"
@@ -207,33 +208,13 @@ void SpriteTimeline::setProperty(ClipProperty property, double value)
     if (!self || !std::isfinite(value))
         return;
     DisplayProperties& p = self->properties();
+    if (writeSharedProperty(p, m_scaleRotation, property, value)) {
+        m_host.displayChanged();
+        return;
+    }
     Matrix& m = p.matrix;
     ClipScaleRotation values = m_scaleRotation.read(m);
     switch (property) {
-    case ClipProperty::X:
-        m.tx = std::round(value * kTwips);
-        break;
-    case ClipProperty::Y:
-        m.ty = std::round(value * kTwips);
-        break;
-    case ClipProperty::XScale:
-        values.xScale = value;
-        m_scaleRotation.write(m, values);
-        break;
-    case ClipProperty::YScale:
-        values.yScale = value;
-        m_scaleRotation.write(m, values);
-        break;
-    case ClipProperty::Rotation:
-        values.rotation = ClipScaleRotation::normalizedRotation(value);
-        m_scaleRotation.write(m, values);
-        break;
-    case ClipProperty::Alpha:
-        p.colorTransform.multA = std::int32_t(std::clamp(value * 256 / 100, -32768.0, 32767.0));
-        break;
-    case ClipProperty::Visible:
-        p.visible = value != 0;
-        break;
     case ClipProperty::Width:
     case ClipProperty::Height: {
         // Both scales are set over the size the clip has turned by its rotation but not scaled:
