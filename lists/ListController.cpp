@@ -6,6 +6,7 @@
 #include "lists/ListFileFormat.h"
 #include "lists/ListHost.h"
 #include "lists/ListIcons.h"
+#include "lists/ListNames.h"
 #include "lists/PlayListBox.h"
 #include "lists/PlayListPanel.h"
 #include "lists/ScanWorker.h"
@@ -68,6 +69,7 @@ ListController::ListController(ListHost& host, QObject* parent)
     , m_host(host)
     , m_dialogs(std::make_unique<ListDialogs>())
     , m_scanner(std::make_unique<ScanWorker>())
+    , m_checks(new FileChecks(this))
 {
     m_listPanel = new PlayListPanel;
     m_explorerPanel = new ExplorerPanel;
@@ -371,14 +373,38 @@ void ListController::addOpenedFiles(const QStringList& files)
 
 void ListController::addToFirstList(const QString& path, bool add)
 {
+    placeInFirstList(path, add && m_lists.accepts(path));
+}
+
+void ListController::addToFirstListIfThere(const QString& path, const QString& file)
+{
+    const FileChecks::Test takes = listTest();
+    m_checks->check(
+        {path}, [takes, file](const QString& entry) { return QFileInfo::exists(file) && takes(entry); },
+        [this, path](const QStringList& accepted) {
+            // An executable that is no projector came from a start without arguments: it
+            // leaves the lists alone.
+            if (!accepted.isEmpty() || upperFileExt(path) != QLatin1String(".EXE"))
+                placeInFirstList(path, !accepted.isEmpty());
+        });
+}
+
+void ListController::placeInFirstList(const QString& path, bool add)
+{
     const Status saved = m_lists.makeFirstListCurrent();
     checkListItem(PlayLists::MainList);
-    const bool added = add && m_lists.addFileToLst(path, PlayLists::MainList);
+    if (add)
+        m_lists.list(PlayLists::MainList).append(path);
     ShowCurLst();
     // The handed-over file plays: its row is the highlighted one.
-    if (added)
+    if (add)
         selectRow(static_cast<int>(m_lists.list(PlayLists::MainList).size()) - 1);
     showStatus(saved);
+}
+
+FileChecks::Test ListController::listTest() const
+{
+    return [projector = m_lists.projectorTest()](const QString& path) { return acceptsListFile(path, projector); };
 }
 
 void ListController::loadSecondList(const QString& fileName)
@@ -390,28 +416,34 @@ void ListController::loadSecondList(const QString& fileName)
 
 void ListController::dropFilesOnPlayArea(const QStringList& files)
 {
-    int accepted = 0;
-    for (const QString& file : files) {
-        if (m_lists.addFileToLst(file, PlayLists::MainList))
-            ++accepted;
-    }
-    QStringList& first = m_lists.list(PlayLists::MainList);
-    const int row = static_cast<int>(first.size()) - accepted;
-    m_lists.setLstItemIndex(PlayLists::MainList, row);
-    ShowCurLst();
-    if (accepted > 0) {
-        // The rows exist only after the refill, so the opened row is selected after it.
-        if (m_lists.curList() == PlayLists::MainList)
-            selectRow(row);
-        m_host.openFile(first.at(row));
-    }
+    m_checks->check(files, listTest(), [this](const QStringList& accepted) {
+        QStringList& first = m_lists.list(PlayLists::MainList);
+        first.append(accepted);
+        const int row = static_cast<int>(first.size()) - static_cast<int>(accepted.size());
+        m_lists.setLstItemIndex(PlayLists::MainList, row);
+        ShowCurLst();
+        if (!accepted.isEmpty()) {
+            // The rows exist only after the refill, so the opened row is selected after it.
+            if (m_lists.curList() == PlayLists::MainList)
+                selectRow(row);
+            m_host.openFile(first.at(row));
+        }
+    });
 }
 
 void ListController::dropFilesOnList(const QStringList& files)
 {
-    for (const QString& file : files)
-        m_lists.addFileToLst(file, m_lists.curList());
-    ShowCurLst();
+    // The list shown at the drop gets the files, even if another is shown by the answer.
+    const int target = m_lists.curList();
+    m_checks->check(files, listTest(), [this, target](const QStringList& accepted) {
+        m_lists.list(target).append(accepted);
+        ShowCurLst();
+    });
+}
+
+bool ListController::checkingFiles() const
+{
+    return m_checks->busy();
 }
 
 void ListController::NextFile()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lists/FileChecks.h"
 #include "lists/ListRandom.h"
 #include "lists/PlayLists.h"
 
@@ -107,6 +108,9 @@ public:
     // Command line and hand-off of a movie: the first list becomes current and gets the path,
     // unless `add` is false (a file that could not be opened).
     void addToFirstList(const QString& path, bool add = true);
+    // The same for a path that came on a command line: it is added when `file` (the path as
+    // opened) exists and the list takes it, both found out off the window's thread.
+    void addToFirstListIfThere(const QString& path, const QString& file);
     // A .plt from the command line or a second start becomes the second list.
     void loadSecondList(const QString& fileName);
     // Files dropped on the play area: appended to the first list, the first accepted one opens.
@@ -150,6 +154,8 @@ public:
 
     // Whether a folder walk is running (tests wait for the end).
     bool isScanning() const;
+    // Whether dropped or handed-over files are still being looked at.
+    bool checkingFiles() const;
 
 signals:
     // PLstBtn_Close was clicked; the window hides the panel (PLstBtn_CloseClick).
@@ -172,6 +178,9 @@ private:
     void ExchangeLstItems(int a, int b);
     void startScan(const QString& folder, const QStringList& exts, bool subFolders);
     void takeScanResults();
+    void placeInFirstList(const QString& path, bool add);
+    // Whether a list takes the file, as a worker thread may ask it.
+    FileChecks::Test listTest() const;
 
     ListHost& m_host;
     PlayLists m_lists;
@@ -187,6 +196,7 @@ private:
     QMenu* m_lstPopMenu = nullptr;
     QList<QAction*> m_collectionActions;
     std::unique_ptr<ScanWorker> m_scanner;
+    FileChecks* m_checks = nullptr;
     bool m_navInExplorer = false;
     bool m_secondListLoaded = false; // FormShow once-flags
     bool m_firstListLoaded = false;

@@ -75,17 +75,17 @@ public:
     void setHandOff(TFrmGetMsg* handOff);
 
     // Opening
-    // An SWF or a projector is read on a worker thread and shown when the read finishes
-    // (movieOpened); a newer open drops an older one still reading.
+    // An SWF or a projector is read (an FLV probed) on a worker thread and shown when the read
+    // finishes (movieOpened); a newer open drops an older one still reading.
     void OpenFile(const QString& path);
     // Whether an open is still reading its movie.
     bool openPending() const;
     // The worker side of OpenFile, for tests that make its reads wait.
     MovieOpener& movieOpener() const { return *m_opener; }
     void CloseMovie();
-    // OpenFile's FLV branch: the player movie plays the video.
-    void openFlv(const QString& path);
-    // OpenFile's steps for an SWF or projector once its movie was read.
+    // OpenFile's FLV branch once the video was probed: the player movie plays it.
+    void openFlv(const QString& path, bool readable);
+    // OpenFile's steps once its movie was read (an FLV probed).
     void finishOpen(const QString& path, const MovieRead& read);
     // FLV fast forward and rewind: pause, then seek by the given seconds.
     void seekFlvPaused(int deltaSeconds);
@@ -206,6 +206,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // OpenFile; fromCommandLine: the path came on a command line (see MovieRequest).
+    void requestOpen(const QString& path, bool fromCommandLine);
     // Construction (MainFrm.cpp, MainFrmMenus.cpp)
     void buildLayout();
     // Commands (MainFrmMenus.cpp, tables in MainFrmCommands.cpp)

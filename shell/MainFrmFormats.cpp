@@ -1,7 +1,6 @@
 #include "shell/MainFrmFormats.h"
 
 #include "flashfile/MovieInfo.h"
-#include "flashfile/Projector.h"
 
 #include <QFile>
 
@@ -18,17 +17,6 @@ std::filesystem::path fsPath(const QString& path)
 }
 
 } // namespace
-
-bool isProjectorExecutable(const QString& path)
-{
-    return IsProjectorFile(fsPath(path));
-}
-
-bool extractProjectorTo(const QString& projector, const QString& target)
-{
-    Result<bool> extracted = ExtractProjectorMovie(fsPath(projector), fsPath(target));
-    return extracted.ok() && extracted.value();
-}
 
 bool usesActionScript3(const QString& movie)
 {

@@ -70,9 +70,7 @@ void TFrmMain::openStartupPath()
     const QString path = std::exchange(m_startupPath, QString());
     if (path.isEmpty() || m_closed)
         return;
-    OpenFile(path);
-    // A file that is not there could not be opened: the list keeps only what plays.
-    m_listCtl->addToFirstList(path, QFileInfo::exists(trimOpenPath(path)));
+    requestOpen(path, true);
 }
 
 void TFrmMain::extractResources()
@@ -153,13 +151,11 @@ void TFrmMain::HandOffPath(const QString& path)
     const QString ext = upperExtension(trimOpenPath(path));
     if (ext == QLatin1String(".PLT")) {
         m_listCtl->loadSecondList(path);
-    } else if (ext == QLatin1String(".SWF") || ext == QLatin1String(".FLV")
-        || (ext == QLatin1String(".EXE") && isProjectorExecutable(trimOpenPath(path)))) {
-        // A projector or video handed over opens like a movie; any other executable (a second
-        // start without arguments hands over the program itself) is ignored.
-        OpenFile(path);
-        // A file that is not there could not be opened: the list keeps only what plays.
-        m_listCtl->addToFirstList(path, QFileInfo::exists(trimOpenPath(path)));
+    } else if (ext == QLatin1String(".SWF") || ext == QLatin1String(".FLV") || ext == QLatin1String(".EXE")) {
+        // A movie, projector or video handed over opens like a movie and joins the first list
+        // when its read ends; any other executable (a second start without arguments hands
+        // over the program itself) is ignored.
+        requestOpen(path, true);
     }
 }
 

@@ -51,13 +51,17 @@ void TFrmMain::applyMovieMenu(int event)
 
 void TFrmMain::OpenFile(const QString& rawPath)
 {
+    requestOpen(rawPath, false);
+}
+
+void TFrmMain::requestOpen(const QString& rawPath, bool fromCommandLine)
+{
     const QString path = trimOpenPath(rawPath);
-    MovieRequest request{path, false, QString(), {}};
+    MovieRequest request{path, false, QString(), false, fromCommandLine, {}};
     switch (openKindOf(path)) {
     case OpenKind::Flv:
-        m_opener->cancel();
-        openFlv(path);
-        return;
+        request.flv = true;
+        break;
     case OpenKind::Swf:
         break;
     case OpenKind::Projector:
@@ -69,19 +73,31 @@ void TFrmMain::OpenFile(const QString& rawPath)
         showMessage(kUnsupportedFormat, kErrorCaption);
         return;
     }
-    // The file may sit on a slow mount: it is read on a worker thread and finishOpen goes on.
+    // The file may sit on a slow mount or be no file at all: it is read (a video only probed)
+    // on a worker thread and finishOpen goes on.
     m_opener->open(request);
+    // A file that is not there could not be opened: the list keeps only what plays. Every
+    // path that came keeps its place, even when a newer one replaced its read.
+    if (fromCommandLine)
+        m_listCtl->addToFirstListIfThere(rawPath, path);
 }
 
 bool TFrmMain::openPending() const
 {
-    return m_opener->pending();
+    return m_opener->pending() || m_listCtl->checkingFiles();
 }
 
 void TFrmMain::finishOpen(const QString& path, const MovieRead& read)
 {
     if (read.outcome == MovieRead::Outcome::NotProjector) {
-        showMessage(kUnsupportedFormat, kErrorCaption);
+        // A second start without arguments hands over the program itself: an executable that
+        // carries no movie is ignored without a word when it came on a command line.
+        if (!read.fromCommandLine)
+            showMessage(kUnsupportedFormat, kErrorCaption);
+        return;
+    }
+    if (read.outcome == MovieRead::Outcome::Flv) {
+        openFlv(path, read.flvReadable);
         return;
     }
     const QString& movie = read.movieFile;
@@ -164,19 +180,20 @@ void TFrmMain::finishOpen(const QString& path, const MovieRead& read)
     applyMovieMenu(static_cast<int>(MovieMenuEvent::SwfOpened));
 }
 
-void TFrmMain::openFlv(const QString& path)
+void TFrmMain::openFlv(const QString& path, bool readable)
 {
     m_playMode = PlayMode::Flv;
     if (!m_flv->LoadFlvPlayer(flvPlayerPath()))
         return;
-    if (!m_flv->PlayFlv(path)) {
-        CloseMovie();
-        return;
-    }
-    // A file that is no FLV the demuxer can read: the window's usual message.
-    if (!Flv::isReadableFlv(path)) {
+    // A file that is no FLV the demuxer can read never reaches the player movie, whose reads
+    // run on this thread: the window's usual message.
+    if (!readable) {
         CloseMovie();
         showMessage(kCannotPlay, kErrorCaption);
+        return;
+    }
+    if (!m_flv->PlayFlv(path)) {
+        CloseMovie();
         return;
     }
     m_currentFile = path;

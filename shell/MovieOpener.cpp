@@ -4,6 +4,7 @@
 #include "common/FileStream.h"
 #include "engine/core/Movie.h"
 #include "flashfile/Projector.h"
+#include "playback/Flv.h"
 #include "shell/MainFrmFormats.h"
 
 #include <QFile>
@@ -71,6 +72,15 @@ MovieOpener::~MovieOpener()
 
 MovieRead MovieOpener::readMovie(const MovieRequest& request)
 {
+    if (request.flv) {
+        MovieRead probed;
+        probed.movieFile = request.path;
+        if (!QFileInfo::exists(request.path))
+            return probed;
+        probed.outcome = MovieRead::Outcome::Flv;
+        probed.flvReadable = Flv::isReadableFlv(request.path);
+        return probed;
+    }
     if (!request.projector)
         return readMovieFile(request.path);
 
@@ -116,7 +126,8 @@ void MovieOpener::open(const MovieRequest& request)
     };
     // A detached thread: a read that never ends (a hung network mount) holds no pool and no exit.
     std::thread([shared = m_shared, reader = m_reader, job = std::move(job), generation] {
-        const MovieRead read = reader(job);
+        MovieRead read = reader(job);
+        read.fromCommandLine = job.fromCommandLine;
         const std::lock_guard lock(shared->mutex);
         if (!shared->owner || shared->newest != generation)
             return;

@@ -15,11 +15,15 @@ class Movie;
 
 namespace velumo {
 
-// One request to open an SWF or a projector in the window.
+// One request to open an SWF, a projector or an FLV in the window.
 struct MovieRequest {
     QString path; // the path the user opened
     bool projector = false; // its movie is copied to tempMovie and played from there
     QString tempMovie;
+    bool flv = false; // only probed: the FLV player movie plays it
+    // Came on a command line, this start's or a second one's: it joins the first list when its
+    // read ends (travels back with the result).
+    bool fromCommandLine = false;
     // Whether the request is still the newest; an older one never replaces the temporary movie
     // file under a newer one. Set by MovieOpener::open.
     std::function<bool()> current;
@@ -31,11 +35,14 @@ struct MovieRead {
         NotProjector, // the EXE carries no movie that could be copied
         Missing, // the movie file does not exist
         Read, // the movie file was read; `movie` says whether it parsed
+        Flv, // an FLV was probed; `flvReadable` says whether the demuxer reads it
     };
     Outcome outcome = Outcome::Missing;
     QString movieFile; // the file the control plays: the path, or the temporary movie file
     Result<std::shared_ptr<const engine::Movie>> movie = makeError(ErrorKind::NotFound, "not read");
     bool actionScript3 = false;
+    bool flvReadable = false;
+    bool fromCommandLine = false; // the request's flag, given back
 };
 
 // Reads the movies the window opens on worker threads, so that a slow or stuck file never holds

@@ -5,6 +5,10 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -55,9 +59,22 @@ class FileSource final : public Source {
 public:
     static std::unique_ptr<FileSource> open(const std::string& path)
     {
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        if (!file)
+        // Regular files only, opened without waiting: a FIFO or a device under a video's name
+        // would block the open or never end.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
             return nullptr;
+        struct stat info { };
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(fd);
+            return nullptr;
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        std::FILE* file = ::fdopen(fd, "rb");
+        if (!file) {
+            ::close(fd);
+            return nullptr;
+        }
         auto source = std::unique_ptr<FileSource>(new FileSource(file));
         if (std::fseek(file, 0, SEEK_END) == 0) {
             const long end = std::ftell(file);

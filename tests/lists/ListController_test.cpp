@@ -94,6 +94,11 @@ protected:
     }
 
     QString app(const QString& name) const { return m_dir.path() + "/" + name; }
+    // Dropped files are looked at off the event loop; their answers come through it.
+    bool waitChecks() const
+    {
+        return waitUntil([this] { return !m_controller->checkingFiles(); });
+    }
     PlayListBox* box() const { return m_controller->listPanel()->list(); }
     QStringList rows() const
     {
@@ -492,12 +497,14 @@ TEST_F(ListControllerTest, ClosingDuringAScanKeepsWhatItFound)
 TEST_F(ListControllerTest, DropsFillTheFirstOrTheShownList)
 {
     m_controller->dropFilesOnPlayArea({"/d/a.swf", "/d/notes.txt", "/d/b.FLV"});
+    ASSERT_TRUE(waitChecks());
     EXPECT_EQ(m_controller->lists().list(PlayLists::MainList), QStringList({"/d/a.swf", "/d/b.FLV"}));
     EXPECT_EQ(m_host.opened, QStringList{"/d/a.swf"});
     EXPECT_EQ(box()->selectedRow(), 0);
 
     trigger(ListAction::MiFavourite);
     m_controller->dropFilesOnList({"/e/c.swf", "/e/x.doc"});
+    ASSERT_TRUE(waitChecks());
     EXPECT_EQ(rows(), QStringList{"c"});
     EXPECT_EQ(m_host.opened.size(), 1) << "a drop on the list opens nothing";
 }

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace velumo;
 
 namespace {
@@ -48,6 +50,7 @@ void TestFlvWindow::openFlvShowsThePlayingStateAndTime()
     w->show();
     const QString video = env.copy(kVideo, QStringLiteral("clip.flv"));
     w->OpenFile(video);
+    QVERIFY(test::waitOpened(*w));
     QCOMPARE(w->playMode(), PlayMode::Flv);
     QCOMPARE(w->currentFile(), video);
     QVERIFY(w->IsMovieLoaded());
@@ -98,6 +101,7 @@ void TestFlvWindow::continuousPlayGoesOnToTheNextFileAtTheEnd()
     w->AddFileToLst(second, 0);
     w->ShowCurLst();
     item(w.get(), "MiNextFile")->trigger(); // nothing selected yet: the first row
+    QVERIFY(test::waitOpened(*w));
     QCOMPARE(w->currentFile(), first);
     QTRY_COMPARE_WITH_TIMEOUT(w->currentFile(), second, 8000);
     QCOMPARE(w->playMode(), PlayMode::Flv);
@@ -114,6 +118,7 @@ void TestFlvWindow::theLastFileClosesAtItsEnd()
     w->AddFileToLst(only, 0);
     w->ShowCurLst();
     item(w.get(), "MiNextFile")->trigger();
+    QVERIFY(test::waitOpened(*w));
     QCOMPARE(w->currentFile(), only);
     QTRY_COMPARE_WITH_TIMEOUT(w->playMode(), PlayMode::Idle, 8000);
     QCOMPARE(w->flash()->Movie(), w->logoMoviePath());
@@ -125,6 +130,7 @@ void TestFlvWindow::damagedAndMissingFiles()
     auto w = env.makeWindow();
     w->show();
     w->OpenFile(env.write(QStringLiteral("damaged.flv"), QByteArray("FLV\x01\x05 not really", 16)));
+    QVERIFY(test::waitOpened(*w));
     QCOMPARE(int(env.messages.size()), 1);
     QCOMPARE(env.messages.front().text, QStringLiteral("本程序尚无法支持此文件！"));
     QCOMPARE(env.messages.front().caption, QStringLiteral("错误"));
@@ -133,9 +139,19 @@ void TestFlvWindow::damagedAndMissingFiles()
     env.messages.clear();
     // A missing video closes without a word.
     w->OpenFile(env.path("home") + QStringLiteral("/missing.flv"));
+    QVERIFY(test::waitOpened(*w));
     QVERIFY(env.messages.empty());
     QCOMPARE(w->playMode(), PlayMode::Idle);
     QCOMPARE(w->flash()->Movie(), w->logoMoviePath());
+    // A FIFO under a video's name is no video: the window neither waits for a writer nor
+    // freezes, and says it cannot play it.
+    const QString fifo = env.path("home") + QStringLiteral("/pipe.flv");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    w->OpenFile(fifo);
+    QVERIFY(test::waitOpened(*w));
+    QCOMPARE(int(env.messages.size()), 1);
+    QCOMPARE(env.messages.front().text, QStringLiteral("本程序尚无法支持此文件！"));
+    QCOMPARE(w->playMode(), PlayMode::Idle);
 }
 
 QTEST_MAIN(TestFlvWindow)

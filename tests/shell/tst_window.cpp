@@ -99,6 +99,7 @@ private slots:
     void statusLineForWhatDoesNotPlayYet_data();
     void statusLineForWhatDoesNotPlayYet();
     void missingMovieIsNotAddedToTheFirstList();
+    void handOffsInARowKeepTheirOrder();
 };
 
 void TestWindow::wheelOverThePictureWorksAfterTheLists()
@@ -401,6 +402,28 @@ void TestWindow::missingMovieIsNotAddedToTheFirstList()
     w->HandOffPath(there);
     QVERIFY(velumo::test::waitOpened(*w));
     QCOMPARE(w->list(0), QStringList{there});
+    QVERIFY(env.messages.empty());
+}
+
+void TestWindow::handOffsInARowKeepTheirOrder()
+{
+    // Files handed over faster than they are read: each newer read replaces the older one, yet
+    // every file that is there joins the list in the order it came, and the last one plays.
+    Env env;
+    auto w = env.makeWindow();
+    w->show();
+    const QString a = env.copy(kSwf25, QStringLiteral("a.swf"));
+    const QString b = env.copy(kSwf25, QStringLiteral("b.swf"));
+    const QString c = env.copy(kSwf25, QStringLiteral("c.swf"));
+    const QString plain = env.write(QStringLiteral("tool.exe"), QByteArray(64, 'x'));
+    w->HandOffPath(a);
+    w->HandOffPath(env.path("home") + QStringLiteral("/gone.swf"));
+    w->HandOffPath(b);
+    w->HandOffPath(plain);
+    w->HandOffPath(c);
+    QVERIFY(velumo::test::waitOpened(*w));
+    QCOMPARE(w->list(0), (QStringList{a, b, c}));
+    QCOMPARE(w->currentFile(), c);
     QVERIFY(env.messages.empty());
 }
 
