@@ -186,13 +186,15 @@ Value arrayPop(NativeCall& call)
     if (!object)
         return Value();
     Elements elements(call.vm, object);
-    std::size_t count = elements.count();
-    if (count == 0)
+    // The last element by the real length (it may be past the limit the other methods visit).
+    double length = std::floor(elements.lengthValue());
+    if (!(length >= 1))
         return Value();
-    Value last = elements.get(count - 1);
-    elements.remove(count - 1);
-    elements.setLength(double(count - 1));
-    return last;
+    auto last = std::size_t(std::min(length, 4294967295.0)) - 1;
+    Value value = elements.get(last);
+    elements.remove(last);
+    elements.setLength(double(last));
+    return value;
 }
 
 // Every element is deleted, then the rest are set one place lower (so an element that cannot

@@ -241,6 +241,7 @@ bool ArrayObject::setSpecial(Interpreter& vm, const StringCell* key, Value value
 
 bool ArrayObject::deleteSpecial(Interpreter& vm, const StringCell* key)
 {
+    m_length = lengthValue(); // deleting an element keeps the length
     auto index = indexOf(key->view());
     if (index && *index < m_elements.size()) {
         // The last dense element goes alone; one before it leaves a gap only the table can hold.
