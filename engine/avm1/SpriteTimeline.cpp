@@ -103,6 +103,12 @@ int SpriteTimeline::level() const
     return self && !self->parent() ? 0 : -1;
 }
 
+double SpriteTimeline::movieBytes() const
+{
+    Player* player = m_host.player();
+    return player && sprite() ? double(player->movie().header().fileLength) : 0;
+}
+
 int SpriteTimeline::depth() const
 {
     SpriteInstance* self = sprite();

@@ -31,6 +31,7 @@ public:
     std::string name() const override;
     int level() const override;
     int depth() const override;
+    double movieBytes() const override;
 
     int currentFrame() const override;
     int frameCount() const override;
