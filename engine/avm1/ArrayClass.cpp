@@ -476,11 +476,27 @@ Value arraySort(NativeCall& call)
     });
 }
 
+// The field sortOn compares: an object's own value of it (what the kind computes, or what the
+// property stores: neither the prototype chain nor a getter is consulted); a primitive element
+// is compared as itself.
+Value sortField(Interpreter& vm, Value element, const StringCell* name)
+{
+    if (!element.isObject())
+        return element;
+    Object* object = element.asObject();
+    const StringCell* key = vm.heap().keyOf(name);
+    Value special;
+    if (object->getSpecial(vm, key, special))
+        return special;
+    const Property* own = object->findOwn(key);
+    return own ? own->value : Value();
+}
+
 // sortOn(name or [names], flags or [flags per name]).
 Value arraySortOn(NativeCall& call)
 {
     Object* object = call.thisObject();
-    if (!object || call.args.empty() || call.args[0].isUndefined())
+    if (!object || call.args.empty())
         return Value();
     Interpreter& vm = call.vm;
     std::vector<const StringCell*> fields;
@@ -514,9 +530,8 @@ Value arraySortOn(NativeCall& call)
     return finishSort(call, object, values, flags, [&](std::size_t a, std::size_t b) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
             int f = fieldFlags.empty() ? flags : fieldFlags[i];
-            // A primitive element is compared as itself.
-            Value x = values[a].isObject() ? vm.getMember(values[a], fields[i]) : values[a];
-            Value y = values[b].isObject() ? vm.getMember(values[b], fields[i]) : values[b];
+            Value x = sortField(vm, values[a], fields[i]);
+            Value y = sortField(vm, values[b], fields[i]);
             int c = compareValues(vm, x, y, f);
             if (c != 0)
                 return (i > 0 && (f & Descending) != (flags & Descending)) ? -c : c;

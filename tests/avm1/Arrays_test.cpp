@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 using namespace velumo::test;
@@ -152,7 +153,10 @@ INSTANTIATE_TEST_SUITE_P(ArrayLikes, ArrayProperties,
             {"[object Object]", "a,b,c"}},
         ArrayCase{"slice", "object; set length 2; set 0 a; set 1 b; apply slice 1", {"b"}},
         ArrayCase{
-            "splice", "object; set length 3; set 0 a; set 1 b; set 2 c; apply splice 0 1; apply join", {"a", "b,c"}}),
+            "splice", "object; set length 3; set 0 a; set 1 b; set 2 c; apply splice 0 1; apply join", {"a", "b,c"}},
+        // sortOn with no argument gives undefined; with undefined it sorts by that name.
+        ArrayCase{"sortOnNothing", "list 2 1; call sortOn", {"undefined"}},
+        ArrayCase{"sortOnUndefined", "list 2 1; call sortOn u", {"1,2"}}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace
@@ -185,4 +189,31 @@ TEST(Arrays, HugeLengthStaysWithinTheLimits)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_LT(std::stoul(lines[0]), 1100u);
     EXPECT_EQ(lines[1], "4294967295");
+}
+
+TEST(Arrays, SortOnComparesOnlyOwnStoredFields)
+{
+    // o1 = {name: "o1"}; o1.__proto__ = {order: 1}; o2 = {name: "o2", order: 2};
+    // o3 = {name: "o3"}; o3.addProperty("order", function () { trace("getter"); return 0; }, null);
+    // a = [o1, o2, o3]; a.sortOn("order", Array.NUMERIC); trace names.
+    // Inherited and getter fields read as undefined, which sorts after "2" as text.
+    sw::ActionAssembler getter;
+    getter.push({"getter"}).op(Op::Trace).push({0.0}).op(Op::Return);
+    sw::ActionAssembler a;
+    a.push({"o1", "name", "o1", 1.0}).op(Op::InitObject).op(Op::SetVariable);
+    a.push({"o1"}).op(Op::GetVariable).push({"__proto__", "order", 1.0, 1.0}).op(Op::InitObject).op(Op::SetMember);
+    a.push({"o2", "name", "o2", "order", 2.0, 2.0}).op(Op::InitObject).op(Op::SetVariable);
+    a.push({"o3", "name", "o3", 1.0}).op(Op::InitObject).op(Op::SetVariable);
+    a.push({sw::Null{}}).defineFunction("", {}, getter).push({"order", 3.0, "o3"}).op(Op::GetVariable);
+    a.push({"addProperty"}).op(Op::CallMethod).op(Op::Pop);
+    a.push({"a", "o3"}).op(Op::GetVariable).push({"o2"}).op(Op::GetVariable).push({"o1"}).op(Op::GetVariable);
+    a.push({3.0}).op(Op::InitArray).op(Op::SetVariable);
+    a.push({16.0, "order", 2.0, "a"}).op(Op::GetVariable).push({"sortOn"}).op(Op::CallMethod).op(Op::Pop);
+    for (double i : {0.0, 1.0, 2.0})
+        a.push({"a"}).op(Op::GetVariable).push({i}).op(Op::GetMember).push({"name"}).op(Op::GetMember).op(Op::Trace);
+    auto lines = traces(a);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "o2");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "o1"), lines.end());
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "getter"), lines.end());
 }
