@@ -3,6 +3,7 @@
 #include "engine/avm1/ClipObject.h"
 #include "engine/avm1/IntegerCast.h"
 #include "engine/avm1/Utf16.h"
+#include "engine/avm1/ValueConvert.h"
 
 #include <cmath>
 #include <random>
@@ -282,10 +283,37 @@ Flow ActionRunner::opEndDrag()
 
 Flow ActionRunner::opCall()
 {
-    // Runs a frame's actions in place; the display side hands them over when it can.
+    // Runs another frame's actions now, as a nested action list of that frame's timeline
+    // ("clip:frame" names another one); the playhead does not move. A frame past the end or a
+    // label the timeline lacks runs nothing. Frame numbers wrap at 32 bits as gotoAndPlay's do;
+    // inside a tellTarget of a clip that is not there the frame is the script's own timeline's.
     Value frame = pop();
-    (void)frame;
-    m_vm.stub("Timeline", "call");
+    ScriptTimeline* timeline = m_act.target ? m_act.target : m_act.baseTarget;
+    Value primitive = m_vm.toPrimitive(frame, true);
+    if (primitive.isString()) {
+        std::string_view text = primitive.asString()->view();
+        std::size_t colon = text.rfind(':');
+        if (colon != std::string_view::npos) {
+            timeline = m_vm.resolveTarget(text.substr(0, colon), m_act.target);
+            primitive = m_vm.newString(std::string(text.substr(colon + 1)));
+        }
+    }
+    if (!timeline)
+        return Flow::Next;
+    std::optional<int> number;
+    if (primitive.isString())
+        number = timeline->labelFrame(primitive.asString()->view());
+    if (!number) {
+        double n = m_vm.toNumber(primitive);
+        if (std::isnan(n))
+            return Flow::Next;
+        auto index = std::int64_t(std::uint32_t(avm1::toInt32(n))) - 1;
+        if (index < 0 || index >= timeline->frameCount())
+            return Flow::Next;
+        number = int(index);
+    }
+    for (Bytes body : timeline->frameScripts(*number))
+        m_vm.runActions(*timeline, body);
     return Flow::Next;
 }
 

@@ -21,11 +21,80 @@ enum SortFlag : int {
     Numeric = 16,
 };
 
-ArrayObject* self(NativeCall& call)
+ArrayObject* asArray(Object* object)
 {
-    Object* object = call.thisObject();
     return object && object->kind() == ObjectKind::Array ? static_cast<ArrayObject*>(object) : nullptr;
 }
+
+ArrayObject* self(NativeCall& call)
+{
+    return asArray(call.thisObject());
+}
+
+// The methods work on any object through its `length` and its properties "0", "1", ...
+// (an array's dense elements are read and written directly when no watch could see it).
+class Elements {
+public:
+    Elements(Interpreter& vm, Object* object)
+        : m_vm(vm)
+        , m_object(object)
+        , m_array(asArray(object))
+    {
+    }
+
+    ArrayObject* array() const { return m_array; }
+    // The dense vector may be changed directly: every element is in it and nothing watches.
+    bool direct() const { return m_array && m_array->isDense() && m_array->watches().empty(); }
+
+    double lengthValue()
+    {
+        if (m_array)
+            return m_array->lengthValue();
+        return m_vm.toInteger(m_vm.getMember(Value::object(m_object), m_vm.names().length));
+    }
+    // How many elements a method visits: the length, at most the interpreter's limit.
+    std::size_t count()
+    {
+        double length = lengthValue();
+        return length > 0 ? std::size_t(std::min(length, double(m_vm.limits().maxElements))) : 0;
+    }
+    // An array's own element is its stored value (an accessor on it is not called); a missing
+    // one, or any element of another object, is read as a property.
+    Value get(std::size_t index)
+    {
+        if (m_array && index < m_array->elements().size())
+            return m_array->elements()[index];
+        const StringCell* key = name(index);
+        if (m_array) {
+            if (const Property* own = m_array->findOwn(m_vm.heap().keyOf(key)))
+                return own->value;
+        }
+        Value value = m_vm.getMember(Value::object(m_object), key);
+        m_vm.pinValue(value);
+        return value;
+    }
+    void set(std::size_t index, Value value) { m_vm.setMember(Value::object(m_object), name(index), value); }
+    void remove(std::size_t index) { m_vm.deleteMember(m_object, name(index)); }
+    void setLength(double length)
+    {
+        m_vm.setMember(Value::object(m_object), m_vm.names().length, Value::number(length));
+    }
+    std::vector<Value> values(std::size_t from, std::size_t to)
+    {
+        std::vector<Value> out;
+        out.reserve(to > from ? to - from : 0);
+        for (std::size_t i = from; i < to; ++i)
+            out.push_back(get(i));
+        return out;
+    }
+
+private:
+    const StringCell* name(std::size_t index) { return m_vm.toString(Value::number(double(index))); }
+
+    Interpreter& m_vm;
+    Object* m_object;
+    ArrayObject* m_array;
+};
 
 // A start or end argument: negative counts from the end, clamped to [0, length].
 std::size_t relativeIndex(Interpreter& vm, Value value, std::size_t length, std::size_t fallback)
@@ -38,32 +107,35 @@ std::size_t relativeIndex(Interpreter& vm, Value value, std::size_t length, std:
     return std::size_t(std::min(n, double(length)));
 }
 
+// new Array(n) with a whole number n makes no elements, only that length (also a negative
+// one); any other single argument, or several, are the elements.
 Value arrayConstructor(NativeCall& call)
 {
     ArrayObject* array = call.vm.newArray();
     if (call.args.size() == 1 && call.args[0].isNumber()) {
         double n = call.args[0].asNumber();
-        if (n >= 0 && n == std::floor(n))
-            array->setLength(std::size_t(std::min(n, double(call.vm.limits().maxElements))));
+        if (n == std::floor(n) && std::isfinite(n))
+            array->setLength(call.vm, n);
         else
             array->elements().push_back(call.args[0]);
     } else {
         array->elements().assign(call.args.begin(), call.args.end());
+        call.vm.heap().charge(call.args.size() * sizeof(Value));
     }
     return Value::object(array);
 }
 
-std::string joined(NativeCall& call, ArrayObject* array, std::string_view separator)
+// Elements converted and joined; a missing element reads through the prototype (undefined
+// when nothing there has it).
+std::string joined(NativeCall& call, Object* object, std::string_view separator)
 {
+    Elements elements(call.vm, object);
+    std::size_t count = elements.count();
     std::string out;
-    // A copy: element conversions may run scripts that change the array.
-    std::vector<Value> elements = array->elements();
-    for (Value value : elements)
-        call.vm.pinValue(value);
-    for (std::size_t i = 0; i < elements.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         if (i)
             out += separator;
-        out += call.vm.toString(elements[i])->view();
+        out += call.vm.toString(elements.get(i))->view();
         if (out.size() > call.vm.limits().maxElements)
             break;
     }
@@ -72,11 +144,11 @@ std::string joined(NativeCall& call, ArrayObject* array, std::string_view separa
 
 Value arrayJoin(NativeCall& call)
 {
-    ArrayObject* array = self(call);
-    if (!array)
+    Object* object = call.thisObject();
+    if (!object)
         return Value();
     std::string separator = call.arg(0).isUndefined() ? std::string(",") : call.vm.toStdString(call.arg(0));
-    return call.vm.newString(joined(call, array, separator));
+    return call.vm.newString(joined(call, object, separator));
 }
 
 Value arrayToString(NativeCall& call)
@@ -89,96 +161,163 @@ Value arrayToString(NativeCall& call)
 
 Value arrayPush(NativeCall& call)
 {
-    ArrayObject* array = self(call);
-    if (!array)
+    Object* object = call.thisObject();
+    if (!object)
         return Value();
-    auto& elements = array->elements();
-    if (elements.size() + call.args.size() <= call.vm.limits().maxElements)
-        elements.insert(elements.end(), call.args.begin(), call.args.end());
-    call.vm.heap().charge(call.args.size() * sizeof(Value));
-    return Value::number(double(elements.size()));
+    Elements elements(call.vm, object);
+    if (elements.direct()) {
+        ArrayObject* array = elements.array();
+        if (array->elements().size() + call.args.size() <= call.vm.limits().maxElements) {
+            array->appendElements(call.vm, call.args);
+            return Value::number(double(array->elements().size()));
+        }
+    }
+    double length = elements.lengthValue();
+    for (std::size_t i = 0; i < call.args.size(); ++i)
+        elements.set(std::size_t(std::max(0.0, length)) + i, call.args[i]);
+    double newLength = std::max(0.0, length) + double(call.args.size());
+    elements.setLength(newLength);
+    return Value::number(newLength);
 }
 
 Value arrayPop(NativeCall& call)
 {
-    ArrayObject* array = self(call);
-    if (!array || array->elements().empty())
+    Object* object = call.thisObject();
+    if (!object)
         return Value();
-    Value last = array->elements().back();
-    array->elements().pop_back();
-    return last;
+    Elements elements(call.vm, object);
+    // The last element by the real length (it may be past the limit the other methods visit).
+    double length = std::floor(elements.lengthValue());
+    if (!(length >= 1))
+        return Value();
+    auto last = std::size_t(std::min(length, 4294967295.0)) - 1;
+    Value value = elements.get(last);
+    elements.remove(last);
+    elements.setLength(double(last));
+    return value;
 }
 
+// Every element is deleted, then the rest are set one place lower (so an element that cannot
+// be deleted stays, and the others are made anew in index order).
 Value arrayShift(NativeCall& call)
 {
-    ArrayObject* array = self(call);
-    if (!array || array->elements().empty())
+    Object* object = call.thisObject();
+    if (!object)
         return Value();
-    Value first = array->elements().front();
-    array->elements().erase(array->elements().begin());
-    return first;
+    Elements elements(call.vm, object);
+    std::size_t count = elements.count();
+    if (count == 0)
+        return Value();
+    if (elements.direct()) {
+        // The same outcome: the remaining elements, made after every other property.
+        auto& dense = elements.array()->elements();
+        Value first = dense.front();
+        elements.array()->remakeElements(call.vm, std::vector<Value>(dense.begin() + 1, dense.end()));
+        return first;
+    }
+    std::vector<Value> values = elements.values(0, count);
+    for (std::size_t i = 0; i < count; ++i)
+        elements.remove(i);
+    for (std::size_t i = 1; i < count; ++i)
+        elements.set(i - 1, values[i]);
+    elements.setLength(double(count - 1));
+    return values[0];
 }
 
+// Like shift: every element is deleted, then the new ones and the old ones are set in order.
 Value arrayUnshift(NativeCall& call)
 {
-    ArrayObject* array = self(call);
-    if (!array)
+    Object* object = call.thisObject();
+    if (!object)
         return Value();
-    auto& elements = array->elements();
-    if (elements.size() + call.args.size() <= call.vm.limits().maxElements)
-        elements.insert(elements.begin(), call.args.begin(), call.args.end());
-    return Value::number(double(elements.size()));
+    Elements elements(call.vm, object);
+    std::size_t count = elements.count();
+    if (count + call.args.size() > call.vm.limits().maxElements)
+        return Value::number(elements.lengthValue());
+    std::vector<Value> values = elements.values(0, count);
+    if (elements.direct()) {
+        values.insert(values.begin(), call.args.begin(), call.args.end());
+        elements.array()->remakeElements(call.vm, std::move(values));
+        return Value::number(double(elements.array()->elements().size()));
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        elements.remove(i);
+    for (std::size_t i = 0; i < call.args.size(); ++i)
+        elements.set(i, call.args[i]);
+    for (std::size_t i = 0; i < count; ++i)
+        elements.set(call.args.size() + i, values[i]);
+    double newLength = double(count + call.args.size());
+    elements.setLength(newLength);
+    return Value::number(newLength);
 }
 
+// Pairs from the ends inwards: both are deleted, then each is set to the other's value (an
+// element that cannot be deleted keeps its place, a read-only one its value; the middle one
+// of an odd count is not touched).
 Value arrayReverse(NativeCall& call)
 {
-    ArrayObject* array = self(call);
-    if (!array)
+    Object* object = call.thisObject();
+    if (!object)
         return Value();
-    std::reverse(array->elements().begin(), array->elements().end());
+    Elements elements(call.vm, object);
+    std::size_t count = elements.count();
+    if (elements.direct()) {
+        elements.array()->reverseElements(call.vm);
+        return call.thisValue;
+    }
+    for (std::size_t i = 0; i < count / 2; ++i) {
+        std::size_t j = count - 1 - i;
+        Value low = elements.get(i);
+        Value high = elements.get(j);
+        elements.remove(i);
+        elements.remove(j);
+        elements.set(i, high);
+        elements.set(j, low);
+    }
     return call.thisValue;
 }
 
 Value arrayConcat(NativeCall& call)
 {
-    ArrayObject* array = self(call);
-    ArrayObject* result
-        = call.vm.newArray(array ? std::span<const Value>(array->elements()) : std::span<const Value>());
+    std::vector<Value> out;
+    if (Object* object = call.thisObject())
+        out = Elements(call.vm, object).values(0, Elements(call.vm, object).count());
     for (Value arg : call.args) {
-        if (arg.isObject() && arg.asObject()->kind() == ObjectKind::Array) {
-            const auto& more = static_cast<ArrayObject*>(arg.asObject())->elements();
-            result->elements().insert(result->elements().end(), more.begin(), more.end());
+        if (ArrayObject* more = arg.isObject() ? asArray(arg.asObject()) : nullptr) {
+            Elements elements(call.vm, more);
+            std::vector<Value> values = elements.values(0, elements.count());
+            out.insert(out.end(), values.begin(), values.end());
         } else {
-            result->elements().push_back(arg);
+            out.push_back(arg);
         }
-        if (result->length() > call.vm.limits().maxElements)
+        if (out.size() > call.vm.limits().maxElements) {
+            out.resize(call.vm.limits().maxElements);
             break;
+        }
     }
-    return Value::object(result);
+    return Value::object(call.vm.newArray(out));
 }
 
 Value arraySlice(NativeCall& call)
 {
-    ArrayObject* array = self(call);
-    if (!array)
+    Object* object = call.thisObject();
+    if (!object)
         return Value();
-    std::size_t length = array->length();
+    Elements elements(call.vm, object);
+    std::size_t length = elements.count();
     std::size_t start = relativeIndex(call.vm, call.arg(0), length, 0);
     std::size_t end = relativeIndex(call.vm, call.arg(1), length, length);
-    ArrayObject* result = call.vm.newArray();
-    if (start < end)
-        result->elements().assign(
-            array->elements().begin() + std::ptrdiff_t(start), array->elements().begin() + std::ptrdiff_t(end));
-    return Value::object(result);
+    std::vector<Value> values = start < end ? elements.values(start, end) : std::vector<Value>();
+    return Value::object(call.vm.newArray(values));
 }
 
 Value arraySplice(NativeCall& call)
 {
-    ArrayObject* array = self(call);
-    if (!array || call.args.empty() || call.args[0].isUndefined())
+    Object* object = call.thisObject();
+    if (!object || call.args.empty() || call.args[0].isUndefined())
         return Value();
-    auto& elements = array->elements();
-    std::size_t length = elements.size();
+    Elements elements(call.vm, object);
+    std::size_t length = elements.count();
     std::size_t start = relativeIndex(call.vm, call.arg(0), length, 0);
     std::size_t count = length - start;
     if (call.args.size() > 1) {
@@ -190,13 +329,28 @@ Value arraySplice(NativeCall& call)
             return Value();
         count = std::size_t(std::min(n, double(length - start)));
     }
-    ArrayObject* removed = call.vm.newArray();
-    removed->elements().assign(
-        elements.begin() + std::ptrdiff_t(start), elements.begin() + std::ptrdiff_t(start + count));
-    elements.erase(elements.begin() + std::ptrdiff_t(start), elements.begin() + std::ptrdiff_t(start + count));
-    if (call.args.size() > 2)
-        elements.insert(elements.begin() + std::ptrdiff_t(start), call.args.begin() + 2, call.args.end());
-    return Value::object(removed);
+    std::span<const Value> inserted = call.args.size() > 2 ? call.args.subspan(2) : std::span<const Value>();
+    if (length - count + inserted.size() > call.vm.limits().maxElements)
+        return Value();
+    std::vector<Value> removed = elements.values(start, start + count);
+    if (elements.direct()) {
+        auto& dense = elements.array()->elements();
+        dense.erase(dense.begin() + std::ptrdiff_t(start), dense.begin() + std::ptrdiff_t(start + count));
+        dense.insert(dense.begin() + std::ptrdiff_t(start), inserted.begin(), inserted.end());
+        elements.array()->setLength(call.vm, double(dense.size()));
+        return Value::object(call.vm.newArray(removed));
+    }
+    // The tail moves to its new place, the new elements go in, what is past the end goes.
+    std::vector<Value> tail = elements.values(start + count, length);
+    for (std::size_t i = 0; i < inserted.size(); ++i)
+        elements.set(start + i, inserted[i]);
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        elements.set(start + inserted.size() + i, tail[i]);
+    std::size_t newLength = length - count + inserted.size();
+    for (std::size_t i = newLength; i < length; ++i)
+        elements.remove(i);
+    elements.setLength(double(newLength));
+    return Value::object(call.vm.newArray(removed));
 }
 
 // A merge sort: the order stays defined even when a script's comparison is not consistent.
@@ -250,7 +404,7 @@ int compareValues(Interpreter& vm, Value a, Value b, int flags)
 
 // Sorts `values` by `compare` under the flags and stores or returns the result as sort and
 // sortOn do.
-Value finishSort(NativeCall& call, ArrayObject* array, const std::vector<Value>& values, int flags,
+Value finishSort(NativeCall& call, Object* object, const std::vector<Value>& values, int flags,
     const std::function<int(std::size_t, std::size_t)>& compare)
 {
     std::vector<std::size_t> order(values.size());
@@ -263,6 +417,11 @@ Value finishSort(NativeCall& call, ArrayObject* array, const std::vector<Value>&
             equalFound = true;
         return (flags & Descending) ? c > 0 : c < 0;
     });
+    // Equal neighbours after the sort count too: the merge need not have compared them.
+    if ((flags & UniqueSort) && !equalFound) {
+        for (std::size_t i = 1; i < order.size() && !equalFound; ++i)
+            equalFound = compare(order[i - 1], order[i]) == 0;
+    }
     if ((flags & UniqueSort) && equalFound)
         return Value::number(0);
     if (flags & ReturnIndexedArray) {
@@ -271,17 +430,22 @@ Value finishSort(NativeCall& call, ArrayObject* array, const std::vector<Value>&
             indices->elements().push_back(Value::number(double(index)));
         return Value::object(indices);
     }
-    auto& elements = array->elements();
-    elements.clear();
-    for (std::size_t index : order)
-        elements.push_back(values[index]);
+    Elements elements(call.vm, object);
+    if (elements.direct() && elements.array()->elements().size() == order.size()) {
+        auto& dense = elements.array()->elements();
+        for (std::size_t i = 0; i < order.size(); ++i)
+            dense[i] = values[order[i]];
+        return call.thisValue;
+    }
+    for (std::size_t i = 0; i < order.size(); ++i)
+        elements.set(i, values[order[i]]);
     return call.thisValue;
 }
 
 Value arraySort(NativeCall& call)
 {
-    ArrayObject* array = self(call);
-    if (!array)
+    Object* object = call.thisObject();
+    if (!object)
         return Value();
     Interpreter& vm = call.vm;
     // sort(), sort(flags), sort(compare), sort(compare, flags). A first argument that is no
@@ -298,10 +462,11 @@ Value arraySort(NativeCall& call)
     Value flagArg = call.args.size() >= 2 && !call.args[1].isUndefined() ? call.args[1] : first;
     if (flagArg.isNumber())
         flags = vm.toInt32(flagArg);
-    std::vector<Value> values = array->elements();
+    Elements elements(vm, object);
+    std::vector<Value> values = elements.values(0, elements.count());
     for (Value value : values)
         vm.pinValue(value);
-    return finishSort(call, array, values, flags, [&](std::size_t a, std::size_t b) {
+    return finishSort(call, object, values, flags, [&](std::size_t a, std::size_t b) {
         if (!comparator.isUndefined()) {
             Value args[2] = {values[a], values[b]};
             double r = vm.toNumber(vm.call(comparator, Value(), args));
@@ -311,18 +476,34 @@ Value arraySort(NativeCall& call)
     });
 }
 
+// The field sortOn compares: an object's own value of it (what the kind computes, or what the
+// property stores: neither the prototype chain nor a getter is consulted); a primitive element
+// is compared as itself.
+Value sortField(Interpreter& vm, Value element, const StringCell* name)
+{
+    if (!element.isObject())
+        return element;
+    Object* object = element.asObject();
+    const StringCell* key = vm.heap().keyOf(name);
+    Value special;
+    if (object->getSpecial(vm, key, special))
+        return special;
+    const Property* own = object->findOwn(key);
+    return own ? own->value : Value();
+}
+
 // sortOn(name or [names], flags or [flags per name]).
 Value arraySortOn(NativeCall& call)
 {
-    ArrayObject* array = self(call);
-    if (!array || call.args.empty() || call.args[0].isUndefined())
+    Object* object = call.thisObject();
+    if (!object || call.args.empty())
         return Value();
     Interpreter& vm = call.vm;
     std::vector<const StringCell*> fields;
     std::vector<int> fieldFlags;
     Value names = call.arg(0);
     if (names.isObject() && names.asObject()->kind() == ObjectKind::Array) {
-        for (Value name : static_cast<ArrayObject*>(names.asObject())->elements())
+        for (Value name : static_cast<ArrayObject*>(names.asObject())->values(vm))
             fields.push_back(vm.toString(name));
     } else {
         fields.push_back(vm.toString(names));
@@ -332,7 +513,7 @@ Value arraySortOn(NativeCall& call)
     Value flagsArg = call.arg(1);
     int flags = 0;
     if (flagsArg.isObject() && flagsArg.asObject()->kind() == ObjectKind::Array) {
-        for (Value f : static_cast<ArrayObject*>(flagsArg.asObject())->elements())
+        for (Value f : static_cast<ArrayObject*>(flagsArg.asObject())->values(vm))
             fieldFlags.push_back(vm.toInt32(f));
         // Per-name flags count only when there is one for every name; the first one's
         // descending, unique and indexed bits apply to the whole sort.
@@ -342,15 +523,15 @@ Value arraySortOn(NativeCall& call)
     } else if (flagsArg.isNumber()) {
         flags = vm.toInt32(flagsArg);
     }
-    std::vector<Value> values = array->elements();
+    Elements elements(vm, object);
+    std::vector<Value> values = elements.values(0, elements.count());
     for (Value value : values)
         vm.pinValue(value);
-    return finishSort(call, array, values, flags, [&](std::size_t a, std::size_t b) {
+    return finishSort(call, object, values, flags, [&](std::size_t a, std::size_t b) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
             int f = fieldFlags.empty() ? flags : fieldFlags[i];
-            // A primitive element is compared as itself.
-            Value x = values[a].isObject() ? vm.getMember(values[a], fields[i]) : values[a];
-            Value y = values[b].isObject() ? vm.getMember(values[b], fields[i]) : values[b];
+            Value x = sortField(vm, values[a], fields[i]);
+            Value y = sortField(vm, values[b], fields[i]);
             int c = compareValues(vm, x, y, f);
             if (c != 0)
                 return (i > 0 && (f & Descending) != (flags & Descending)) ? -c : c;

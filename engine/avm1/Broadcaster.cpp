@@ -53,7 +53,7 @@ Value broadcastMessage(NativeCall& call)
     if (!listeners || call.args.empty())
         return Value();
     const StringCell* name = call.vm.toString(call.arg(0));
-    std::vector<Value> copy = listeners->elements();
+    std::vector<Value> copy = listeners->values(call.vm);
     for (Value listener : copy)
         call.vm.pinValue(listener);
     std::span<const Value> args = call.args.subspan(1);

@@ -57,7 +57,7 @@ Value contextMenuCopy(NativeCall& call)
     ArrayObject* custom = call.vm.newArray();
     Value ownItems = call.vm.getMember(call.thisValue, "customItems");
     if (ownItems.isObject() && ownItems.asObject()->kind() == ObjectKind::Array) {
-        for (Value item : static_cast<ArrayObject*>(ownItems.asObject())->elements()) {
+        for (Value item : static_cast<ArrayObject*>(ownItems.asObject())->values(call.vm)) {
             Value method = call.vm.getMember(item, "copy");
             custom->elements().push_back(call.vm.call(method, item, {}));
         }

@@ -58,8 +58,9 @@ Value dateConstructor(NativeCall& call)
 
 Value dateUtc(NativeCall& call)
 {
+    // With fewer than a year and a month there is no answer at all.
     if (call.args.size() < 2)
-        return Value::number(std::nan(""));
+        return Value();
     return Value::number(utcFromArgs(call));
 }
 
@@ -103,44 +104,43 @@ Value setTime(NativeCall& call)
 // The setters: which part the first argument sets, and whether in local time.
 enum class Part { Year, Month, Date, Hours, Minutes, Seconds, Milliseconds };
 
-template <Part First, bool Local> Value setParts(NativeCall& call)
+// Setting the year of an invalid date leaves it invalid, as any other part does. setYear is
+// setFullYear with its two-digit years read as 1900 and on.
+template <Part First, bool Local, bool TwoDigitYears = false> Value setParts(NativeCall& call)
 {
     PrimitiveObject* date = self(call);
     if (!date)
         return Value();
     double t = date->primitiveValue().asNumber();
+    if (!std::isfinite(t)) {
+        date->setPrimitiveValue(Value::number(std::nan("")));
+        return Value::number(std::nan(""));
+    }
     double base = Local ? dm::localTime(t) : t;
-    if (std::isnan(base))
-        base = First == Part::Year ? 0 : base;
     dm::DateFields f = dm::dateFields(base);
     double parts[7] = {f.fullYear, f.month, f.date, f.hours, f.minutes, f.seconds, f.milliseconds};
     auto first = std::size_t(First);
     // Each setter takes its part and the finer ones that follow it in the argument list.
     std::size_t count = First <= Part::Date ? 3 : 4;
-    for (std::size_t i = 0; i < call.args.size() && first + i < first + count && first + i < 7; ++i)
-        parts[first + i] = call.vm.toNumber(call.args[i]);
-    if (call.args.empty())
-        parts[first] = std::nan("");
+    // setMinutes (local or UTC) takes its arguments as the machine's 32-bit conversion makes
+    // them: NaN and the infinities are -2^31 (the date moves some 4000 years back). setMonth
+    // reads a NaN month as January (an infinite one is invalid). The other setters make the
+    // date invalid for any of these. A missing first argument is NaN.
+    auto argument = [&](std::size_t i) {
+        double value = i < call.args.size() ? call.vm.toNumber(call.args[i]) : std::nan("");
+        if (First == Part::Minutes && !std::isfinite(value))
+            return -2147483648.0;
+        if (First == Part::Month && i == 0 && std::isnan(value))
+            return 0.0;
+        return value;
+    };
+    for (std::size_t i = 0; i < std::max<std::size_t>(call.args.size(), 1) && i < count && first + i < 7; ++i)
+        parts[first + i] = argument(i);
+    if (TwoDigitYears && !call.args.empty())
+        parts[0] = dm::setYearYear(parts[0]);
     double day = dm::makeDay(parts[0], parts[1], parts[2]);
     double local = dm::makeDate(day, dm::makeTime(parts[3], parts[4], parts[5], parts[6]));
     double result = dm::timeClip(Local ? dm::utcFromLocal(local) : local);
-    date->setPrimitiveValue(Value::number(result));
-    return Value::number(result);
-}
-
-Value setYear(NativeCall& call)
-{
-    PrimitiveObject* date = self(call);
-    if (!date || call.args.empty())
-        return Value();
-    double t = dm::localTime(date->primitiveValue().asNumber());
-    if (std::isnan(t))
-        t = 0;
-    dm::DateFields f = dm::dateFields(t);
-    double year = dm::setYearYear(call.vm.toNumber(call.args[0]));
-    double day = dm::makeDay(year, f.month, f.date);
-    double local = dm::makeDate(day, dm::makeTime(f.hours, f.minutes, f.seconds, f.milliseconds));
-    double result = dm::timeClip(dm::utcFromLocal(local));
     date->setPrimitiveValue(Value::number(result));
     return Value::number(result);
 }
@@ -184,7 +184,7 @@ void installDateClass(Interpreter& vm, Object* global)
     vm.defineMethod(proto, "getUTCSeconds", getPart<&F::seconds, false>);
     vm.defineMethod(proto, "getUTCMilliseconds", getPart<&F::milliseconds, false>);
     vm.defineMethod(proto, "setTime", setTime);
-    vm.defineMethod(proto, "setYear", setYear);
+    vm.defineMethod(proto, "setYear", setParts<Part::Year, true, true>);
     vm.defineMethod(proto, "setFullYear", setParts<Part::Year, true>);
     vm.defineMethod(proto, "setMonth", setParts<Part::Month, true>);
     vm.defineMethod(proto, "setDate", setParts<Part::Date, true>);

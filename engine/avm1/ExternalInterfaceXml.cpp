@@ -158,7 +158,7 @@ void encodeValue(Interpreter& vm, Value value, std::string& out, std::vector<Obj
     open.push_back(object);
     out += isArray ? "<array>" : "<object>";
     if (isArray) {
-        const auto& elements = static_cast<ArrayObject*>(object)->elements();
+        std::vector<Value> elements = static_cast<ArrayObject*>(object)->values(vm);
         for (std::size_t i = 0; i < elements.size(); ++i) {
             out += "<property id=\"" + std::to_string(i) + "\">";
             encodeValue(vm, elements[i], out, open);

@@ -184,7 +184,7 @@ Value clone(NativeCall& call)
     // Arrays are copied, not shared.
     for (Value& v : copied->values) {
         if (v.isObject() && v.asObject()->kind() == ObjectKind::Array)
-            v = Value::object(call.vm.newArray(static_cast<ArrayObject*>(v.asObject())->elements()));
+            v = Value::object(call.vm.newArray(static_cast<ArrayObject*>(v.asObject())->values(call.vm)));
     }
     const StringCell* slot = call.vm.heap().pinned(kSlot);
     copy.asObject()->putOwn(call.vm.heap().keyOf(slot), slot, Value::object(copied), DontEnum | DontDelete);

@@ -45,7 +45,7 @@ Value functionApply(NativeCall& call)
         double n = call.vm.toNumber(length);
         std::size_t count = n > 0 ? std::size_t(std::min(n, double(call.vm.limits().maxElements))) : 0;
         if (list.asObject()->kind() == ObjectKind::Array) {
-            const auto& elements = static_cast<ArrayObject*>(list.asObject())->elements();
+            std::vector<Value> elements = static_cast<ArrayObject*>(list.asObject())->values(call.vm);
             args.assign(elements.begin(), elements.begin() + std::ptrdiff_t(std::min(count, elements.size())));
         } else {
             for (std::size_t i = 0; i < count; ++i)

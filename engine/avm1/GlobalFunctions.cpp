@@ -132,7 +132,7 @@ Value setPropFlags(NativeCall& call)
     Value names = call.arg(1);
     bool all = names.isNull();
     if (names.isObject() && names.asObject()->kind() == ObjectKind::Array) {
-        for (Value name : static_cast<ArrayObject*>(names.asObject())->elements())
+        for (Value name : static_cast<ArrayObject*>(names.asObject())->values(vm))
             keys.push_back(vm.heap().keyOf(vm.toString(name)));
     } else if (!all) {
         // Anything else is a comma-separated list as text ("a,b", or what toString gives).
@@ -147,6 +147,16 @@ Value setPropFlags(NativeCall& call)
                 break;
             at = comma + 1;
         }
+    }
+    // Flags live in the property table: an array's dense elements move there first.
+    if (object->kind() == ObjectKind::Array) {
+        auto* array = static_cast<ArrayObject*>(object);
+        bool element = all || std::any_of(keys.begin(), keys.end(), [&](const StringCell* key) {
+            auto index = ArrayObject::indexOf(key->view());
+            return index && *index < array->elements().size();
+        });
+        if (element)
+            array->moveElementsToTable(vm);
     }
     for (Property& property : object->properties()) {
         if (all || std::find(keys.begin(), keys.end(), property.key) != keys.end())

@@ -281,8 +281,14 @@ Value hitTest(NativeCall& call)
 
 Value bytesLoaded(NativeCall& call)
 {
-    // The whole movie is loaded at once; the size is not known here.
-    return timelineOf(call) ? Value::number(0) : Value();
+    // The whole movie is loaded at once: loaded and total are the header's length.
+    ScriptTimeline* timeline = timelineOf(call);
+    return timeline ? Value::number(timeline->movieBytes()) : Value();
+}
+
+Value swfVersion(NativeCall& call)
+{
+    return timelineOf(call) ? Value::number(call.vm.swfVersion()) : Value();
 }
 
 Value getDepth(NativeCall& call)
@@ -500,6 +506,7 @@ void installMovieClipClass(Interpreter& vm, Object* global)
     vm.defineMethod(proto, "clear", clear);
     vm.defineMethod(proto, "getBytesLoaded", bytesLoaded);
     vm.defineMethod(proto, "getBytesTotal", bytesLoaded);
+    vm.defineMethod(proto, "getSWFVersion", swfVersion);
     vm.defineMethod(proto, "createTextField", createTextField);
     vm.defineMethod(proto, "getTextSnapshot", getTextSnapshot);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/avm1/ValueConvert.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -74,6 +75,18 @@ NumberText formatNumber(double value)
     auto result
         = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, SignificantDigits - 1);
     std::string_view s(sci, static_cast<std::size_t>(result.ptr - sci));
+    // A rounding that would name a number past the largest double (read back it would be
+    // Infinity) cuts the digits instead: Number.MAX_VALUE prints as 1.79769313486231e+308.
+    double readBack = 0;
+    auto parsed = std::from_chars(s.data(), s.data() + s.size(), readBack);
+    if (std::fabs(value) > 1 && (parsed.ec == std::errc::result_out_of_range || std::isinf(readBack))) {
+        result = std::to_chars(
+            sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, SignificantDigits + 2);
+        char* e = std::find(sci, result.ptr, 'e');
+        std::copy(e, result.ptr, sci + SignificantDigits + 1);
+        result.ptr = sci + SignificantDigits + 1 + (result.ptr - e);
+        s = std::string_view(sci, static_cast<std::size_t>(result.ptr - sci));
+    }
     std::size_t ePos = s.find('e');
     char digits[SignificantDigits];
     int digitCount = 0;

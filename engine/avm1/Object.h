@@ -125,6 +125,12 @@ public:
     bool removeOwn(const StringCell* key);
     const std::vector<Property>& properties() const { return m_properties; }
     std::vector<Property>& properties() { return m_properties; }
+    // All own properties at once, in this order (an array moving its elements into the table).
+    void replaceProperties(std::vector<Property> properties)
+    {
+        m_properties = std::move(properties);
+        rebuildIndex();
+    }
 
     std::vector<Watch>& watches() { return m_watches; }
     const std::vector<Watch>& watches() const { return m_watches; }

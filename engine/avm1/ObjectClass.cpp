@@ -1,4 +1,5 @@
 // Object: the constructor and Object.prototype (own properties, getters, watch points).
+#include "engine/avm1/ArrayObject.h"
 #include "engine/avm1/Builtins.h"
 #include "engine/avm1/FunctionObject.h"
 #include "engine/avm1/Interpreter.h"
@@ -87,6 +88,14 @@ Value addProperty(NativeCall& call)
     if (!setter.isNull() && !isFunction(setter))
         return Value::boolean(false);
     const StringCell* key = call.vm.heap().keyOf(text);
+    // An accessor lives in the property table: an array element moves there first (with the
+    // other dense ones, to keep their order).
+    if (self->kind() == ObjectKind::Array) {
+        auto* array = static_cast<ArrayObject*>(self);
+        auto index = ArrayObject::indexOf(key->view());
+        if (index && *index < array->elements().size())
+            array->moveElementsToTable(call.vm);
+    }
     Property* property = self->findOwn(key);
     if (!property)
         property = &self->putOwn(key, text, Value());

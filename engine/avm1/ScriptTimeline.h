@@ -108,6 +108,11 @@ public:
     virtual int level() const { return -1; }
     // The depth scripts see (the display list's depth - 16384).
     virtual int depth() const { return 0; }
+    // The size of the movie the timeline plays, as its header gives it (0 when unknown).
+    virtual double movieBytes() const { return 0; }
+    // The DoAction bodies of a frame (0-based), in their order, for call(); they live as long
+    // as the movie.
+    virtual std::vector<std::span<const std::uint8_t>> frameScripts(int /*frame*/) { return {}; }
 
     virtual int currentFrame() const = 0; // 0-based
     virtual int frameCount() const = 0;

@@ -103,6 +103,21 @@ int SpriteTimeline::level() const
     return self && !self->parent() ? 0 : -1;
 }
 
+double SpriteTimeline::movieBytes() const
+{
+    Player* player = m_host.player();
+    return player && sprite() ? double(player->movie().header().fileLength) : 0;
+}
+
+std::vector<std::span<const std::uint8_t>> SpriteTimeline::frameScripts(int frame)
+{
+    SpriteInstance* self = sprite();
+    if (!self || frame < 0 || std::size_t(frame) >= self->timeline().frames.size())
+        return {};
+    const auto& actions = self->timeline().frames[std::size_t(frame)].actions;
+    return {actions.begin(), actions.end()};
+}
+
 int SpriteTimeline::depth() const
 {
     SpriteInstance* self = sprite();

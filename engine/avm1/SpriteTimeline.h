@@ -31,6 +31,8 @@ public:
     std::string name() const override;
     int level() const override;
     int depth() const override;
+    double movieBytes() const override;
+    std::vector<std::span<const std::uint8_t>> frameScripts(int frame) override;
 
     int currentFrame() const override;
     int frameCount() const override;

@@ -30,6 +30,11 @@ Movie::Movie(MovieBytes bytes, const Limits& limits)
 Result<std::shared_ptr<const Movie>> Movie::load(Bytes file, const Limits& limits)
 {
     VELUMO_TRY_ASSIGN(MovieBytes bytes, readMovieBytes(file, limits.maxMovieBytes));
+    // An uncompressed movie ends where its header's length says: bytes past it are not played.
+    // A packed one runs to the end of its stream (some writers put the packed size there).
+    if (bytes.header.compression == SwfCompression::None && bytes.header.fileLength >= bytes.tagsOffset
+        && bytes.header.fileLength < bytes.bytes.size())
+        bytes.bytes.resize(bytes.header.fileLength);
     auto movie = std::make_shared<Movie>(std::move(bytes), limits);
     MovieLoader(*movie).run();
     return std::shared_ptr<const Movie>(std::move(movie));

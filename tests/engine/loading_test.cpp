@@ -195,6 +195,23 @@ TEST(MovieLoading, HeaderFrameCountIsNotTrusted)
     EXPECT_EQ(movie->frameCount(), 2);
 }
 
+TEST(MovieLoading, MovieEndsAtTheLengthItsHeaderDeclares)
+{
+    // Two frames on the file; a header length that ends after the first frame's ShowFrame
+    // (the second ShowFrame and End are 4 bytes) leaves one frame, a longer one changes nothing.
+    // Packed movies run to the end of their stream (see MediaMoviesLoadWithTheirRealFrameCounts).
+    sw::ByteVector bytes = boxMovie().finish();
+    const std::uint32_t cutAt = std::uint32_t(bytes.size() - 4);
+    for (std::uint32_t length : {cutAt, std::uint32_t(bytes.size() + 100)}) {
+        sw::ByteVector file = bytes;
+        for (int i = 0; i < 4; ++i)
+            file[4 + i] = std::uint8_t(length >> (8 * i));
+        auto movie = loadMovie(file);
+        ASSERT_TRUE(movie);
+        EXPECT_EQ(movie->frameCount(), length == cutAt ? 1 : 2) << length;
+    }
+}
+
 TEST(MovieLoading, FfmpegMoviesLoadWithTheirRealFrameCounts)
 {
     // The header says 0 (JPEG frames) or holds ffmpeg's placeholder (sound only, written to a

@@ -50,6 +50,11 @@ TEST(NumberToString, PrintsAsTheReferenceTraces)
         {-8.64e15 + 23, "-8.63999999999998e+15"},
         {-std::numeric_limits<double>::min(), "-2.2250738585072e-308"},
         {std::numeric_limits<double>::denorm_min(), "4.94065645841247e-324"},
+        // Rounding up would name a number past the largest double: the digits are cut.
+        {std::numeric_limits<double>::max(), "1.79769313486231e+308"},
+        {-std::numeric_limits<double>::max(), "-1.79769313486231e+308"},
+        {1.79769313486231e308, "1.79769313486231e+308"},
+        {1.7976931348622e308, "1.7976931348622e+308"},
         {std::sin(1.0), "0.841470984807897"},
         {std::cos(1.0), "0.54030230586814"},
         {std::tan(1.0), "1.5574077246549"},
