@@ -54,6 +54,7 @@ private:
     // "a.b:c" "/a:c": the object a path names and the variable after the colon.
     bool splitPath(std::string_view text, Object*& object, std::string_view& variable);
     Object* resolvePathObject(std::string_view path);
+    bool pathVariable(std::string_view text, Value& out);
     void setTarget(ScriptTimeline* timeline);
     // The timeline a tellTarget path names, as SetTarget and SetTarget2 resolve it.
     ScriptTimeline* resolveTellTarget(std::string_view path);

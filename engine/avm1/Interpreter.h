@@ -11,6 +11,7 @@
 #include "engine/avm1/Value.h"
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -156,6 +157,14 @@ public:
     void constructClip(ScriptTimeline& timeline, Object* constructor);
     // "_root.a.b", "/a/b", "../c", "_level1": the timeline a target path names from `base`.
     ScriptTimeline* resolveTarget(std::string_view path, ScriptTimeline* base);
+    // How a path's names are read: a target's name clips only; a variable path's also names
+    // objects held in variables, `this`, and its first name is looked up through the scope.
+    enum class PathKind : std::uint8_t { Target, Variable };
+    using ScopeLookup = std::function<Value(const StringCell* name)>;
+    // The object a path names from `base` (a clip for a target), or nullptr.
+    Object* walkPath(std::string_view path, ScriptTimeline* base, PathKind kind, const ScopeLookup& lookup = {});
+    // "_level3" -> 3.
+    static std::optional<int> levelNumber(std::string_view name, bool caseSensitive);
     // "_level0.a.b" as targetPath() and _target ("/a/b") spell it.
     std::string targetPath(ScriptTimeline& timeline, bool slashes);
     // The 0-based frame a goto's argument names on `timeline`: a label, or a number counted

@@ -99,6 +99,9 @@ public:
     virtual ScriptTimeline* parent() = 0;
     // The child sprite with this instance name (the first in depth order), or nullptr.
     virtual ScriptTimeline* child(std::string_view name, bool caseSensitive) = 0;
+    // A child with this instance name that has no script object of its own (a shape, a static
+    // text, a bitmap): paths through it name this timeline.
+    virtual bool hasPlainChild(std::string_view /*name*/, bool /*caseSensitive*/) { return false; }
     // The placed Video object with this instance name, or nullptr.
     virtual std::shared_ptr<VideoSurface> video(std::string_view /*name*/, bool /*caseSensitive*/) { return nullptr; }
     // Instance names of the child sprites, for enumeration.

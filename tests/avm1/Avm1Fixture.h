@@ -9,6 +9,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
 
     ScriptTimeline* parent() override { return m_parent; }
     ScriptTimeline* child(std::string_view name, bool caseSensitive) override;
+    bool hasPlainChild(std::string_view name, bool /*caseSensitive*/) override
+    {
+        return plainChildren.count(std::string(name)) > 0;
+    }
     std::vector<std::string> childNames() override;
     std::string name() const override { return m_name; }
     int level() const override { return m_parent ? -1 : 0; }
@@ -52,6 +57,7 @@ public:
     avm::ClipTransform transform;
 
     std::map<std::string, int> labels;
+    std::set<std::string> plainChildren; // named shapes: children without a script object
     std::vector<int> gotos; // every frame asked for, 0-based
 
 private:
