@@ -203,6 +203,12 @@ public:
     // empty when the request names none or does not parse.
     std::string externalCall(std::string_view requestXml);
 
+    // The host's GetVariable: the value at a variable path from level 0 as text (a clip as its
+    // path); nullopt when nothing is there. SetVariable: the text as a string there; false when
+    // the path leads nowhere.
+    std::optional<std::string> hostGetVariable(std::string_view path);
+    bool hostSetVariable(std::string_view path, std::string_view text);
+
     // Keeps a value alive until the outermost action list ends (built-ins holding values
     // across calls into scripts).
     void pinValue(Value value);
@@ -214,6 +220,7 @@ private:
     std::shared_ptr<const Program> programFor(Bytes bytes);
     void beginOutermost();
     void runActivation(Activation& act);
+    Value hostVariable(std::string_view path, bool& found);
     Value callAccessor(Object* function, Value receiver, std::span<const Value> args, Object* holder);
     // The value's valueOf() (an object when that gives one); clips, dates and objects without a
     // valueOf method convert as toPrimitive does.
