@@ -163,6 +163,9 @@ public:
     using ScopeLookup = std::function<Value(const StringCell* name)>;
     // The object a path names from `base` (a clip for a target), or nullptr.
     Object* walkPath(std::string_view path, ScriptTimeline* base, PathKind kind, const ScopeLookup& lookup = {});
+    // A clip reference names the clip by its path: a removed clip's stands for the clip now at
+    // its path, or for nothing (nullptr). Other objects are themselves.
+    Object* liveObject(Object* object);
     // "_level3" -> 3.
     static std::optional<int> levelNumber(std::string_view name, bool caseSensitive);
     // "_level0.a.b" as targetPath() and _target ("/a/b") spell it.

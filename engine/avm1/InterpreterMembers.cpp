@@ -65,6 +65,12 @@ Value Interpreter::getMember(Value objectValue, const StringCell* name, bool use
             return Value();
         objectValue = Value::object(object);
     }
+    if (object->kind() == ObjectKind::Clip) {
+        object = liveObject(object);
+        if (!object)
+            return Value();
+        objectValue = Value::object(object);
+    }
     const StringCell* key = m_heap.keyOf(name);
     if (key == m_names.proto) {
         // super.__proto__ is the prototype above the one super reads from.
@@ -107,7 +113,10 @@ void Interpreter::setMember(Value objectValue, const StringCell* name, Value val
 {
     if (!objectValue.isObject())
         return;
-    Object* object = objectValue.asObject();
+    Object* object = liveObject(objectValue.asObject());
+    if (!object)
+        return;
+    objectValue = Value::object(object);
     const StringCell* key = m_heap.keyOf(name);
     Property* own = object->findOwn(key);
     if (own && (own->flags & ReadOnly))

@@ -38,6 +38,20 @@ std::optional<int> Interpreter::levelNumber(std::string_view name, bool caseSens
     return level;
 }
 
+Object* Interpreter::liveObject(Object* object)
+{
+    if (!object || object->kind() != ObjectKind::Clip)
+        return object;
+    auto* clip = static_cast<ClipObject*>(object);
+    ScriptTimeline* timeline = clip->timeline();
+    if (timeline && timeline->reachable())
+        return clip;
+    if (clip->path().empty())
+        return nullptr;
+    Object* now = walkPath(clip->path(), nullptr, PathKind::Target);
+    return now == clip ? nullptr : now;
+}
+
 ScriptTimeline* Interpreter::resolveTarget(std::string_view path, ScriptTimeline* base)
 {
     if (path.empty())

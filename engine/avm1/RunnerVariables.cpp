@@ -6,7 +6,7 @@ namespace velumo::engine::avm1 {
 bool ActionRunner::findInScope(const StringCell* key, Value& out)
 {
     for (Scope* scope = m_act.scope; scope; scope = scope->parent()) {
-        Object* object = scope->object();
+        Object* object = scopeObject(scope);
         // SWF 4 code has no globals: NaN, Infinity and the classes read as undefined there.
         if (!object || (object == m_vm.m_global && m_act.version < 5))
             continue;
@@ -83,7 +83,7 @@ void ActionRunner::setVariable(const StringCell* name, Value value)
     const StringCell* key = m_vm.m_heap.keyOf(name);
     Object* fallback = nullptr;
     for (Scope* scope = m_act.scope; scope; scope = scope->parent()) {
-        Object* object = scope->object();
+        Object* object = scopeObject(scope);
         if (!object)
             continue;
         if (scope->parent())
@@ -94,9 +94,21 @@ void ActionRunner::setVariable(const StringCell* name, Value value)
         }
     }
     // A name no scope has becomes a variable of the timeline the code runs in.
-    Object* target = fallback ? fallback : m_act.targetObject;
+    Object* target = fallback ? fallback : m_vm.liveObject(m_act.targetObject);
     if (target)
         m_vm.setMember(Value::object(target), name, value);
+}
+
+// A removed clip in the scope chain stands for the clip now at its path, or for the root.
+Object* ActionRunner::scopeObject(Scope* scope)
+{
+    Object* object = scope->object();
+    if (!object || object->kind() != ObjectKind::Clip)
+        return object;
+    if (Object* live = m_vm.liveObject(object))
+        return live;
+    ScriptTimeline* root = m_vm.m_host.level(0);
+    return root ? m_vm.clipObject(*root) : nullptr;
 }
 
 Object* ActionRunner::resolvePathObject(std::string_view path)
