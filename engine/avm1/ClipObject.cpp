@@ -156,6 +156,9 @@ bool ClipObject::setSpecial(Interpreter& vm, const StringCell* key, Value value)
         return true;
     switch (*property) {
     case ClipProperty::Name:
+        m_timeline->setName(vm.toStdString(value));
+        m_path = vm.targetPath(*m_timeline, false);
+        return true;
     case ClipProperty::Quality:
     case ClipProperty::HighQuality:
     case ClipProperty::FocusRect:

@@ -107,6 +107,8 @@ public:
     // Instance names of the child sprites, for enumeration.
     virtual std::vector<std::string> childNames() { return {}; }
     virtual std::string name() const = 0;
+    // _name set by a script: the instance name paths and members find the clip by.
+    virtual void setName(std::string_view /*name*/) { }
     // The level number of a level's root; -1 for a placed sprite.
     virtual int level() const { return -1; }
     // The depth scripts see (the display list's depth - 16384).

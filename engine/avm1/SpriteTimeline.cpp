@@ -82,6 +82,14 @@ bool SpriteTimeline::hasPlainChild(std::string_view name, bool caseSensitive)
     return false;
 }
 
+void SpriteTimeline::setName(std::string_view name)
+{
+    // The root's name is the level's, not its own.
+    SpriteInstance* self = sprite();
+    if (self && self->parent())
+        self->properties().name = std::string(name);
+}
+
 std::shared_ptr<VideoSurface> SpriteTimeline::video(std::string_view name, bool caseSensitive)
 {
     SpriteInstance* self = sprite();

@@ -45,6 +45,7 @@ public:
     }
     std::vector<std::string> childNames() override;
     std::string name() const override { return m_name; }
+    void setName(std::string_view name) override { m_name = std::string(name); }
     int level() const override { return m_parent ? -1 : 0; }
     int currentFrame() const override { return m_current; }
     int frameCount() const override { return m_frames; }

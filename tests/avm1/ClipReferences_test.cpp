@@ -105,3 +105,20 @@ TEST(ClipReferences, AScriptWhoseClipIsRemovedStopsAtItsNextCall)
     call.trace("caller goes on");
     EXPECT_EQ(movie.runMore(call), std::vector<std::string>{"caller goes on"});
 }
+
+TEST(ClipReferences, ARenamedClipIsFoundByItsNewName)
+{
+    ScriptMovie movie;
+    movie.host.root.addChild("green");
+    // MovieClip.prototype.stealth = 12; held = green; green._name = "stealth"
+    sw::ActionAssembler a;
+    path(a, "MovieClip", {"prototype"}).push({"stealth", 12.0}).op(Op::SetMember);
+    a.push({"held", "green"}).op(Op::GetVariable).op(Op::SetVariable);
+    a.push({"green"}).op(Op::GetVariable).push({"_name", "stealth"}).op(Op::SetMember);
+    // The child comes before what the prototype holds; the old name finds nothing.
+    a.push({"stealth"}).op(Op::GetVariable).op(Op::TypeOf).op(Op::Trace);
+    a.traceVariable("green");
+    a.traceVariable("held");
+    a.traceVariable("held._name");
+    EXPECT_EQ(movie.run(a), (std::vector<std::string>{"movieclip", "undefined", "_level0.stealth", "stealth"}));
+}
