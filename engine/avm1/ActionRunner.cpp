@@ -55,6 +55,8 @@ ActionRunner::Flow ActionRunner::run()
         case Flow::Abort:
             m_vm.m_abortRequested = true;
             return Flow::Abort;
+        case Flow::Halt:
+            return Flow::Next;
         }
     }
 }

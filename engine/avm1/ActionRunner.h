@@ -18,11 +18,13 @@ public:
         Return,
         Throw, // vm.m_thrown holds the value
         Abort, // limits: the whole script stops
+        Halt, // the clip the list runs on is gone: this list ends, its caller goes on
     };
 
     ActionRunner(Interpreter& vm, Activation& activation)
         : m_vm(vm)
         , m_act(activation)
+        , m_startedOnClip(activation.baseTarget != nullptr)
     {
     }
 
@@ -54,6 +56,8 @@ private:
     // "a.b:c" "/a:c": the object a path names and the variable after the colon.
     bool splitPath(std::string_view text, Object*& object, std::string_view& variable);
     Object* resolvePathObject(std::string_view path);
+    bool pathVariable(std::string_view text, Value& out);
+    Object* scopeObject(Scope* scope);
     void setTarget(ScriptTimeline* timeline);
     // The timeline a tellTarget path names, as SetTarget and SetTarget2 resolve it.
     ScriptTimeline* resolveTellTarget(std::string_view path);
@@ -162,8 +166,12 @@ private:
     // After a call from an action: the result, or the throw/abort it ended in.
     Flow afterCall(Value result);
 
+    // A call, when the clip the list started on has left the stage, ends the list.
+    bool clipGone() const { return m_startedOnClip && (!m_act.baseTarget || !m_act.baseTarget->reachable()); }
+
     Interpreter& m_vm;
     Activation& m_act;
+    bool m_startedOnClip;
 };
 
 } // namespace velumo::engine::avm1

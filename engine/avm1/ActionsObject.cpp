@@ -331,12 +331,16 @@ Flow ActionRunner::opNewObject()
 {
     const StringCell* name = popString();
     std::vector<Value> args = popArgs();
+    // `new` is a call: it ends a script whose clip is gone, as CallFunction does.
+    if (clipGone())
+        return Flow::Halt;
     Value constructor = getVariable(name);
     if (!isFunction(constructor)) {
         push(Value());
         return Flow::Next;
     }
-    return afterCall(m_vm.construct(constructor, args));
+    Flow flow = afterCall(m_vm.construct(constructor, args));
+    return flow == Flow::Next && clipGone() ? Flow::Halt : flow;
 }
 
 Flow ActionRunner::opNewMethod()
@@ -344,6 +348,8 @@ Flow ActionRunner::opNewMethod()
     Value name = pop();
     Value object = pop();
     std::vector<Value> args = popArgs();
+    if (object.isObject() && clipGone())
+        return Flow::Halt;
     Value constructor = object;
     if (!name.isUndefined() && !(name.isString() && name.asString()->empty()))
         constructor = m_vm.getMember(object, m_vm.toString(name));
@@ -351,13 +357,18 @@ Flow ActionRunner::opNewMethod()
         push(Value());
         return Flow::Next;
     }
-    return afterCall(m_vm.construct(constructor, args));
+    Flow flow = afterCall(m_vm.construct(constructor, args));
+    return flow == Flow::Next && clipGone() ? Flow::Halt : flow;
 }
 
 Flow ActionRunner::opCallFunction()
 {
     const StringCell* name = popString();
     std::vector<Value> args = popArgs();
+    // A script whose clip was removed (by itself or by what it called) stops at its next call,
+    // and after the call that removed it; a call on undefined does not count.
+    if (clipGone())
+        return Flow::Halt;
     Value function = getVariable(name);
     if (function.isObject() && function.asObject()->kind() == ObjectKind::Super)
         return callSuper(static_cast<SuperObject*>(function.asObject()), nullptr, args);
@@ -366,7 +377,8 @@ Flow ActionRunner::opCallFunction()
         return Flow::Next;
     }
     Value thisValue = m_act.targetObject ? Value::object(m_act.targetObject) : Value();
-    return afterCall(m_vm.call(function, thisValue, args));
+    Flow flow = afterCall(m_vm.call(function, thisValue, args));
+    return flow == Flow::Next && clipGone() ? Flow::Halt : flow;
 }
 
 Flow ActionRunner::opCallMethod()
@@ -380,12 +392,24 @@ Flow ActionRunner::opCallMethod()
         return callSuper(
             static_cast<SuperObject*>(object.asObject()), callsObject ? nullptr : m_vm.toString(name), args);
 
+    if (object.isObject() && clipGone())
+        return Flow::Halt;
     if (callsObject) {
         if (!isFunction(object)) {
             push(Value());
             return Flow::Next;
         }
-        return afterCall(m_vm.call(object, Value(), args));
+        Flow flow = afterCall(m_vm.call(object, Value(), args));
+        return flow == Flow::Next && clipGone() ? Flow::Halt : flow;
+    }
+    // A removed clip's reference calls on the clip now at its path.
+    if (object.isObject() && object.asObject()->kind() == ObjectKind::Clip) {
+        Object* live = m_vm.liveObject(object.asObject());
+        if (!live) {
+            push(Value());
+            return Flow::Next;
+        }
+        object = Value::object(live);
     }
     const StringCell* methodName = m_vm.toString(name);
     Value function = m_vm.getMember(object, methodName);
@@ -397,7 +421,9 @@ Flow ActionRunner::opCallMethod()
     }
     Object* holder = object.isObject() ? holderOf(object.asObject(), m_vm.m_heap.keyOf(methodName)) : nullptr;
     Value thisValue = object.isObject() ? object : Value::object(m_vm.toObject(object));
-    return afterCall(m_vm.invoke(static_cast<FunctionObject*>(function.asObject()), thisValue, args, holder, false));
+    Flow flow
+        = afterCall(m_vm.invoke(static_cast<FunctionObject*>(function.asObject()), thisValue, args, holder, false));
+    return flow == Flow::Next && clipGone() ? Flow::Halt : flow;
 }
 
 // super.method() and super(): looked up above the method's prototype, with the same `this`.

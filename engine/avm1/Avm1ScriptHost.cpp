@@ -207,6 +207,24 @@ void Avm1ScriptHost::hostSetVariable(Player& player, SpriteInstance& timeline, c
     m_vm.setMember(Value::object(m_vm.clipObject(*adapter)), name.toStdString(), m_vm.newString(text.toStdString()));
 }
 
+std::optional<QString> Avm1ScriptHost::hostGetVariable(Player& player, const QString& path)
+{
+    m_player = &player;
+    auto text = m_vm.hostGetVariable(path.toStdString());
+    return text ? std::optional<QString>(QString::fromStdString(*text)) : std::nullopt;
+}
+
+bool Avm1ScriptHost::hostSetVariablePath(Player& player, const QString& path, const QString& text)
+{
+    m_player = &player;
+    if (!m_vm.hostSetVariable(path.toStdString(), text.toStdString()))
+        return false;
+    // Fields bound to variables show the new text at once.
+    m_textFields.syncVariables(player.root());
+    player.pictureChanged();
+    return true;
+}
+
 void Avm1ScriptHost::displayChanged()
 {
     ++m_displayChanges;

@@ -30,6 +30,9 @@ public:
     void run(Player& player, const ScriptEntry& entry) override;
     QString callFunction(Player& player, const QString& request) override;
     void hostSetVariable(Player& player, SpriteInstance& timeline, const QString& name, const QString& text) override;
+    bool answersHostVariables() const override { return true; }
+    std::optional<QString> hostGetVariable(Player& player, const QString& path) override;
+    bool hostSetVariablePath(Player& player, const QString& path, const QString& text) override;
     bool wantsEventMethods() const override { return true; }
 
     // Where trace() lines go (nowhere unless set).

@@ -125,6 +125,11 @@ bool ClipObject::getSpecial(Interpreter& vm, const StringCell* key, Value& out)
         out = videoObjectFor(vm, std::move(surface));
         return true;
     }
+    // A named shape has no object: it reads as the clip that holds it.
+    if (m_timeline->hasPlainChild(name, vm.heap().caseSensitive())) {
+        out = Value::object(this);
+        return true;
+    }
     // Edit texts are objects from SWF 6 on.
     if (vm.swfVersion() >= 6) {
         if (ScriptTextField* field = m_timeline->textField(name, vm.heap().caseSensitive())) {
@@ -151,6 +156,9 @@ bool ClipObject::setSpecial(Interpreter& vm, const StringCell* key, Value value)
         return true;
     switch (*property) {
     case ClipProperty::Name:
+        m_timeline->setName(vm.toStdString(value));
+        m_path = vm.targetPath(*m_timeline, false);
+        return true;
     case ClipProperty::Quality:
     case ClipProperty::HighQuality:
     case ClipProperty::FocusRect:

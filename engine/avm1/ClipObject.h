@@ -4,6 +4,7 @@
 #include "engine/avm1/ScriptTimeline.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace velumo::engine::avm1 {
@@ -21,6 +22,10 @@ public:
 
     ScriptTimeline* timeline() const { return m_timeline; }
     void detach() { m_timeline = nullptr; }
+    // The clip's path ("_level0.a.b") as it was made: a reference to a removed clip reaches the
+    // clip now at that path.
+    const std::string& path() const { return m_path; }
+    void setPath(std::string path) { m_path = std::move(path); }
 
     bool getSpecial(Interpreter& vm, const StringCell* key, Value& out) override;
     bool setSpecial(Interpreter& vm, const StringCell* key, Value value) override;
@@ -32,6 +37,7 @@ public:
 
 private:
     ScriptTimeline* m_timeline;
+    std::string m_path;
 };
 
 } // namespace velumo::engine::avm1

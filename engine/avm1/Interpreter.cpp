@@ -321,6 +321,7 @@ ClipObject* Interpreter::clipObject(ScriptTimeline& timeline)
     if (it != m_clips.end())
         return it->second;
     auto* clip = m_heap.make<ClipObject>(m_clipProto, &timeline);
+    clip->setPath(targetPath(timeline, false));
     m_clips.emplace(&timeline, clip);
     return clip;
 }

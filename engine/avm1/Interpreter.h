@@ -11,6 +11,7 @@
 #include "engine/avm1/Value.h"
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -156,6 +157,17 @@ public:
     void constructClip(ScriptTimeline& timeline, Object* constructor);
     // "_root.a.b", "/a/b", "../c", "_level1": the timeline a target path names from `base`.
     ScriptTimeline* resolveTarget(std::string_view path, ScriptTimeline* base);
+    // How a path's names are read: a target's name clips only; a variable path's also names
+    // objects held in variables, `this`, and its first name is looked up through the scope.
+    enum class PathKind : std::uint8_t { Target, Variable };
+    using ScopeLookup = std::function<Value(const StringCell* name)>;
+    // The object a path names from `base` (a clip for a target), or nullptr.
+    Object* walkPath(std::string_view path, ScriptTimeline* base, PathKind kind, const ScopeLookup& lookup = {});
+    // A clip reference names the clip by its path: a removed clip's stands for the clip now at
+    // its path, or for nothing (nullptr). Other objects are themselves.
+    Object* liveObject(Object* object);
+    // "_level3" -> 3.
+    static std::optional<int> levelNumber(std::string_view name, bool caseSensitive);
     // "_level0.a.b" as targetPath() and _target ("/a/b") spell it.
     std::string targetPath(ScriptTimeline& timeline, bool slashes);
     // The 0-based frame a goto's argument names on `timeline`: a label, or a number counted
@@ -194,6 +206,12 @@ public:
     // empty when the request names none or does not parse.
     std::string externalCall(std::string_view requestXml);
 
+    // The host's GetVariable: the value at a variable path from level 0 as text (a clip as its
+    // path); nullopt when nothing is there. SetVariable: the text as a string there; false when
+    // the path leads nowhere.
+    std::optional<std::string> hostGetVariable(std::string_view path);
+    bool hostSetVariable(std::string_view path, std::string_view text);
+
     // Keeps a value alive until the outermost action list ends (built-ins holding values
     // across calls into scripts).
     void pinValue(Value value);
@@ -205,6 +223,7 @@ private:
     std::shared_ptr<const Program> programFor(Bytes bytes);
     void beginOutermost();
     void runActivation(Activation& act);
+    Value hostVariable(std::string_view path, bool& found);
     Value callAccessor(Object* function, Value receiver, std::span<const Value> args, Object* holder);
     // The value's valueOf() (an object when that gives one); clips, dates and objects without a
     // valueOf method convert as toPrimitive does.

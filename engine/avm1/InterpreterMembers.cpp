@@ -65,6 +65,12 @@ Value Interpreter::getMember(Value objectValue, const StringCell* name, bool use
             return Value();
         objectValue = Value::object(object);
     }
+    if (object->kind() == ObjectKind::Clip) {
+        object = liveObject(object);
+        if (!object)
+            return Value();
+        objectValue = Value::object(object);
+    }
     const StringCell* key = m_heap.keyOf(name);
     if (key == m_names.proto) {
         // super.__proto__ is the prototype above the one super reads from.
@@ -107,7 +113,10 @@ void Interpreter::setMember(Value objectValue, const StringCell* name, Value val
 {
     if (!objectValue.isObject())
         return;
-    Object* object = objectValue.asObject();
+    Object* object = liveObject(objectValue.asObject());
+    if (!object)
+        return;
+    objectValue = Value::object(object);
     const StringCell* key = m_heap.keyOf(name);
     Property* own = object->findOwn(key);
     if (own && (own->flags & ReadOnly))
@@ -296,81 +305,6 @@ bool Interpreter::instanceOf(Value value, Object* constructor)
 void Interpreter::setInterfaces(Object* prototype, std::vector<Object*> interfaces)
 {
     m_interfaces[prototype] = std::move(interfaces);
-}
-
-ScriptTimeline* Interpreter::resolveTarget(std::string_view path, ScriptTimeline* base)
-{
-    if (path.empty())
-        return base;
-    // Paths from a clip that left the stage start at the root.
-    if (base && !base->reachable())
-        base = m_host.level(0);
-    ScriptTimeline* at = base;
-    bool caseSensitive = m_heap.caseSensitive();
-    std::size_t i = 0;
-    if (path[0] == '/') {
-        while (at && at->parent())
-            at = at->parent();
-        i = 1;
-    }
-    while (i < path.size()) {
-        if (path.compare(i, 2, "..") == 0) {
-            at = at ? at->parent() : nullptr;
-            i += 2;
-            if (i < path.size() && (path[i] == '/' || path[i] == '.'))
-                ++i;
-            if (!at)
-                return nullptr;
-            continue;
-        }
-        std::size_t end = path.find_first_of("/.", i);
-        if (end == std::string_view::npos)
-            end = path.size();
-        std::string_view segment = path.substr(i, end - i);
-        i = end < path.size() ? end + 1 : end;
-        // "a//b" names nothing; a separator at the very end is allowed.
-        if (segment.empty()) {
-            if (end < path.size())
-                return nullptr;
-            continue;
-        }
-        auto equalsName = [&](std::string_view a, std::string_view b) {
-            if (caseSensitive)
-                return a == b;
-            return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-            });
-        };
-        if (equalsName(segment, "_root")) {
-            while (at && at->parent())
-                at = at->parent();
-            if (!at)
-                at = m_host.level(0);
-        } else if (equalsName(segment, "_parent")) {
-            at = at ? at->parent() : nullptr;
-        } else if (equalsName(segment, "this")) {
-            // stays
-        } else if (segment.size() > 6 && equalsName(segment.substr(0, 6), "_level")) {
-            int level = 0;
-            auto digits = segment.substr(6);
-            auto result = std::from_chars(digits.data(), digits.data() + digits.size(), level);
-            if (result.ec != std::errc() || result.ptr != digits.data() + digits.size())
-                return nullptr;
-            at = m_host.level(level);
-        } else {
-            ScriptTimeline* child = at ? at->child(segment, caseSensitive) : nullptr;
-            if (!child && at) {
-                // A variable of the clip that holds a clip.
-                Value held = getMember(Value::object(clipObject(*at)), m_heap.intern(segment));
-                if (held.isObject() && held.asObject()->kind() == ObjectKind::Clip)
-                    child = static_cast<ClipObject*>(held.asObject())->timeline();
-            }
-            at = child;
-        }
-        if (!at)
-            return nullptr;
-    }
-    return at;
 }
 
 std::optional<int> Interpreter::frameNumber(Value frame, ScriptTimeline& timeline)

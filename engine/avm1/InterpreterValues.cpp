@@ -138,7 +138,8 @@ const StringCell* Interpreter::toString(Value value)
     case ValueType::Object: {
         // A clip converts to its path ("_level0.a"), a removed one to "".
         if (value.asObject()->kind() == ObjectKind::Clip) {
-            ScriptTimeline* timeline = static_cast<ClipObject*>(value.asObject())->timeline();
+            Object* live = liveObject(value.asObject());
+            ScriptTimeline* timeline = live ? static_cast<ClipObject*>(live)->timeline() : nullptr;
             return timeline ? m_heap.string(targetPath(*timeline, false)) : m_names.empty;
         }
         // toString gives the text; without one, or when it gives anything but a string, the

@@ -1,33 +1,12 @@
 #include "engine/avm1/ActionRunner.h"
 #include "engine/avm1/ClipObject.h"
 
-#include <charconv>
-
 namespace velumo::engine::avm1 {
-
-namespace {
-
-// "_level3"; from SWF 7 on the name is case-sensitive like other variables.
-bool isLevelName(std::string_view name, int& level, bool caseSensitive)
-{
-    if (name.size() <= 6)
-        return false;
-    for (std::size_t i = 0; i < 6; ++i) {
-        auto c = static_cast<unsigned char>(name[i]);
-        if ((caseSensitive ? c : std::tolower(c)) != "_level"[i])
-            return false;
-    }
-    auto digits = name.substr(6);
-    auto result = std::from_chars(digits.data(), digits.data() + digits.size(), level);
-    return result.ec == std::errc() && result.ptr == digits.data() + digits.size();
-}
-
-} // namespace
 
 bool ActionRunner::findInScope(const StringCell* key, Value& out)
 {
     for (Scope* scope = m_act.scope; scope; scope = scope->parent()) {
-        Object* object = scope->object();
+        Object* object = scopeObject(scope);
         // SWF 4 code has no globals: NaN, Infinity and the classes read as undefined there.
         if (!object || (object == m_vm.m_global && m_act.version < 5))
             continue;
@@ -48,15 +27,9 @@ Value ActionRunner::getVariable(const StringCell* name)
 {
     std::string_view text = name->view();
     if (name->mayBePath() && text != "..") {
-        Object* object = nullptr;
-        std::string_view variable;
-        if (splitPath(text, object, variable)) {
-            if (variable.empty())
-                return Value::object(object);
-            return m_vm.getMember(Value::object(object), m_vm.m_heap.intern(variable));
-        }
-        if (text.find_first_of(":/") != std::string_view::npos)
-            return Value();
+        Value found;
+        if (pathVariable(text, found))
+            return found;
     }
     const Names& names = m_vm.m_names;
     const StringCell* key = m_vm.m_heap.keyOf(name);
@@ -84,9 +57,9 @@ Value ActionRunner::getVariable(const StringCell* name)
     }
     if (key == names.global && m_act.version >= 6)
         return Value::object(m_vm.m_global);
-    int level = 0;
-    if (isLevelName(text, level, m_act.version >= 7)) {
-        ScriptTimeline* timeline = m_vm.m_host.level(level);
+    // "_level3"; from SWF 7 on the name is case-sensitive like other variables.
+    if (auto level = Interpreter::levelNumber(text, m_act.version >= 7)) {
+        ScriptTimeline* timeline = m_vm.m_host.level(*level);
         return timeline ? Value::object(m_vm.clipObject(*timeline)) : Value();
     }
     return Value();
@@ -95,7 +68,8 @@ Value ActionRunner::getVariable(const StringCell* name)
 void ActionRunner::setVariable(const StringCell* name, Value value)
 {
     std::string_view text = name->view();
-    if (name->mayBePath()) {
+    // "a.b:c" sets c of what a.b names; a name with only slashes is a plain variable's.
+    if (name->mayBePath() && text.find_first_of(":.") != std::string_view::npos) {
         Object* object = nullptr;
         std::string_view variable;
         if (splitPath(text, object, variable)) {
@@ -109,7 +83,7 @@ void ActionRunner::setVariable(const StringCell* name, Value value)
     const StringCell* key = m_vm.m_heap.keyOf(name);
     Object* fallback = nullptr;
     for (Scope* scope = m_act.scope; scope; scope = scope->parent()) {
-        Object* object = scope->object();
+        Object* object = scopeObject(scope);
         if (!object)
             continue;
         if (scope->parent())
@@ -120,55 +94,61 @@ void ActionRunner::setVariable(const StringCell* name, Value value)
         }
     }
     // A name no scope has becomes a variable of the timeline the code runs in.
-    Object* target = fallback ? fallback : m_act.targetObject;
+    Object* target = fallback ? fallback : m_vm.liveObject(m_act.targetObject);
     if (target)
         m_vm.setMember(Value::object(target), name, value);
 }
 
-Object* ActionRunner::resolvePathObject(std::string_view path)
+// A removed clip in the scope chain stands for the clip now at its path, or for the root.
+Object* ActionRunner::scopeObject(Scope* scope)
 {
-    if (path.empty())
-        return m_act.targetObject;
-    if (ScriptTimeline* timeline = m_vm.resolveTarget(path, m_act.target))
-        return m_vm.clipObject(*timeline);
-    if (path.find('/') != std::string_view::npos)
-        return nullptr;
-    // "a.b.c" through variables and members.
-    std::size_t dot = path.find('.');
-    Value at = getVariable(m_vm.m_heap.intern(path.substr(0, dot)));
-    while (dot != std::string_view::npos && at.isObject()) {
-        std::size_t next = path.find('.', dot + 1);
-        std::string_view segment = path.substr(dot + 1, next == std::string_view::npos ? next : next - dot - 1);
-        at = m_vm.getMember(at, m_vm.m_heap.intern(segment));
-        dot = next;
-    }
-    return at.isObject() ? at.asObject() : nullptr;
+    Object* object = scope->object();
+    if (!object || object->kind() != ObjectKind::Clip)
+        return object;
+    if (Object* live = m_vm.liveObject(object))
+        return live;
+    ScriptTimeline* root = m_vm.m_host.level(0);
+    return root ? m_vm.clipObject(*root) : nullptr;
 }
 
+Object* ActionRunner::resolvePathObject(std::string_view path)
+{
+    return m_vm.walkPath(path, m_act.target, Interpreter::PathKind::Variable,
+        [this](const StringCell* first) { return getVariable(first); });
+}
+
+// The last ':' or '.' splits the path from the variable's name ("a/b.c", "a.b:c", "/:c").
 bool ActionRunner::splitPath(std::string_view text, Object*& object, std::string_view& variable)
 {
-    std::size_t colon = text.rfind(':');
-    std::string_view path;
-    if (colon != std::string_view::npos) {
-        path = text.substr(0, colon);
-        variable = text.substr(colon + 1);
-    } else {
-        std::size_t cut = text.find_last_of("/.");
-        if (cut == std::string_view::npos)
-            return false;
-        // "../x" and "/x": the part after the last separator names the variable.
-        if (cut > 0 && text[cut] == '.' && text[cut - 1] == '.') {
-            path = text.substr(0, cut + 1);
-            variable = text.substr(cut + 1);
-        } else {
-            path = text.substr(0, cut);
-            variable = text.substr(cut + 1);
-            if (path.empty() && text[cut] == '/')
-                path = "/";
-        }
-    }
-    object = resolvePathObject(path);
+    std::size_t cut = text.find_last_of(":.");
+    if (cut == std::string_view::npos)
+        return false;
+    variable = text.substr(cut + 1);
+    object = resolvePathObject(text.substr(0, cut));
     return object != nullptr;
+}
+
+// Reads a variable path. A name with ':' or '.' is the variable after the last of them on the
+// object the path before it names (undefined when it names none); a name with only slashes
+// names a clip ("/a/b", "a/.."). False when the text is to be read as a plain name: a slash
+// path that names no clip, or a dotted name whose start names nothing.
+bool ActionRunner::pathVariable(std::string_view text, Value& out)
+{
+    out = Value();
+    if (text.find_first_of(":.") == std::string_view::npos) {
+        Object* clip = m_vm.walkPath(text, m_act.target, Interpreter::PathKind::Target);
+        if (!clip)
+            return false;
+        out = Value::object(clip);
+        return true;
+    }
+    Object* object = nullptr;
+    std::string_view variable;
+    if (!splitPath(text, object, variable))
+        return text.find_first_of(":/") != std::string_view::npos;
+    if (!variable.empty())
+        out = m_vm.getMember(Value::object(object), m_vm.m_heap.intern(variable));
+    return true;
 }
 
 void ActionRunner::setTarget(ScriptTimeline* timeline)

@@ -99,11 +99,16 @@ public:
     virtual ScriptTimeline* parent() = 0;
     // The child sprite with this instance name (the first in depth order), or nullptr.
     virtual ScriptTimeline* child(std::string_view name, bool caseSensitive) = 0;
+    // A child with this instance name that has no script object of its own (a shape, a static
+    // text, a bitmap): paths through it name this timeline.
+    virtual bool hasPlainChild(std::string_view /*name*/, bool /*caseSensitive*/) { return false; }
     // The placed Video object with this instance name, or nullptr.
     virtual std::shared_ptr<VideoSurface> video(std::string_view /*name*/, bool /*caseSensitive*/) { return nullptr; }
     // Instance names of the child sprites, for enumeration.
     virtual std::vector<std::string> childNames() { return {}; }
     virtual std::string name() const = 0;
+    // _name set by a script: the instance name paths and members find the clip by.
+    virtual void setName(std::string_view /*name*/) { }
     // The level number of a level's root; -1 for a placed sprite.
     virtual int level() const { return -1; }
     // The depth scripts see (the display list's depth - 16384).

@@ -2,6 +2,7 @@
 
 #include "engine/avm1/Avm1ScriptHost.h"
 #include "engine/avm1/SharedDisplayProperties.h"
+#include "engine/core/DrawableInstance.h"
 #include "engine/core/InstanceGeometry.h"
 #include "engine/core/Player.h"
 #include "engine/core/SpriteInstance.h"
@@ -65,6 +66,28 @@ ScriptTimeline* SpriteTimeline::child(std::string_view name, bool caseSensitive)
             return m_host.timelineFor(static_cast<SpriteInstance&>(*object));
     }
     return nullptr;
+}
+
+bool SpriteTimeline::hasPlainChild(std::string_view name, bool caseSensitive)
+{
+    SpriteInstance* self = sprite();
+    if (!self)
+        return false;
+    for (const auto& [depth, object] : self->children()) {
+        const bool plain = object->kind() == DisplayKind::Bitmap
+            || (object->kind() == DisplayKind::Drawable && !static_cast<DrawableInstance&>(*object).isEditText());
+        if (plain && sameName(object->properties().name, name, caseSensitive))
+            return true;
+    }
+    return false;
+}
+
+void SpriteTimeline::setName(std::string_view name)
+{
+    // The root's name is the level's, not its own.
+    SpriteInstance* self = sprite();
+    if (self && self->parent())
+        self->properties().name = std::string(name);
 }
 
 std::shared_ptr<VideoSurface> SpriteTimeline::video(std::string_view name, bool caseSensitive)

@@ -26,6 +26,8 @@ public:
     bool reachable() const override { return sprite() != nullptr; }
     ScriptTimeline* parent() override;
     ScriptTimeline* child(std::string_view name, bool caseSensitive) override;
+    bool hasPlainChild(std::string_view name, bool caseSensitive) override;
+    void setName(std::string_view name) override;
     std::shared_ptr<VideoSurface> video(std::string_view name, bool caseSensitive) override;
     std::vector<std::string> childNames() override;
     std::string name() const override;

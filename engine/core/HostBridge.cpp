@@ -4,13 +4,21 @@
 
 namespace velumo::engine {
 
+// With a script host the movie's variables are the scripts' own; without one the player keeps
+// them.
 bool HostBridge::setVariable(const QString& path, const QString& value)
 {
+    ScriptHost* host = m_player.scriptHost();
+    if (host && host->answersHostVariables())
+        return host->hostSetVariablePath(m_player, path, value);
     return m_player.setVariable(path, ScriptValue(value));
 }
 
 std::optional<QString> HostBridge::getVariable(const QString& path) const
 {
+    ScriptHost* host = m_player.scriptHost();
+    if (host && host->answersHostVariables())
+        return host->hostGetVariable(m_player, path);
     auto value = m_player.variableValue(path);
     if (!value)
         return std::nullopt;

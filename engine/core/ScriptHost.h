@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
 
 namespace velumo::engine {
@@ -26,6 +27,15 @@ public:
     virtual void hostSetVariable(
         Player& /*player*/, SpriteInstance& /*timeline*/, const QString& /*name*/, const QString& /*text*/)
     {
+    }
+    // The host's GetVariable and SetVariable read with the scripts' own path rules ("/a/b:c",
+    // "_root.a.b", case as the movie's version has it), when this host keeps the movie's
+    // variables (answersHostVariables); the null host leaves them to the player's own store.
+    virtual bool answersHostVariables() const { return false; }
+    virtual std::optional<QString> hostGetVariable(Player& /*player*/, const QString& /*path*/) { return {}; }
+    virtual bool hostSetVariablePath(Player& /*player*/, const QString& /*path*/, const QString& /*text*/)
+    {
+        return false;
     }
     // Whether clips without clip actions get their events queued too (load, enterFrame,
     // unload), for the event methods (onLoad, onEnterFrame, ...) a script may give them.

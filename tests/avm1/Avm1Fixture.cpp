@@ -13,6 +13,22 @@ FakeTimeline& FakeTimeline::addChild(const std::string& name, int frames)
     return *m_children.back();
 }
 
+bool FakeTimeline::remove()
+{
+    if (!m_parent)
+        return false;
+    auto& siblings = m_parent->m_children;
+    for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+        if (it->get() == this) {
+            m_removed = true;
+            m_parent->m_removedChildren.push_back(std::move(*it));
+            siblings.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
 avm::ScriptTimeline* FakeTimeline::child(std::string_view name, bool caseSensitive)
 {
     for (auto& child : m_children) {
@@ -58,7 +74,7 @@ ScriptMovie::ScriptMovie(int swfVersion, avm::ScriptLimits limits)
 
 ScriptMovie::~ScriptMovie() = default;
 
-std::vector<std::string> ScriptMovie::execute(const sw::ActionAssembler& script)
+std::vector<std::string> ScriptMovie::execute(const sw::ActionAssembler& script, avm::ScriptTimeline* timeline)
 {
     sw::SwfWriter writer(std::uint8_t(m_version), sw::Rect::pixels(100, 100), 12.0);
     writer.doAction(script.bytes());
@@ -71,7 +87,7 @@ std::vector<std::string> ScriptMovie::execute(const sw::ActionAssembler& script)
     EXPECT_FALSE(frames.empty());
     std::size_t before = host.traces.size();
     for (const auto& actions : frames.at(0).actions)
-        m_vm->runActions(host.root, actions);
+        m_vm->runActions(timeline ? *timeline : host.root, actions);
     m_movies.push_back(*movie);
     return {host.traces.begin() + std::ptrdiff_t(before), host.traces.end()};
 }
@@ -84,6 +100,11 @@ std::vector<std::string> ScriptMovie::run(const sw::ActionAssembler& script)
 std::vector<std::string> ScriptMovie::runMore(const sw::ActionAssembler& script)
 {
     return execute(script);
+}
+
+std::vector<std::string> ScriptMovie::runOn(avm::ScriptTimeline& timeline, const sw::ActionAssembler& script)
+{
+    return execute(script, &timeline);
 }
 
 std::vector<std::string> traces(const sw::ActionAssembler& script, int swfVersion)

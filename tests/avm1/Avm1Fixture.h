@@ -9,6 +9,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,17 @@ public:
     FakeTimeline& addChild(const std::string& name, int frames = 1);
 
     ScriptTimeline* parent() override { return m_parent; }
+    // Taken off its parent's list: scripts no longer reach it (kept alive for stale references).
+    bool remove() override;
+    bool reachable() const override { return !m_removed && (!m_parent || m_parent->reachable()); }
     ScriptTimeline* child(std::string_view name, bool caseSensitive) override;
+    bool hasPlainChild(std::string_view name, bool /*caseSensitive*/) override
+    {
+        return plainChildren.count(std::string(name)) > 0;
+    }
     std::vector<std::string> childNames() override;
     std::string name() const override { return m_name; }
+    void setName(std::string_view name) override { m_name = std::string(name); }
     int level() const override { return m_parent ? -1 : 0; }
     int currentFrame() const override { return m_current; }
     int frameCount() const override { return m_frames; }
@@ -52,6 +61,7 @@ public:
     avm::ClipTransform transform;
 
     std::map<std::string, int> labels;
+    std::set<std::string> plainChildren; // named shapes: children without a script object
     std::vector<int> gotos; // every frame asked for, 0-based
 
 private:
@@ -62,6 +72,8 @@ private:
     bool m_playing = true;
     std::array<double, avm::kClipPropertyCount> m_properties{};
     std::vector<std::unique_ptr<FakeTimeline>> m_children;
+    std::vector<std::unique_ptr<FakeTimeline>> m_removedChildren;
+    bool m_removed = false;
 };
 
 class FakeHost : public avm::DisplayHost {
@@ -119,12 +131,14 @@ public:
     std::vector<std::string> run(const sw::ActionAssembler& script);
     // Runs one more action list (another frame's script) on the same interpreter.
     std::vector<std::string> runMore(const sw::ActionAssembler& script);
+    // Runs an action list as a frame script of `timeline`.
+    std::vector<std::string> runOn(avm::ScriptTimeline& timeline, const sw::ActionAssembler& script);
 
     FakeHost host;
     avm::Interpreter& vm() { return *m_vm; }
 
 private:
-    std::vector<std::string> execute(const sw::ActionAssembler& script);
+    std::vector<std::string> execute(const sw::ActionAssembler& script, avm::ScriptTimeline* timeline = nullptr);
 
     int m_version;
     std::unique_ptr<avm::Interpreter> m_vm;

@@ -83,6 +83,7 @@ TEST(TimelineActions, AStaleClipReferenceReadsNothing)
     sw::ActionAssembler keep;
     keep.push({"saved", "clip"}).op(Op::GetVariable).op(Op::SetVariable);
     movie.run(keep);
+    clip.remove();
     movie.vm().timelineRemoved(clip);
     sw::ActionAssembler read;
     read.push({"saved"}).op(Op::GetVariable).push({"_x"}).op(Op::GetMember).op(Op::Trace);

@@ -616,8 +616,9 @@ TEST(ClipMethods, PathsFromAClipThatLeftTheStageStartAtTheRoot)
     defineNamingSprite(writer, 1);
     sw::SpriteWriter leaving;
     sw::ActionAssembler own;
-    // this.removeMovieClip(); trace(getProperty("marker", _name))
-    callMethodAndPop(own, "this", "removeMovieClip", {});
+    // removeMovieClip("/gone") (an action, not a call: the script goes on);
+    // trace(getProperty("marker", _name))
+    own.push({"/gone"}).op(Op::RemoveSprite);
     own.push({"marker", 13.0}).op(Op::GetProperty).op(Op::Trace);
     leaving.doAction(own.bytes());
     leaving.showFrame();

@@ -5,6 +5,7 @@
 #include "engine/core/VariablePath.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/engine/RecordingBackends.h"
+#include "tests/engine/ScriptedPlayerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,90 @@ TEST(Variables, HostBridgeCarriesVariablesCallsAndFsCommands)
 
     Player headless(loadMovie(nestedClipsMovie()));
     EXPECT_TRUE(headless.hostBridge().callFunction(QStringLiteral("<invoke/>")).isEmpty());
+}
+
+// Root: clip "clip" holding clip "sub"; the first frame's script sets variables the host reads,
+// the second traces what the host set.
+sw::ByteVector scriptedVariablesMovie(int version)
+{
+    sw::SwfWriter swf(version, sw::Rect::pixels(100, 40), 12);
+    sw::SpriteWriter sub;
+    sub.showFrame();
+    swf.defineSprite(11, sub);
+    sw::SpriteWriter clip;
+    clip.placeObject2({.depth = 1, .characterId = 11, .name = std::string("sub")});
+    clip.showFrame();
+    swf.defineSprite(10, clip);
+    swf.placeObject2({.depth = 1, .characterId = 10, .name = std::string("clip")});
+    sw::ActionAssembler first;
+    first.setVariable("score", 12.0);
+    first.setVariable("Mixed", "root text");
+    first.setVariable("clip.level", 3.0);
+    first.setVariable("/clip/sub:deep", true);
+    first.push({"obj", 0.0}).op(sw::Op::InitObject).op(sw::Op::SetVariable);
+    first.setVariable("obj.inner", "held");
+    swf.doAction(first.bytes());
+    swf.showFrame();
+    sw::ActionAssembler second;
+    for (const char* name : {"fromHost", "clip.fromHost", "/clip/sub:fromHost", "obj.fromHost"})
+        second.traceVariable(name);
+    swf.doAction(second.bytes());
+    swf.showFrame();
+    return swf.finish();
+}
+
+TEST(Variables, HostBridgeSeesAndChangesTheScriptsVariables)
+{
+    struct Read {
+        const char* path;
+        std::optional<QString> text; // nullopt: nothing there
+    };
+    const std::vector<Read> reads{
+        {"score", QStringLiteral("12")},
+        {"/:score", QStringLiteral("12")},
+        {"_root.score", QStringLiteral("12")},
+        {"_level0:score", QStringLiteral("12")},
+        {"clip.level", QStringLiteral("3")},
+        {"/clip:level", QStringLiteral("3")},
+        {"_root.clip.sub.deep", QStringLiteral("true")},
+        {"/clip/sub:deep", QStringLiteral("true")},
+        {"obj.inner", QStringLiteral("held")},
+        {"clip", QStringLiteral("_level0.clip")},
+        {"/clip/sub", QStringLiteral("_level0.clip.sub")},
+        {"clip._x", QStringLiteral("0")},
+        {"mixed", QStringLiteral("root text")}, // names ignore case up to SWF 6
+        {"missing", std::nullopt},
+        {"clip.missing", std::nullopt},
+        {"nothere.score", std::nullopt},
+    };
+    auto movie = loadMovie(scriptedVariablesMovie(6));
+    engine::avm1::Avm1ScriptHost host(6);
+    Player player(movie, {&host});
+    engine::HostBridge& bridge = player.hostBridge();
+    for (const Read& read : reads)
+        EXPECT_EQ(bridge.getVariable(QString::fromUtf8(read.path)), read.text) << read.path;
+
+    EXPECT_TRUE(bridge.setVariable(QStringLiteral("fromHost"), QStringLiteral("a")));
+    EXPECT_TRUE(bridge.setVariable(QStringLiteral("_root.clip.fromHost"), QStringLiteral("b")));
+    EXPECT_TRUE(bridge.setVariable(QStringLiteral("/clip/sub:fromHost"), QStringLiteral("c")));
+    EXPECT_TRUE(bridge.setVariable(QStringLiteral("obj.fromHost"), QStringLiteral("d")));
+    EXPECT_FALSE(bridge.setVariable(QStringLiteral("nothere.fromHost"), QStringLiteral("e")));
+    EXPECT_EQ(bridge.getVariable(QStringLiteral("clip.fromHost")), QStringLiteral("b"));
+    std::vector<std::string> lines;
+    host.setTraceSink([&](std::string_view line) { lines.emplace_back(line); });
+    player.tick();
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
+TEST(Variables, HostBridgeNamesFollowTheMoviesCaseRules)
+{
+    auto movie = loadMovie(scriptedVariablesMovie(7));
+    engine::avm1::Avm1ScriptHost host(7);
+    Player player(movie, {&host});
+    engine::HostBridge& bridge = player.hostBridge();
+    EXPECT_EQ(bridge.getVariable(QStringLiteral("Mixed")), QStringLiteral("root text"));
+    EXPECT_FALSE(bridge.getVariable(QStringLiteral("mixed")));
+    EXPECT_FALSE(bridge.getVariable(QStringLiteral("CLIP.level")));
 }
 
 } // namespace
