@@ -31,6 +31,7 @@ public:
     QString callFunction(Player& player, const QString& request) override;
     void hostSetVariable(Player& player, SpriteInstance& timeline, const QString& name, const QString& text) override;
     bool wantsEventMethods() const override { return true; }
+    bool hasUnloadMethod(const SpriteInstance& sprite) override;
 
     // Where trace() lines go (nowhere unless set).
     void setTraceSink(TraceSink sink) { m_trace = std::move(sink); }

@@ -50,12 +50,30 @@ void queueUnload(PlayContext& context, DisplayObject& object)
     if (object.kind() != DisplayKind::Sprite)
         return;
     auto& sprite = static_cast<SpriteInstance&>(object);
-    for (const auto& [depth, child] : sprite.children())
-        queueUnload(context, *child);
+    for (const auto& [depth, child] : sprite.children()) {
+        if (!child->unloading())
+            queueUnload(context, *child);
+    }
     if (context.wantsEvent(!sprite.clipActions().empty()))
-        context.queue->pushToLane(ActionQueue::Lane::Unload,
-            ScriptEntry{
-                ScriptEntryKind::ClipEvent, sprite.ref(), sprite.ref(), sprite.clipActions(), -1, 0, ClipEventUnload});
+        context.queue->push(ScriptEntry{
+            ScriptEntryKind::ClipEvent, sprite.ref(), sprite.ref(), sprite.clipActions(), -1, 0, ClipEventUnload});
+}
+
+// Whether `object` or a sprite inside it has an unload handler: a clip event or a method.
+bool hasUnloadHandler(PlayContext& context, const DisplayObject& object, int depthLeft = 64)
+{
+    if (object.kind() != DisplayKind::Sprite || depthLeft <= 0)
+        return false;
+    const auto& sprite = static_cast<const SpriteInstance&>(object);
+    if (clipEventFlags(sprite.clipActions(), context.movie.header().version) & ClipEventUnload)
+        return true;
+    if (context.scripts && context.scripts->hasUnloadMethod(sprite))
+        return true;
+    for (const auto& [depth, child] : sprite.children()) {
+        if (hasUnloadHandler(context, *child, depthLeft - 1))
+            return true;
+    }
+    return false;
 }
 
 // A timeline with no frames, for the sprites createEmptyMovieClip makes.
@@ -154,7 +172,7 @@ void SpriteInstance::advanceSelf(PlayContext& context)
 void SpriteInstance::advanceChildren(PlayContext& context)
 {
     for (const auto& [depth, child] : m_children) {
-        if (child->bornTick() != context.tick)
+        if (child->bornTick() != context.tick && !child->unloading())
             child->advance(context);
     }
 }
@@ -494,6 +512,20 @@ void SpriteInstance::unloadChild(PlayContext& context, int depth)
     if (!context.runsScripts() || !context.removed)
         return;
     queueUnload(context, *gone);
+    if (context.unloading && hasUnloadHandler(context, *gone)) {
+        // A clip with an unload handler stays where scripts find it, by name and with its
+        // parent, at depth -1 - depth (scripts read -32769 minus its old depth), until its
+        // handlers ran; one that was waiting there already goes for good.
+        const int waitingDepth = -1 - depth;
+        if (std::unique_ptr<DisplayObject> earlier = m_children.take(waitingDepth)) {
+            earlier->setParent(nullptr);
+            context.removed->push_back(std::move(earlier));
+        }
+        gone->setUnloading(true);
+        context.unloading->push_back(gone->ref());
+        m_children.set(waitingDepth, std::move(gone));
+        return;
+    }
     // The instance lives on, off the list, until its unload events ran.
     gone->setParent(nullptr);
     context.removed->push_back(std::move(gone));
@@ -523,7 +555,7 @@ void SpriteInstance::seekTo(PlayContext& context, int frame, std::size_t* splitM
     if (frame > m_currentFrame && m_currentFrame >= 0) {
         first = m_currentFrame + 1;
         for (const auto& [depth, child] : m_children)
-            if (!child->scripted())
+            if (!child->scripted() && !child->unloading())
                 plan[depth] = PlannedInstance{child->characterId(), child->def(), child->dictionaryVersion(),
                     child->placedFrame(), child->properties(), child->clipActions()};
     }
@@ -568,6 +600,8 @@ void SpriteInstance::seekTo(PlayContext& context, int frame, std::size_t* splitM
     // depth gives way to what the target frame places there.
     std::vector<int> stale;
     for (const auto& [depth, child] : m_children) {
+        if (child->unloading())
+            continue;
         auto it = plan.find(depth);
         if (child->scripted()) {
             if (it != plan.end() && depth < ScriptDepthBase)

@@ -103,18 +103,32 @@ TEST(ClipMethods, RemoveMovieClipTakesScriptedClipsOnlyAndRunsTheirUnload)
     sw::ActionAssembler a;
     callMethodAndPop(a, "this", "attachMovie", {"Clip", "a", 1.0});
     a.push({"a"}).op(Op::GetVariable).push({"onUnload"}).defineFunction("", {}, onUnload).op(Op::SetMember);
+    callMethodAndPop(a, "this", "attachMovie", {"Clip", "b", 2.0});
     callMethodAndPop(a, "a", "removeMovieClip", {});
+    callMethodAndPop(a, "b", "removeMovieClip", {});
+    // "a" has an unload handler: it waits at depth -32769 - 1 until the handler ran. "b" has
+    // none and goes at once.
     a.traceVariable("a");
+    callMethod(a, "a", "getDepth", {});
+    a.op(Op::Trace);
+    a.traceVariable("b");
     // A clip the timeline placed (a negative depth) stays.
     callMethodAndPop(a, "fixed", "removeMovieClip", {});
     a.traceVariable("fixed");
     writer.doAction(a.bytes());
     writer.showFrame();
+    sw::ActionAssembler next;
+    next.traceVariable("a");
+    writer.doAction(next.bytes());
+    writer.showFrame();
 
     ScriptedPlayer movie(writer);
     // "fixed" is placed before the script's tag, so its first frame runs first. The removed
-    // clip's first frame never runs; its unload handler runs next and still reads the clip.
-    EXPECT_EQ(movie.take(), (Lines{"fixed", "undefined", "_level0.fixed", "unload a"}));
+    // clips' first frames never run; the unload handler runs after the script and still reads
+    // the clip, which is gone once the frame is over.
+    EXPECT_EQ(movie.take(), (Lines{"fixed", "_level0.a", "-32770", "undefined", "_level0.fixed", "unload a"}));
+    movie.run(1);
+    EXPECT_EQ(movie.take(), (Lines{"undefined"}));
 }
 
 TEST(ClipMethods, UnnamedPlacementsTakeNumberedDefaultNames)
@@ -471,14 +485,26 @@ TEST(ExecutionOrder, ClipEventsAroundTheFrameThatPlacesAndRemovesAClip)
     second.trace("root 2");
     writer.doAction(second.bytes());
     writer.removeObject2(1);
+    sw::ActionAssembler afterRemoval;
+    callMethod(afterRemoval, "c", "getDepth", {});
+    afterRemoval.op(Op::Trace);
+    writer.doAction(afterRemoval.bytes());
+    writer.showFrame();
+    sw::ActionAssembler third;
+    third.traceVariable("c");
+    writer.doAction(third.bytes());
     writer.showFrame();
 
     ScriptedPlayer movie(writer);
     // Initialize and construct come before the frame's actions, load before the clip's first
-    // frame; the unload of a clip the frame removes comes before that frame's actions.
+    // frame; the unload of a clip the frame removes joins the frame's actions where its
+    // removal stands among the tags, and the clip waits at depth -32769 - its depth until the
+    // frame is over.
     EXPECT_EQ(movie.take(), (Lines{"initialize", "construct", "root 1", "load", "clip frame 1"}));
     movie.run(1);
-    EXPECT_EQ(movie.take(), (Lines{"unload", "root 2"}));
+    EXPECT_EQ(movie.take(), (Lines{"root 2", "unload", "-16386"}));
+    movie.run(1);
+    EXPECT_EQ(movie.take(), (Lines{"undefined"}));
 }
 
 TEST(ClipClasses, ARegisteredClassGivesNewClipsItsPrototypeAndConstructor)
