@@ -597,7 +597,8 @@ void SpriteInstance::seekTo(PlayContext& context, int frame, std::size_t* splitM
 
     // An instance the timeline placed stays when the target frame places one with its ratio at
     // its depth (see sameInstance); otherwise it is remade. What scripts made at a timeline
-    // depth gives way to what the target frame places there.
+    // depth gives way to what the target frame places there. The depths scripts use (16384 and
+    // up) keep what is there, the timeline's instances too, unless the target places another.
     std::vector<int> stale;
     for (const auto& [depth, child] : m_children) {
         if (child->unloading())
@@ -608,6 +609,8 @@ void SpriteInstance::seekTo(PlayContext& context, int frame, std::size_t* splitM
                 stale.push_back(depth);
             continue;
         }
+        if (it == plan.end() && depth >= ScriptDepthBase)
+            continue;
         if (it == plan.end() || !sameInstance(*child, it->second))
             stale.push_back(depth);
     }

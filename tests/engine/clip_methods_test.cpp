@@ -720,6 +720,12 @@ TEST(TimelineJumps, AJumpBackKeepsWhatMatchesTheTargetFramesDepthsAndRatios)
                 writer.doAction(attach.bytes());
             },
             {"a", "b", "s", "_level0.a", "_level0.b", "undefined", "a"}},
+        // The timeline's own instances at the depths scripts use stay where the target frame
+        // places nothing; at the timeline's depths they go.
+        {"placed by the timeline at a script depth", [](sw::SwfWriter& writer) { placeSprite(writer, 1, 16385, "s"); },
+            {"a", "b", "s", "_level0.a", "_level0.b", "_level0.s"}},
+        {"placed by the timeline at a timeline depth", [](sw::SwfWriter& writer) { placeSprite(writer, 1, 3, "s"); },
+            {"a", "b", "s", "_level0.a", "_level0.b", "undefined"}},
     };
     for (const Case& c : cases) {
         sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
