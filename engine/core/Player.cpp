@@ -364,7 +364,11 @@ void Player::dispatch()
             // unload events its removal queued.
             DisplayObject* scope = script->timeline.get();
             const bool unload = script->kind == ScriptEntryKind::ClipEvent && script->event == ClipEventUnload;
-            if (m_scripts && scope && (unload || onStage(*scope))) {
+            // A clip placed and removed in one step still gets its initialize and construct
+            // events while it waits for its unload.
+            const bool making = script->kind == ScriptEntryKind::ClipEvent
+                && (script->event == ClipEventInitialize || script->event == ClipEventConstruct);
+            if (m_scripts && scope && (unload || onStage(*scope) || (making && waitsForUnload(*scope)))) {
                 m_scriptsRan = true;
                 m_scripts->run(*this, *script);
             }
@@ -418,6 +422,18 @@ bool Player::onStage(const DisplayObject& object) const
     return at == m_root.get();
 }
 
+bool Player::waitsForUnload(const DisplayObject& object) const
+{
+    int depthLeft = m_movie->limits().maxSpriteNesting + 4;
+    bool waiting = false;
+    const DisplayObject* at = &object;
+    while (at->parent() && depthLeft-- > 0) {
+        waiting = waiting || at->unloading();
+        at = at->parent();
+    }
+    return waiting && at == m_root.get();
+}
+
 void Player::dropUnloaded()
 {
     std::vector<InstanceRef> waiting;
@@ -428,8 +444,12 @@ void Player::dropUnloaded()
         if (!parent || parent->kind() != DisplayKind::Sprite)
             continue;
         auto& list = static_cast<SpriteInstance*>(parent)->children();
-        if (list.at(object->depth()) == object)
-            list.remove(object->depth());
+        for (const auto& [depth, child] : list) {
+            if (child.get() == object) {
+                list.remove(depth);
+                break;
+            }
+        }
     }
     if (!waiting.empty())
         ++m_pictureVersion;

@@ -144,6 +144,8 @@ private:
     void stopStreams();
     // Whether the instance is on the root's display list (not taken off it by a removal).
     bool onStage(const DisplayObject& object) const;
+    // Whether the instance is inside a removed clip that waits for its unload handlers.
+    bool waitsForUnload(const DisplayObject& object) const;
     // Takes the instances that waited for their unload handlers off their lists.
     void dropUnloaded();
     void keepKeyedState();

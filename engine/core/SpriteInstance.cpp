@@ -8,6 +8,7 @@
 #include "engine/core/SoundDef.h"
 #include "engine/core/SpriteDef.h"
 
+#include <limits>
 #include <vector>
 
 namespace velumo::engine {
@@ -511,20 +512,26 @@ void SpriteInstance::unloadChild(PlayContext& context, int depth)
     context.changed = true;
     if (!context.runsScripts() || !context.removed)
         return;
+    retire(context, std::move(gone), depth);
+}
+
+void SpriteInstance::retire(PlayContext& context, std::unique_ptr<DisplayObject> gone, int depth)
+{
     queueUnload(context, *gone);
     if (context.unloading && hasUnloadHandler(context, *gone)) {
         // A clip with an unload handler stays where scripts find it, by name and with its
         // parent, at depth -1 - depth (scripts read -32769 minus its old depth), until its
-        // handlers ran; one that was waiting there already goes for good.
+        // handlers ran. Several may wait at one depth: the later ones are listed below it.
         const int waitingDepth = -1 - depth;
-        if (std::unique_ptr<DisplayObject> earlier = m_children.take(waitingDepth)) {
-            earlier->setParent(nullptr);
-            context.removed->push_back(std::move(earlier));
+        int slot = waitingDepth;
+        while (m_children.at(slot) && slot > std::numeric_limits<int>::min())
+            --slot;
+        if (!m_children.at(slot)) {
+            gone->setUnloading(true);
+            context.unloading->push_back(gone->ref());
+            m_children.set(slot, std::move(gone))->setDepth(waitingDepth);
+            return;
         }
-        gone->setUnloading(true);
-        context.unloading->push_back(gone->ref());
-        m_children.set(waitingDepth, std::move(gone));
-        return;
     }
     // The instance lives on, off the list, until its unload events ran.
     gone->setParent(nullptr);
@@ -534,7 +541,7 @@ void SpriteInstance::unloadChild(PlayContext& context, int depth)
 bool SpriteInstance::swapChildDepths(int from, int to)
 {
     DisplayObject* moving = m_children.at(from);
-    if (!moving || to < -ScriptDepthBase || to > MaxScriptedDepth)
+    if (!moving || moving->unloading() || to < -ScriptDepthBase || to > MaxScriptedDepth)
         return false;
     m_children.swap(from, to);
     return true;
@@ -551,6 +558,9 @@ void SpriteInstance::seekTo(PlayContext& context, int frame, std::size_t* splitM
     // match and remake the rest, so a looping movie does not restart what stays on stage. A
     // jump forward starts from what is on stage now; one back from the start.
     std::map<int, PlannedInstance> plan;
+    // Instances the replay places and takes away again before the target: the reference makes
+    // and unloads them on the way, so their initialize, construct and unload events run.
+    std::vector<std::pair<int, PlannedInstance>> passing;
     int first = 0;
     if (frame > m_currentFrame && m_currentFrame >= 0) {
         first = m_currentFrame + 1;
@@ -564,7 +574,11 @@ void SpriteInstance::seekTo(PlayContext& context, int frame, std::size_t* splitM
             if (!context.spend())
                 break;
             if (const auto* remove = std::get_if<RemoveObject>(&command)) {
-                plan.erase(remove->depth);
+                auto gone = plan.find(remove->depth);
+                if (gone != plan.end() && gone->second.placedFrame >= first)
+                    passing.emplace_back(gone->first, std::move(gone->second));
+                if (gone != plan.end())
+                    plan.erase(gone);
                 continue;
             }
             const auto& placement = std::get<Placement>(command);
@@ -579,6 +593,8 @@ void SpriteInstance::seekTo(PlayContext& context, int frame, std::size_t* splitM
             if (createsInstance(placement)) {
                 if (it != plan.end() && placement.version != 1)
                     continue;
+                if (it != plan.end() && it->second.placedFrame >= first)
+                    passing.emplace_back(it->first, it->second);
                 PlannedInstance planned{*placement.characterId, def, version, f, {}, placement.clipActions};
                 engine::applyPlacement(planned.properties, placement);
                 plan[placement.depth] = planned;
@@ -588,6 +604,8 @@ void SpriteInstance::seekTo(PlayContext& context, int frame, std::size_t* splitM
                     it == plan.end() || !placement.clipActions.empty() ? placement.clipActions
                                                                        : it->second.clipActions};
                 engine::applyPlacement(planned.properties, placement);
+                if (it != plan.end() && it->second.placedFrame >= first)
+                    passing.emplace_back(it->first, it->second);
                 plan[placement.depth] = planned;
             } else if (it != plan.end()) {
                 engine::applyPlacement(it->second.properties, placement);
@@ -616,6 +634,21 @@ void SpriteInstance::seekTo(PlayContext& context, int frame, std::size_t* splitM
     }
     for (int depth : stale)
         unloadChild(context, depth);
+    if (context.runsScripts()) {
+        for (auto& [depth, planned] : passing) {
+            const ActionQueue::Marks marks = queueMarks(context);
+            auto object = instantiate(context, planned.characterId, planned.version, m_nesting + 1, planned.placedFrame,
+                this, planned.properties.name.empty() ? nullptr : &planned.properties.name);
+            if (!object)
+                continue;
+            const std::string madeName = object->properties().name;
+            object->properties() = planned.properties;
+            object->properties().name = madeName;
+            object->setParent(this);
+            placed(context, *object, planned.clipActions, marks);
+            retire(context, std::move(object), depth);
+        }
+    }
     // Instances of the frames before the target are made first: their first frames run before
     // the target frame's actions, those the target frame itself places run after them.
     for (const bool targetFrame : {false, true}) {

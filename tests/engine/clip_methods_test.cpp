@@ -765,3 +765,55 @@ TEST(ClipMethods, APlacementAtAnOccupiedDepthIsRefusedWithAWarningInTheLog)
     // was there stays.
     EXPECT_EQ(movie.take(), (Lines{"Warning: Failed to place object at depth 1.", "first", "frame 1"}));
 }
+
+TEST(TimelineJumps, AJumpMakesAndUnloadsTheClipsItPassesOver)
+{
+    using namespace velumo::engine;
+    // Frame 1 places "p" at depth 5, frame 2 removes it, frame 3 places "q" there; frame 4 is
+    // the target of a jump from frame 0, frame 5 jumps back to frame 3.
+    sw::SwfWriter writer(7, sw::Rect::pixels(100, 100), 12);
+    sw::SpriteWriter empty;
+    empty.showFrame();
+    writer.defineSprite(1, empty);
+    const auto placeWithHandlers = [&](const std::string& name) {
+        sw::PlaceObject place;
+        place.characterId = 1;
+        place.depth = 5;
+        place.name = name;
+        place.clipActions = clipActions({{ClipEventInitialize, "init " + name}, {ClipEventUnload, "unload " + name}});
+        writer.placeObject2(place);
+    };
+    sw::ActionAssembler forward;
+    forward.gotoFrame(4).op(Op::Play);
+    forward.traceVariable("p");
+    callMethod(forward, "p", "getDepth", {});
+    forward.op(Op::Trace);
+    writer.doAction(forward.bytes());
+    writer.showFrame();
+    placeWithHandlers("p");
+    writer.showFrame();
+    writer.removeObject2(5);
+    writer.showFrame();
+    placeWithHandlers("q");
+    writer.showFrame();
+    sw::ActionAssembler target;
+    target.trace("target");
+    writer.doAction(target.bytes());
+    writer.showFrame();
+    sw::ActionAssembler back;
+    back.gotoFrame(3).op(Op::Stop);
+    back.traceVariable("q");
+    writer.doAction(back.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    // The clip passed over is made (its initialize runs) and unloaded; it waits at depth
+    // -32769 - (5 - 16384) for its handler, after the jumping script, before the target's
+    // actions.
+    EXPECT_EQ(movie.take(), (Lines{"_level0.p", "-16390", "init p", "init q", "unload p", "target"}));
+    // Back to frame 3: "p" is made and unloaded again on the way; "q" stays.
+    movie.run(1);
+    EXPECT_EQ(movie.take(), (Lines{"_level0.q", "init p", "unload p"}));
+    movie.run(1);
+    EXPECT_EQ(movie.take(), Lines{});
+}
