@@ -364,10 +364,11 @@ void Player::dispatch()
             // unload events its removal queued.
             DisplayObject* scope = script->timeline.get();
             const bool unload = script->kind == ScriptEntryKind::ClipEvent && script->event == ClipEventUnload;
-            // A clip placed and removed in one step still gets its initialize and construct
-            // events while it waits for its unload.
+            // A clip placed and removed in one step still gets its initialize, construct and
+            // load events while it waits for its unload; its frames do not run.
             const bool making = script->kind == ScriptEntryKind::ClipEvent
-                && (script->event == ClipEventInitialize || script->event == ClipEventConstruct);
+                && (script->event == ClipEventInitialize || script->event == ClipEventConstruct
+                    || script->event == ClipEventLoad);
             if (m_scripts && scope && (unload || onStage(*scope) || (making && waitsForUnload(*scope)))) {
                 m_scriptsRan = true;
                 m_scripts->run(*this, *script);

@@ -9,6 +9,7 @@
 #include "engine/core/SpriteDef.h"
 
 #include <limits>
+#include <set>
 #include <vector>
 
 namespace velumo::engine {
@@ -29,6 +30,14 @@ struct PlannedInstance {
     int placedFrame = 0;
     DisplayProperties properties;
     Bytes clipActions;
+    std::size_t placement = 0; // which placement of a jump's replay made it (0: none)
+};
+
+// A clip a jump's replay places (`make`) or takes away again, in the order of their tags.
+struct PassingStep {
+    bool make = false;
+    int depth = 0;
+    PlannedInstance planned;
 };
 
 // Whether a jump may keep `present` for the instance `planned` at its depth. The ratio is what
@@ -560,7 +569,17 @@ void SpriteInstance::seekTo(PlayContext& context, int frame, std::size_t* splitM
     std::map<int, PlannedInstance> plan;
     // Instances the replay places and takes away again before the target: the reference makes
     // and unloads them on the way, so their initialize, construct and unload events run.
-    std::vector<std::pair<int, PlannedInstance>> passing;
+    std::vector<PassingStep> passing;
+    std::set<std::size_t> passed; // the placements of those taken away
+    std::size_t placements = 0;
+    // Only what a frame before the target takes away is made and unloaded; what the target
+    // frame itself takes away is not made at all.
+    const auto takeAway = [&](int depth, const PlannedInstance& planned, int takenIn) {
+        if (planned.placement == 0 || takenIn >= frame)
+            return;
+        passing.push_back(PassingStep{false, depth, planned});
+        passed.insert(planned.placement);
+    };
     int first = 0;
     if (frame > m_currentFrame && m_currentFrame >= 0) {
         first = m_currentFrame + 1;
@@ -575,10 +594,10 @@ void SpriteInstance::seekTo(PlayContext& context, int frame, std::size_t* splitM
                 break;
             if (const auto* remove = std::get_if<RemoveObject>(&command)) {
                 auto gone = plan.find(remove->depth);
-                if (gone != plan.end() && gone->second.placedFrame >= first)
-                    passing.emplace_back(gone->first, std::move(gone->second));
-                if (gone != plan.end())
+                if (gone != plan.end()) {
+                    takeAway(gone->first, gone->second, f);
                     plan.erase(gone);
+                }
                 continue;
             }
             const auto& placement = std::get<Placement>(command);
@@ -593,10 +612,12 @@ void SpriteInstance::seekTo(PlayContext& context, int frame, std::size_t* splitM
             if (createsInstance(placement)) {
                 if (it != plan.end() && placement.version != 1)
                     continue;
-                if (it != plan.end() && it->second.placedFrame >= first)
-                    passing.emplace_back(it->first, it->second);
-                PlannedInstance planned{*placement.characterId, def, version, f, {}, placement.clipActions};
+                if (it != plan.end())
+                    takeAway(it->first, it->second, f);
+                PlannedInstance planned{
+                    *placement.characterId, def, version, f, {}, placement.clipActions, ++placements};
                 engine::applyPlacement(planned.properties, placement);
+                passing.push_back(PassingStep{true, placement.depth, planned});
                 plan[placement.depth] = planned;
             } else if (placement.characterId && (it == plan.end() || it->second.def != def)) {
                 PlannedInstance planned{*placement.characterId, def, version, f,
@@ -604,8 +625,10 @@ void SpriteInstance::seekTo(PlayContext& context, int frame, std::size_t* splitM
                     it == plan.end() || !placement.clipActions.empty() ? placement.clipActions
                                                                        : it->second.clipActions};
                 engine::applyPlacement(planned.properties, placement);
-                if (it != plan.end() && it->second.placedFrame >= first)
-                    passing.emplace_back(it->first, it->second);
+                planned.placement = ++placements;
+                if (it != plan.end())
+                    takeAway(it->first, it->second, f);
+                passing.push_back(PassingStep{true, placement.depth, planned});
                 plan[placement.depth] = planned;
             } else if (it != plan.end()) {
                 engine::applyPlacement(it->second.properties, placement);
@@ -635,7 +658,25 @@ void SpriteInstance::seekTo(PlayContext& context, int frame, std::size_t* splitM
     for (int depth : stale)
         unloadChild(context, depth);
     if (context.runsScripts()) {
-        for (auto& [depth, planned] : passing) {
+        // Made where they are placed, unloaded where they are taken away, with the
+        // properties they have by then.
+        std::map<std::size_t, std::unique_ptr<DisplayObject>> made;
+        for (PassingStep& step : passing) {
+            const PlannedInstance& planned = step.planned;
+            if (!passed.count(planned.placement))
+                continue;
+            if (!step.make) {
+                auto it = made.find(planned.placement);
+                if (it == made.end())
+                    continue;
+                std::unique_ptr<DisplayObject> object = std::move(it->second);
+                made.erase(it);
+                const std::string name = object->properties().name;
+                object->properties() = planned.properties;
+                object->properties().name = name;
+                retire(context, std::move(object), step.depth);
+                continue;
+            }
             const ActionQueue::Marks marks = queueMarks(context);
             auto object = instantiate(context, planned.characterId, planned.version, m_nesting + 1, planned.placedFrame,
                 this, planned.properties.name.empty() ? nullptr : &planned.properties.name);
@@ -646,7 +687,7 @@ void SpriteInstance::seekTo(PlayContext& context, int frame, std::size_t* splitM
             object->properties().name = madeName;
             object->setParent(this);
             placed(context, *object, planned.clipActions, marks);
-            retire(context, std::move(object), depth);
+            made.emplace(planned.placement, std::move(object));
         }
     }
     // Instances of the frames before the target are made first: their first frames run before

@@ -817,3 +817,39 @@ TEST(TimelineJumps, AJumpMakesAndUnloadsTheClipsItPassesOver)
     movie.run(1);
     EXPECT_EQ(movie.take(), Lines{});
 }
+
+TEST(TimelineJumps, WhatTheTargetFrameTakesAwayIsNotMadeOnTheWay)
+{
+    using namespace velumo::engine;
+    // Frame 1 places "p" at depth 5 and frame 2 takes it away; frame 2 places "r" at depth 6
+    // and frame 3, the target of a jump from frame 0, takes it away.
+    sw::SwfWriter writer(7, sw::Rect::pixels(100, 100), 12);
+    sw::SpriteWriter empty;
+    empty.showFrame();
+    writer.defineSprite(1, empty);
+    const auto place = [&](const std::string& name, std::uint16_t depth) {
+        sw::PlaceObject placement;
+        placement.characterId = 1;
+        placement.depth = depth;
+        placement.name = name;
+        placement.clipActions = clipActions({{ClipEventInitialize, "init " + name}, {ClipEventLoad, "load " + name},
+            {ClipEventUnload, "unload " + name}});
+        writer.placeObject2(placement);
+    };
+    sw::ActionAssembler jump;
+    jump.gotoFrame(3).op(Op::Stop);
+    jump.traceVariable("p").traceVariable("r");
+    writer.doAction(jump.bytes());
+    writer.showFrame();
+    place("p", 5);
+    writer.showFrame();
+    writer.removeObject2(5);
+    place("r", 6);
+    writer.showFrame();
+    writer.removeObject2(6);
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    // "p" gets its initialize and load events though its frames never run.
+    EXPECT_EQ(movie.take(), (Lines{"_level0.p", "undefined", "init p", "load p", "unload p"}));
+}
