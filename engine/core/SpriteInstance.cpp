@@ -256,8 +256,9 @@ void SpriteInstance::applyFrame(PlayContext& context, int frame)
             place(context, *placement, frame);
         } else {
             const auto& remove = std::get<RemoveObject>(command);
-            DisplayObject* present = m_children.at(remove.depth);
-            if (present && !present->scripted()) {
+            // A removal takes whatever is at its depth, a clip a script made or moved there too
+            // (placements leave those alone).
+            if (m_children.at(remove.depth)) {
                 unloadChild(context, remove.depth);
                 context.changed = true;
             }

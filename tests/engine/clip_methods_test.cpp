@@ -853,3 +853,38 @@ TEST(TimelineJumps, WhatTheTargetFrameTakesAwayIsNotMadeOnTheWay)
     // "p" gets its initialize and load events though its frames never run.
     EXPECT_EQ(movie.take(), (Lines{"_level0.p", "undefined", "init p", "load p", "unload p"}));
 }
+
+TEST(ClipMethods, ATimelineRemovalTakesWhatAScriptPutAtItsDepthWhereItsMovesDoNot)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    sw::SpriteWriter empty;
+    empty.showFrame();
+    writer.defineSprite(1, empty);
+    placeSprite(writer, 1, 2, "mc1");
+    // A copy of mc1 at depth 1 for scripts, then swapped into mc1's timeline depth.
+    sw::ActionAssembler a;
+    callMethodAndPop(a, "mc1", "duplicateMovieClip", {"dup", 1.0});
+    a.push({"dup"}).op(Op::GetVariable).push({1.0, "mc1"}).op(Op::GetVariable).push({"swapDepths"});
+    a.op(Op::CallMethod).op(Op::Pop);
+    writer.doAction(a.bytes());
+    writer.showFrame();
+    sw::PlaceObject move;
+    move.depth = 2;
+    move.move = true;
+    move.matrix = sw::Matrix::translate(2000, 2000);
+    writer.placeObject2(move);
+    sw::ActionAssembler moved;
+    moved.traceVariable("dup._x");
+    writer.doAction(moved.bytes());
+    writer.showFrame();
+    writer.removeObject2(2);
+    sw::ActionAssembler removed;
+    removed.traceVariable("dup").traceVariable("mc1");
+    writer.doAction(removed.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    movie.take();
+    movie.run(2);
+    EXPECT_EQ(movie.take(), (Lines{"0", "undefined", "_level0.mc1"}));
+}
