@@ -192,6 +192,13 @@ void Avm1ScriptHost::runClipActions(SpriteTimeline& timeline, Bytes clipActions,
     }
 }
 
+bool Avm1ScriptHost::hasUnloadMethod(const SpriteInstance& sprite)
+{
+    auto it = m_timelines.find(&sprite);
+    ScriptTimeline* timeline = it != m_timelines.end() && it->second->alive() ? it->second.get() : nullptr;
+    return m_vm.swfVersion() >= 6 && m_vm.hasClipMethod(timeline, "onUnload");
+}
+
 QString Avm1ScriptHost::callFunction(Player& player, const QString& request)
 {
     m_player = &player;

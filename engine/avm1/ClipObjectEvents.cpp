@@ -28,6 +28,23 @@ void Interpreter::callClipMethod(ScriptTimeline& timeline, std::string_view name
         m_scratch.clear();
 }
 
+bool Interpreter::hasClipMethod(ScriptTimeline* timeline, std::string_view name)
+{
+    Object* at = m_clipProto;
+    if (timeline) {
+        auto it = m_clips.find(timeline);
+        if (it != m_clips.end())
+            at = it->second;
+    }
+    const StringCell* key = m_heap.keyOf(name);
+    // A chain that loops is cut where it would.
+    for (int left = 256; at && left > 0; --left, at = at->proto()) {
+        if (const Property* found = at->findOwn(key))
+            return found->isVirtual() || !found->value.isUndefined();
+    }
+    return false;
+}
+
 namespace {
 
 std::string lowerCase(std::string_view text)

@@ -146,6 +146,9 @@ public:
     ClipObject* clipObject(ScriptTimeline& timeline);
     // Calls the clip's event method `name` (onLoad, onEnterFrame, ...) when it has one.
     void callClipMethod(ScriptTimeline& timeline, std::string_view name);
+    // Whether the clip (or MovieClip's prototype, for a clip no script touched yet) has a
+    // member `name`, found without running any getter; null `timeline` asks the prototype.
+    bool hasClipMethod(ScriptTimeline* timeline, std::string_view name);
     // Object.registerClass: the constructor for clips of a linkage name (any case); null
     // unregisters. A registered clip takes the prototype as it is made and the constructor
     // runs at its construct event.

@@ -94,10 +94,11 @@ using QueueEntry = std::variant<ScriptEntry, SoundStartEntry, StreamStartEntry, 
 class ActionQueue {
 public:
     // Lanes that run before every entry of the queue not yet taken, each emptied before the
-    // next: the init actions of the frames reached, the unload events of clips removed in the
-    // step, then the initialize and the construct events of clips placed in it.
-    enum class Lane { InitAction, Unload, Initialize, Construct };
-    static constexpr std::size_t LaneCount = 4;
+    // next: the init actions of the frames reached, then the initialize and the construct
+    // events of clips placed in the step. Unload events take no lane: they join the queue
+    // where the removal stands, among the frame's actions.
+    enum class Lane { InitAction, Initialize, Construct };
+    static constexpr std::size_t LaneCount = 3;
     // Where the lanes and the queue end now, so that a clip's entries can go in front of those
     // its own first frame adds.
     struct Marks {

@@ -117,6 +117,12 @@ public:
     bool scripted() const { return m_scripted; }
     void setScripted(bool scripted) { m_scripted = scripted; }
 
+    // Taken off its timeline while scripts still handle its unload: it waits on its parent's
+    // list at a negative depth, where no timeline command and no script's depth reaches, until
+    // the step's queue has run. It runs no frames and no other events meanwhile.
+    bool unloading() const { return m_unloading; }
+    void setUnloading(bool unloading) { m_unloading = unloading; }
+
 protected:
     // Copies the state every kind shares into a fresh clone and charges the clone to the same
     // budget; false when the budget refuses it.
@@ -134,6 +140,7 @@ private:
     std::uint64_t m_bornTick = 0;
     MemoryBudget* m_budget = nullptr;
     bool m_scripted = false;
+    bool m_unloading = false;
     DisplayObject* m_parent = nullptr;
     Bytes m_clipActions;
     mutable std::shared_ptr<const void> m_alive; // made on the first ref()

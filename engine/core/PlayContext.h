@@ -38,6 +38,9 @@ struct PlayContext {
     // Instances taken off a display list while scripts may still run their unload events: they
     // live until the player's queue has run. Null: they go at once.
     std::vector<std::unique_ptr<DisplayObject>>* removed = nullptr;
+    // Removed instances that stay on their parent's list while their unload handlers wait in
+    // the queue (DisplayObject::unloading); the player takes them off once it ran.
+    std::vector<InstanceRef>* unloading = nullptr;
     std::uint64_t tick = 0;
     bool changed = false; // set when anything that is drawn changed
     std::size_t workLeft = Limits{}.maxWorkPerStep; // see Limits::maxWorkPerStep

@@ -207,6 +207,7 @@ PlayContext Player::context(bool seeking)
     PlayContext play{*m_movie, m_instances, m_root.get(), &m_queue, m_scripts, m_audio, m_video, &m_nextStreamId};
     play.seeking = seeking;
     play.removed = &m_removed;
+    play.unloading = &m_unloading;
     play.nextInstanceName = &m_nextInstanceName;
     play.nextSerial = &m_nextSerial;
     play.tick = m_tick;
@@ -281,7 +282,7 @@ void Player::advanceTimelines(PlayContext& play)
         if (depthLeft <= 0)
             return;
         for (const auto& [depth, child] : list) {
-            if (child->bornTick() == play.tick)
+            if (child->bornTick() == play.tick || child->unloading())
                 continue;
             if (child->kind() == DisplayKind::Sprite) {
                 auto& sprite = static_cast<SpriteInstance&>(*child);
@@ -350,6 +351,7 @@ void Player::dispatch()
         if (!m_dispatching) {
             m_queue.clear();
             m_removed.clear();
+            dropUnloaded();
         }
         return;
     }
@@ -362,7 +364,12 @@ void Player::dispatch()
             // unload events its removal queued.
             DisplayObject* scope = script->timeline.get();
             const bool unload = script->kind == ScriptEntryKind::ClipEvent && script->event == ClipEventUnload;
-            if (m_scripts && scope && (unload || onStage(*scope))) {
+            // A clip placed and removed in one step still gets its initialize, construct and
+            // load events while it waits for its unload; its frames do not run.
+            const bool making = script->kind == ScriptEntryKind::ClipEvent
+                && (script->event == ClipEventInitialize || script->event == ClipEventConstruct
+                    || script->event == ClipEventLoad);
+            if (m_scripts && scope && (unload || onStage(*scope) || (making && waitsForUnload(*scope)))) {
                 m_scriptsRan = true;
                 m_scripts->run(*this, *script);
             }
@@ -390,6 +397,7 @@ void Player::dispatch()
     }
     m_queue.clear();
     m_removed.clear();
+    dropUnloaded();
     // A timeline that left the stage takes its stream sound with it.
     for (auto it = m_streams.begin(); it != m_streams.end();) {
         if (it->second.alive()) {
@@ -407,9 +415,45 @@ bool Player::onStage(const DisplayObject& object) const
 {
     int depthLeft = m_movie->limits().maxSpriteNesting + 4;
     const DisplayObject* at = &object;
-    while (at->parent() && depthLeft-- > 0)
+    while (at->parent() && depthLeft-- > 0) {
+        if (at->unloading())
+            return false;
         at = at->parent();
+    }
     return at == m_root.get();
+}
+
+bool Player::waitsForUnload(const DisplayObject& object) const
+{
+    int depthLeft = m_movie->limits().maxSpriteNesting + 4;
+    bool waiting = false;
+    const DisplayObject* at = &object;
+    while (at->parent() && depthLeft-- > 0) {
+        waiting = waiting || at->unloading();
+        at = at->parent();
+    }
+    return waiting && at == m_root.get();
+}
+
+void Player::dropUnloaded()
+{
+    std::vector<InstanceRef> waiting;
+    waiting.swap(m_unloading);
+    for (const InstanceRef& ref : waiting) {
+        DisplayObject* object = ref.get();
+        DisplayObject* parent = object ? object->parent() : nullptr;
+        if (!parent || parent->kind() != DisplayKind::Sprite)
+            continue;
+        auto& list = static_cast<SpriteInstance*>(parent)->children();
+        for (const auto& [depth, child] : list) {
+            if (child.get() == object) {
+                list.remove(depth);
+                break;
+            }
+        }
+    }
+    if (!waiting.empty())
+        ++m_pictureVersion;
 }
 
 void Player::stopStreams()

@@ -144,6 +144,10 @@ private:
     void stopStreams();
     // Whether the instance is on the root's display list (not taken off it by a removal).
     bool onStage(const DisplayObject& object) const;
+    // Whether the instance is inside a removed clip that waits for its unload handlers.
+    bool waitsForUnload(const DisplayObject& object) const;
+    // Takes the instances that waited for their unload handlers off their lists.
+    void dropUnloaded();
     void keepKeyedState();
     bool updateButtons(PlayContext& context);
     ButtonInstance* buttonAt(QPointF stageTwips) const;
@@ -172,6 +176,8 @@ private:
     bool m_dispatching = false;
     // Instances off the stage whose unload events wait in the queue; dropped once it ran.
     std::vector<std::unique_ptr<DisplayObject>> m_removed;
+    // Removed instances still on their lists for their unload handlers (PlayContext::unloading).
+    std::vector<InstanceRef> m_unloading;
     std::uint64_t m_nextStreamId = 1;
     std::uint64_t m_nextInstanceName = 1;
     std::uint64_t m_nextSerial = 1; // the root is 0: the oldest timeline

@@ -40,6 +40,8 @@ public:
     // Whether clips without clip actions get their events queued too (load, enterFrame,
     // unload), for the event methods (onLoad, onEnterFrame, ...) a script may give them.
     virtual bool wantsEventMethods() const { return false; }
+    // Whether a script gave the sprite an unload method (onUnload, its own or its class's).
+    virtual bool hasUnloadMethod(const SpriteInstance& /*sprite*/) { return false; }
     // A warning of the player's own about the movie ("Failed to place object at depth 1."),
     // which the reference's log shows among the traces as "Warning: " and the text.
     virtual void warning(const std::string& /*text*/) { }

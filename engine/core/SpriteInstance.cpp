@@ -8,6 +8,8 @@
 #include "engine/core/SoundDef.h"
 #include "engine/core/SpriteDef.h"
 
+#include <limits>
+#include <set>
 #include <vector>
 
 namespace velumo::engine {
@@ -28,6 +30,14 @@ struct PlannedInstance {
     int placedFrame = 0;
     DisplayProperties properties;
     Bytes clipActions;
+    std::size_t placement = 0; // which placement of a jump's replay made it (0: none)
+};
+
+// A clip a jump's replay places (`make`) or takes away again, in the order of their tags.
+struct PassingStep {
+    bool make = false;
+    int depth = 0;
+    PlannedInstance planned;
 };
 
 // Whether a jump may keep `present` for the instance `planned` at its depth. The ratio is what
@@ -50,12 +60,30 @@ void queueUnload(PlayContext& context, DisplayObject& object)
     if (object.kind() != DisplayKind::Sprite)
         return;
     auto& sprite = static_cast<SpriteInstance&>(object);
-    for (const auto& [depth, child] : sprite.children())
-        queueUnload(context, *child);
+    for (const auto& [depth, child] : sprite.children()) {
+        if (!child->unloading())
+            queueUnload(context, *child);
+    }
     if (context.wantsEvent(!sprite.clipActions().empty()))
-        context.queue->pushToLane(ActionQueue::Lane::Unload,
-            ScriptEntry{
-                ScriptEntryKind::ClipEvent, sprite.ref(), sprite.ref(), sprite.clipActions(), -1, 0, ClipEventUnload});
+        context.queue->push(ScriptEntry{
+            ScriptEntryKind::ClipEvent, sprite.ref(), sprite.ref(), sprite.clipActions(), -1, 0, ClipEventUnload});
+}
+
+// Whether `object` or a sprite inside it has an unload handler: a clip event or a method.
+bool hasUnloadHandler(PlayContext& context, const DisplayObject& object, int depthLeft = 64)
+{
+    if (object.kind() != DisplayKind::Sprite || depthLeft <= 0)
+        return false;
+    const auto& sprite = static_cast<const SpriteInstance&>(object);
+    if (clipEventFlags(sprite.clipActions(), context.movie.header().version) & ClipEventUnload)
+        return true;
+    if (context.scripts && context.scripts->hasUnloadMethod(sprite))
+        return true;
+    for (const auto& [depth, child] : sprite.children()) {
+        if (hasUnloadHandler(context, *child, depthLeft - 1))
+            return true;
+    }
+    return false;
 }
 
 // A timeline with no frames, for the sprites createEmptyMovieClip makes.
@@ -154,7 +182,7 @@ void SpriteInstance::advanceSelf(PlayContext& context)
 void SpriteInstance::advanceChildren(PlayContext& context)
 {
     for (const auto& [depth, child] : m_children) {
-        if (child->bornTick() != context.tick)
+        if (child->bornTick() != context.tick && !child->unloading())
             child->advance(context);
     }
 }
@@ -228,8 +256,9 @@ void SpriteInstance::applyFrame(PlayContext& context, int frame)
             place(context, *placement, frame);
         } else {
             const auto& remove = std::get<RemoveObject>(command);
-            DisplayObject* present = m_children.at(remove.depth);
-            if (present && !present->scripted()) {
+            // A removal takes whatever is at its depth, a clip a script made or moved there too
+            // (placements leave those alone).
+            if (m_children.at(remove.depth)) {
                 unloadChild(context, remove.depth);
                 context.changed = true;
             }
@@ -493,7 +522,27 @@ void SpriteInstance::unloadChild(PlayContext& context, int depth)
     context.changed = true;
     if (!context.runsScripts() || !context.removed)
         return;
+    retire(context, std::move(gone), depth);
+}
+
+void SpriteInstance::retire(PlayContext& context, std::unique_ptr<DisplayObject> gone, int depth)
+{
     queueUnload(context, *gone);
+    if (context.unloading && hasUnloadHandler(context, *gone)) {
+        // A clip with an unload handler stays where scripts find it, by name and with its
+        // parent, at depth -1 - depth (scripts read -32769 minus its old depth), until its
+        // handlers ran. Several may wait at one depth: the later ones are listed below it.
+        const int waitingDepth = -1 - depth;
+        int slot = waitingDepth;
+        while (m_children.at(slot) && slot > std::numeric_limits<int>::min())
+            --slot;
+        if (!m_children.at(slot)) {
+            gone->setUnloading(true);
+            context.unloading->push_back(gone->ref());
+            m_children.set(slot, std::move(gone))->setDepth(waitingDepth);
+            return;
+        }
+    }
     // The instance lives on, off the list, until its unload events ran.
     gone->setParent(nullptr);
     context.removed->push_back(std::move(gone));
@@ -502,7 +551,7 @@ void SpriteInstance::unloadChild(PlayContext& context, int depth)
 bool SpriteInstance::swapChildDepths(int from, int to)
 {
     DisplayObject* moving = m_children.at(from);
-    if (!moving || to < -ScriptDepthBase || to > MaxScriptedDepth)
+    if (!moving || moving->unloading() || to < -ScriptDepthBase || to > MaxScriptedDepth)
         return false;
     m_children.swap(from, to);
     return true;
@@ -519,11 +568,24 @@ void SpriteInstance::seekTo(PlayContext& context, int frame, std::size_t* splitM
     // match and remake the rest, so a looping movie does not restart what stays on stage. A
     // jump forward starts from what is on stage now; one back from the start.
     std::map<int, PlannedInstance> plan;
+    // Instances the replay places and takes away again before the target: the reference makes
+    // and unloads them on the way, so their initialize, construct and unload events run.
+    std::vector<PassingStep> passing;
+    std::set<std::size_t> passed; // the placements of those taken away
+    std::size_t placements = 0;
+    // Only what a frame before the target takes away is made and unloaded; what the target
+    // frame itself takes away is not made at all.
+    const auto takeAway = [&](int depth, const PlannedInstance& planned, int takenIn) {
+        if (planned.placement == 0 || takenIn >= frame)
+            return;
+        passing.push_back(PassingStep{false, depth, planned});
+        passed.insert(planned.placement);
+    };
     int first = 0;
     if (frame > m_currentFrame && m_currentFrame >= 0) {
         first = m_currentFrame + 1;
         for (const auto& [depth, child] : m_children)
-            if (!child->scripted())
+            if (!child->scripted() && !child->unloading())
                 plan[depth] = PlannedInstance{child->characterId(), child->def(), child->dictionaryVersion(),
                     child->placedFrame(), child->properties(), child->clipActions()};
     }
@@ -532,7 +594,11 @@ void SpriteInstance::seekTo(PlayContext& context, int frame, std::size_t* splitM
             if (!context.spend())
                 break;
             if (const auto* remove = std::get_if<RemoveObject>(&command)) {
-                plan.erase(remove->depth);
+                auto gone = plan.find(remove->depth);
+                if (gone != plan.end()) {
+                    takeAway(gone->first, gone->second, f);
+                    plan.erase(gone);
+                }
                 continue;
             }
             const auto& placement = std::get<Placement>(command);
@@ -547,8 +613,12 @@ void SpriteInstance::seekTo(PlayContext& context, int frame, std::size_t* splitM
             if (createsInstance(placement)) {
                 if (it != plan.end() && placement.version != 1)
                     continue;
-                PlannedInstance planned{*placement.characterId, def, version, f, {}, placement.clipActions};
+                if (it != plan.end())
+                    takeAway(it->first, it->second, f);
+                PlannedInstance planned{
+                    *placement.characterId, def, version, f, {}, placement.clipActions, ++placements};
                 engine::applyPlacement(planned.properties, placement);
+                passing.push_back(PassingStep{true, placement.depth, planned});
                 plan[placement.depth] = planned;
             } else if (placement.characterId && (it == plan.end() || it->second.def != def)) {
                 PlannedInstance planned{*placement.characterId, def, version, f,
@@ -556,6 +626,10 @@ void SpriteInstance::seekTo(PlayContext& context, int frame, std::size_t* splitM
                     it == plan.end() || !placement.clipActions.empty() ? placement.clipActions
                                                                        : it->second.clipActions};
                 engine::applyPlacement(planned.properties, placement);
+                planned.placement = ++placements;
+                if (it != plan.end())
+                    takeAway(it->first, it->second, f);
+                passing.push_back(PassingStep{true, placement.depth, planned});
                 plan[placement.depth] = planned;
             } else if (it != plan.end()) {
                 engine::applyPlacement(it->second.properties, placement);
@@ -565,20 +639,58 @@ void SpriteInstance::seekTo(PlayContext& context, int frame, std::size_t* splitM
 
     // An instance the timeline placed stays when the target frame places one with its ratio at
     // its depth (see sameInstance); otherwise it is remade. What scripts made at a timeline
-    // depth gives way to what the target frame places there.
+    // depth gives way to what the target frame places there. The depths scripts use (16384 and
+    // up) keep what is there, the timeline's instances too, unless the target places another.
     std::vector<int> stale;
     for (const auto& [depth, child] : m_children) {
+        if (child->unloading())
+            continue;
         auto it = plan.find(depth);
         if (child->scripted()) {
             if (it != plan.end() && depth < ScriptDepthBase)
                 stale.push_back(depth);
             continue;
         }
+        if (it == plan.end() && depth >= ScriptDepthBase)
+            continue;
         if (it == plan.end() || !sameInstance(*child, it->second))
             stale.push_back(depth);
     }
     for (int depth : stale)
         unloadChild(context, depth);
+    if (context.runsScripts()) {
+        // Made where they are placed, unloaded where they are taken away, with the
+        // properties they have by then.
+        std::map<std::size_t, std::unique_ptr<DisplayObject>> made;
+        for (PassingStep& step : passing) {
+            const PlannedInstance& planned = step.planned;
+            if (!passed.count(planned.placement))
+                continue;
+            if (!step.make) {
+                auto it = made.find(planned.placement);
+                if (it == made.end())
+                    continue;
+                std::unique_ptr<DisplayObject> object = std::move(it->second);
+                made.erase(it);
+                const std::string name = object->properties().name;
+                object->properties() = planned.properties;
+                object->properties().name = name;
+                retire(context, std::move(object), step.depth);
+                continue;
+            }
+            const ActionQueue::Marks marks = queueMarks(context);
+            auto object = instantiate(context, planned.characterId, planned.version, m_nesting + 1, planned.placedFrame,
+                this, planned.properties.name.empty() ? nullptr : &planned.properties.name);
+            if (!object)
+                continue;
+            const std::string madeName = object->properties().name;
+            object->properties() = planned.properties;
+            object->properties().name = madeName;
+            object->setParent(this);
+            placed(context, *object, planned.clipActions, marks);
+            made.emplace(planned.placement, std::move(object));
+        }
+    }
     // Instances of the frames before the target are made first: their first frames run before
     // the target frame's actions, those the target frame itself places run after them.
     for (const bool targetFrame : {false, true}) {

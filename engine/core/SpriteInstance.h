@@ -90,9 +90,12 @@ public:
     // of range.
     DisplayObject* adoptScripted(
         PlayContext& context, std::unique_ptr<DisplayObject> object, int depth, const ActionQueue::Marks& marks);
-    // Takes the child at `depth` off the list; the unload events of it and of the sprites inside
-    // it are queued, innermost first.
+    // Takes the child at `depth` off the timeline; the unload events of it and of the sprites
+    // inside it are queued, innermost first. One with an unload handler waits at depth
+    // -1 - depth until the queue ran (DisplayObject::unloading).
     void unloadChild(PlayContext& context, int depth);
+    // What unloadChild does once `gone` is off the list (it was at `depth`).
+    void retire(PlayContext& context, std::unique_ptr<DisplayObject> gone, int depth);
     // Moves the child at `from` to `to`, swapping it with the one there. The timeline's later
     // commands find them at their new depths.
     bool swapChildDepths(int from, int to);

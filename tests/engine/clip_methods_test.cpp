@@ -103,18 +103,32 @@ TEST(ClipMethods, RemoveMovieClipTakesScriptedClipsOnlyAndRunsTheirUnload)
     sw::ActionAssembler a;
     callMethodAndPop(a, "this", "attachMovie", {"Clip", "a", 1.0});
     a.push({"a"}).op(Op::GetVariable).push({"onUnload"}).defineFunction("", {}, onUnload).op(Op::SetMember);
+    callMethodAndPop(a, "this", "attachMovie", {"Clip", "b", 2.0});
     callMethodAndPop(a, "a", "removeMovieClip", {});
+    callMethodAndPop(a, "b", "removeMovieClip", {});
+    // "a" has an unload handler: it waits at depth -32769 - 1 until the handler ran. "b" has
+    // none and goes at once.
     a.traceVariable("a");
+    callMethod(a, "a", "getDepth", {});
+    a.op(Op::Trace);
+    a.traceVariable("b");
     // A clip the timeline placed (a negative depth) stays.
     callMethodAndPop(a, "fixed", "removeMovieClip", {});
     a.traceVariable("fixed");
     writer.doAction(a.bytes());
     writer.showFrame();
+    sw::ActionAssembler next;
+    next.traceVariable("a");
+    writer.doAction(next.bytes());
+    writer.showFrame();
 
     ScriptedPlayer movie(writer);
     // "fixed" is placed before the script's tag, so its first frame runs first. The removed
-    // clip's first frame never runs; its unload handler runs next and still reads the clip.
-    EXPECT_EQ(movie.take(), (Lines{"fixed", "undefined", "_level0.fixed", "unload a"}));
+    // clips' first frames never run; the unload handler runs after the script and still reads
+    // the clip, which is gone once the frame is over.
+    EXPECT_EQ(movie.take(), (Lines{"fixed", "_level0.a", "-32770", "undefined", "_level0.fixed", "unload a"}));
+    movie.run(1);
+    EXPECT_EQ(movie.take(), (Lines{"undefined"}));
 }
 
 TEST(ClipMethods, UnnamedPlacementsTakeNumberedDefaultNames)
@@ -471,14 +485,26 @@ TEST(ExecutionOrder, ClipEventsAroundTheFrameThatPlacesAndRemovesAClip)
     second.trace("root 2");
     writer.doAction(second.bytes());
     writer.removeObject2(1);
+    sw::ActionAssembler afterRemoval;
+    callMethod(afterRemoval, "c", "getDepth", {});
+    afterRemoval.op(Op::Trace);
+    writer.doAction(afterRemoval.bytes());
+    writer.showFrame();
+    sw::ActionAssembler third;
+    third.traceVariable("c");
+    writer.doAction(third.bytes());
     writer.showFrame();
 
     ScriptedPlayer movie(writer);
     // Initialize and construct come before the frame's actions, load before the clip's first
-    // frame; the unload of a clip the frame removes comes before that frame's actions.
+    // frame; the unload of a clip the frame removes joins the frame's actions where its
+    // removal stands among the tags, and the clip waits at depth -32769 - its depth until the
+    // frame is over.
     EXPECT_EQ(movie.take(), (Lines{"initialize", "construct", "root 1", "load", "clip frame 1"}));
     movie.run(1);
-    EXPECT_EQ(movie.take(), (Lines{"unload", "root 2"}));
+    EXPECT_EQ(movie.take(), (Lines{"root 2", "unload", "-16386"}));
+    movie.run(1);
+    EXPECT_EQ(movie.take(), (Lines{"undefined"}));
 }
 
 TEST(ClipClasses, ARegisteredClassGivesNewClipsItsPrototypeAndConstructor)
@@ -695,6 +721,12 @@ TEST(TimelineJumps, AJumpBackKeepsWhatMatchesTheTargetFramesDepthsAndRatios)
                 writer.doAction(attach.bytes());
             },
             {"a", "b", "s", "_level0.a", "_level0.b", "undefined", "a"}},
+        // The timeline's own instances at the depths scripts use stay where the target frame
+        // places nothing; at the timeline's depths they go.
+        {"placed by the timeline at a script depth", [](sw::SwfWriter& writer) { placeSprite(writer, 1, 16385, "s"); },
+            {"a", "b", "s", "_level0.a", "_level0.b", "_level0.s"}},
+        {"placed by the timeline at a timeline depth", [](sw::SwfWriter& writer) { placeSprite(writer, 1, 3, "s"); },
+            {"a", "b", "s", "_level0.a", "_level0.b", "undefined"}},
     };
     for (const Case& c : cases) {
         sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
@@ -733,4 +765,127 @@ TEST(ClipMethods, APlacementAtAnOccupiedDepthIsRefusedWithAWarningInTheLog)
     // The warning comes when the placement is read, before the frame's scripts; the clip that
     // was there stays.
     EXPECT_EQ(movie.take(), (Lines{"Warning: Failed to place object at depth 1.", "first", "frame 1"}));
+}
+
+TEST(TimelineJumps, AJumpMakesAndUnloadsTheClipsItPassesOver)
+{
+    using namespace velumo::engine;
+    // Frame 1 places "p" at depth 5, frame 2 removes it, frame 3 places "q" there; frame 4 is
+    // the target of a jump from frame 0, frame 5 jumps back to frame 3.
+    sw::SwfWriter writer(7, sw::Rect::pixels(100, 100), 12);
+    sw::SpriteWriter empty;
+    empty.showFrame();
+    writer.defineSprite(1, empty);
+    const auto placeWithHandlers = [&](const std::string& name) {
+        sw::PlaceObject place;
+        place.characterId = 1;
+        place.depth = 5;
+        place.name = name;
+        place.clipActions = clipActions({{ClipEventInitialize, "init " + name}, {ClipEventUnload, "unload " + name}});
+        writer.placeObject2(place);
+    };
+    sw::ActionAssembler forward;
+    forward.gotoFrame(4).op(Op::Play);
+    forward.traceVariable("p");
+    callMethod(forward, "p", "getDepth", {});
+    forward.op(Op::Trace);
+    writer.doAction(forward.bytes());
+    writer.showFrame();
+    placeWithHandlers("p");
+    writer.showFrame();
+    writer.removeObject2(5);
+    writer.showFrame();
+    placeWithHandlers("q");
+    writer.showFrame();
+    sw::ActionAssembler target;
+    target.trace("target");
+    writer.doAction(target.bytes());
+    writer.showFrame();
+    sw::ActionAssembler back;
+    back.gotoFrame(3).op(Op::Stop);
+    back.traceVariable("q");
+    writer.doAction(back.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    // The clip passed over is made (its initialize runs) and unloaded; it waits at depth
+    // -32769 - (5 - 16384) for its handler, after the jumping script, before the target's
+    // actions.
+    EXPECT_EQ(movie.take(), (Lines{"_level0.p", "-16390", "init p", "init q", "unload p", "target"}));
+    // Back to frame 3: "p" is made and unloaded again on the way; "q" stays.
+    movie.run(1);
+    EXPECT_EQ(movie.take(), (Lines{"_level0.q", "init p", "unload p"}));
+    movie.run(1);
+    EXPECT_EQ(movie.take(), Lines{});
+}
+
+TEST(TimelineJumps, WhatTheTargetFrameTakesAwayIsNotMadeOnTheWay)
+{
+    using namespace velumo::engine;
+    // Frame 1 places "p" at depth 5 and frame 2 takes it away; frame 2 places "r" at depth 6
+    // and frame 3, the target of a jump from frame 0, takes it away.
+    sw::SwfWriter writer(7, sw::Rect::pixels(100, 100), 12);
+    sw::SpriteWriter empty;
+    empty.showFrame();
+    writer.defineSprite(1, empty);
+    const auto place = [&](const std::string& name, std::uint16_t depth) {
+        sw::PlaceObject placement;
+        placement.characterId = 1;
+        placement.depth = depth;
+        placement.name = name;
+        placement.clipActions = clipActions({{ClipEventInitialize, "init " + name}, {ClipEventLoad, "load " + name},
+            {ClipEventUnload, "unload " + name}});
+        writer.placeObject2(placement);
+    };
+    sw::ActionAssembler jump;
+    jump.gotoFrame(3).op(Op::Stop);
+    jump.traceVariable("p").traceVariable("r");
+    writer.doAction(jump.bytes());
+    writer.showFrame();
+    place("p", 5);
+    writer.showFrame();
+    writer.removeObject2(5);
+    place("r", 6);
+    writer.showFrame();
+    writer.removeObject2(6);
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    // "p" gets its initialize and load events though its frames never run.
+    EXPECT_EQ(movie.take(), (Lines{"_level0.p", "undefined", "init p", "load p", "unload p"}));
+}
+
+TEST(ClipMethods, ATimelineRemovalTakesWhatAScriptPutAtItsDepthWhereItsMovesDoNot)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    sw::SpriteWriter empty;
+    empty.showFrame();
+    writer.defineSprite(1, empty);
+    placeSprite(writer, 1, 2, "mc1");
+    // A copy of mc1 at depth 1 for scripts, then swapped into mc1's timeline depth.
+    sw::ActionAssembler a;
+    callMethodAndPop(a, "mc1", "duplicateMovieClip", {"dup", 1.0});
+    a.push({"dup"}).op(Op::GetVariable).push({1.0, "mc1"}).op(Op::GetVariable).push({"swapDepths"});
+    a.op(Op::CallMethod).op(Op::Pop);
+    writer.doAction(a.bytes());
+    writer.showFrame();
+    sw::PlaceObject move;
+    move.depth = 2;
+    move.move = true;
+    move.matrix = sw::Matrix::translate(2000, 2000);
+    writer.placeObject2(move);
+    sw::ActionAssembler moved;
+    moved.traceVariable("dup._x");
+    writer.doAction(moved.bytes());
+    writer.showFrame();
+    writer.removeObject2(2);
+    sw::ActionAssembler removed;
+    removed.traceVariable("dup").traceVariable("mc1");
+    writer.doAction(removed.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    movie.take();
+    movie.run(2);
+    EXPECT_EQ(movie.take(), (Lines{"0", "undefined", "_level0.mc1"}));
 }
