@@ -101,6 +101,7 @@ void Avm1ScriptHost::forgetRemoved()
         it = m_timelines.erase(it);
     }
     m_textFields.forgetRemoved();
+    m_buttons.forgetRemoved();
 }
 
 void Avm1ScriptHost::run(Player& player, const ScriptEntry& entry)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/avm1/ButtonRegistry.h"
 #include "engine/avm1/Interpreter.h"
 #include "engine/avm1/ScriptTimeline.h"
 #include "engine/avm1/SpriteTimeline.h"
@@ -59,6 +60,7 @@ public:
     bool reachable(const DisplayObject& object) const;
     void displayChanged();
     TextFieldRegistry& textFields() { return m_textFields; }
+    ButtonRegistry& buttons() { return m_buttons; }
 
 private:
     // DisplayHost
@@ -91,6 +93,7 @@ private:
     const DisplayObject* m_unloading = nullptr; // the removed clip whose unload is running
     Interpreter m_vm;
     TextFieldRegistry m_textFields{m_vm, *this};
+    ButtonRegistry m_buttons{m_vm, *this};
     std::unordered_map<const SpriteInstance*, std::unique_ptr<SpriteTimeline>> m_timelines;
     TraceSink m_trace;
     std::string m_url;

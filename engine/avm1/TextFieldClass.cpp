@@ -6,6 +6,7 @@
 #include "engine/avm1/FunctionObject.h"
 #include "engine/avm1/IntegerCast.h"
 #include "engine/avm1/Interpreter.h"
+#include "engine/avm1/SelectionFocus.h"
 #include "engine/avm1/TextFieldObject.h"
 #include "engine/avm1/TextFormatClass.h"
 #include "engine/avm1/TextFormatObject.h"
@@ -522,8 +523,13 @@ Value getDepth(NativeCall& call)
 
 Value removeTextField(NativeCall& call)
 {
-    if (ScriptTextField* field = fieldOf(call))
+    // A removed field loses the focus as it goes, still in its place; only fields at the
+    // depths scripts use (0 and up) can be removed.
+    if (ScriptTextField* field = fieldOf(call)) {
+        if (field->depth() >= 0)
+            focusHidden(call.vm, call.thisObject());
         field->remove();
+    }
     return Value();
 }
 
