@@ -67,16 +67,14 @@ Value focusPath(Interpreter& vm, Value focus)
 }
 
 // Whether scripts may give the object the focus: a clip that asks for it (focusEnabled) or
-// handles button events, a button, and a text field that is editable or selectable.
+// handles button events, a button, and any text field (one that cannot be selected too).
 bool focusable(Interpreter& vm, Value target)
 {
     if (!target.isObject())
         return false;
     Object* object = target.asObject();
-    if (auto* field = dynamic_cast<TextFieldObject*>(object)) {
-        ScriptTextField* live = field->field();
-        return live && (!live->state().props.readOnly || live->state().selectable);
-    }
+    if (auto* field = dynamic_cast<TextFieldObject*>(object))
+        return field->field() != nullptr;
     if (auto* button = dynamic_cast<ButtonObject*>(object))
         return button->button() != nullptr;
     if (object->kind() != ObjectKind::Clip || !static_cast<ClipObject*>(object)->timeline())
@@ -90,21 +88,39 @@ bool focusable(Interpreter& vm, Value target)
     return false;
 }
 
+void setFieldSelection(Value object, int begin, int end)
+{
+    auto* field = TextFieldObject::from(object);
+    if (!field || !field->field())
+        return;
+    TextFieldState& state = field->field()->state();
+    state.selectionBegin = begin;
+    state.selectionEnd = state.caret = end;
+    field->field()->changed();
+}
+
+// A field given the focus by a script has all its text selected (also when it had it), once
+// the focus events were heard: while they run it has no selection yet. A field losing the focus
+// loses its selection.
+void selectAll(Value object)
+{
+    auto* field = TextFieldObject::from(object);
+    if (field && field->field())
+        setFieldSelection(object, 0, int(field->field()->state().content.length()));
+}
+
 // `previous`: the object that had the focus (which may be gone by now).
 void changeFocus(Interpreter& vm, SelectionObject& self, Value previous, Value next)
 {
-    // A field given the focus by a script has all its text selected, also when it had it.
-    if (auto* field = TextFieldObject::from(next); field && field->field()) {
-        TextFieldState& state = field->field()->state();
-        state.selectionBegin = 0;
-        state.selectionEnd = state.caret = int(state.content.length());
-        field->field()->changed();
-    }
     const bool same
         = previous.isObject() ? next.isObject() && previous.asObject() == next.asObject() : !next.isObject();
-    if (same)
+    if (same) {
+        selectAll(next);
         return;
+    }
     self.focus = next;
+    setFieldSelection(previous, -1, -1);
+    setFieldSelection(next, -1, -1);
     // The object losing the focus hears onKillFocus(new), the one taking it onSetFocus(old).
     if (previous.isObject())
         vm.call(vm.getMember(previous, "onKillFocus"), previous, std::span<const Value>(&next, 1));
@@ -114,6 +130,10 @@ void changeFocus(Interpreter& vm, SelectionObject& self, Value previous, Value n
         vm.str("onSetFocus"), previous.isObject() ? previous : Value::null(), next.isObject() ? next : Value::null()};
     const Value selection = Value::object(&self);
     vm.call(vm.getMember(selection, "broadcastMessage"), selection, args);
+    // Unless a handler moved the focus on.
+    const Value now = liveFocus(self);
+    if (now.isObject() && next.isObject() && now.asObject() == next.asObject())
+        selectAll(next);
 }
 
 Value setFocus(NativeCall& call)

@@ -121,6 +121,38 @@ TEST(Focus, ScriptsGiveTheFocusToClipsFieldsAndButtons)
             "_level0.field", "true", "_level0.field", "0", "4"}));
 }
 
+TEST(Focus, AFieldTakingTheFocusHasNoSelectionUntilItsEventsWereHeard)
+{
+    sw::SwfWriter movie(8, sw::Rect::pixels(100, 100), 12);
+    writeFocusMovie(movie, [](sw::ActionAssembler& a) {
+        sw::ActionAssembler heard;
+        heard.push({0.0, "Selection"}).op(Op::GetVariable).push({"getEndIndex"}).op(Op::CallMethod).op(Op::Trace);
+        a.push({"second", 0.0, "Object"}).op(Op::NewObject).op(Op::DefineLocal);
+        a.push({"second"}).op(Op::GetVariable).push({"onSetFocus"}).defineFunction("", {}, heard).op(Op::SetMember);
+        a.push({"second"}).op(Op::GetVariable).push({1.0, "Selection"}).op(Op::GetVariable);
+        a.push({"addListener"}).op(Op::CallMethod).op(Op::Pop);
+        // A field that cannot be selected takes the focus too, and shows no selection.
+        a.push({"field"}).op(Op::GetVariable).push({"text", "abc"}).op(Op::SetMember);
+        a.push({"field"}).op(Op::GetVariable).push({"selectable", false}).op(Op::SetMember);
+        setFocus(a, "field");
+        callMethod(a, "Selection", "getEndIndex", {});
+        a.op(Op::Trace);
+        a.push({"field"}).op(Op::GetVariable).push({"selectable", true}).op(Op::SetMember);
+        callMethod(a, "Selection", "getEndIndex", {});
+        a.op(Op::Trace);
+        // Losing the focus, the field loses its selection.
+        setFocus(a, "b");
+        a.push({"field"}).op(Op::GetVariable).push({"selectable", true}).op(Op::SetMember);
+        callMethod(a, "field", "replaceSel", {"X"});
+        a.op(Op::Pop);
+        a.traceVariable("field.text");
+    });
+    ScriptedPlayer player(movie);
+    EXPECT_EQ(player.take(),
+        (Lines{"null -> _level0.field", "-1", "true", "_level0.field", "-1", "3", "_level0.field -> _level0.b", "-1",
+            "true", "_level0.b", "Xabc"}));
+}
+
 TEST(Focus, TheFocusGoesWithItsRemovedOrHiddenObject)
 {
     struct Case {
