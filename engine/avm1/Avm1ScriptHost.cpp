@@ -314,4 +314,11 @@ void Avm1ScriptHost::fsCommand(std::string_view command, std::string_view args)
             QString::fromUtf8(args.data(), qsizetype(args.size())));
 }
 
+// Fields bound to variables show what the step's scripts left there before it is drawn.
+void Avm1ScriptHost::stepDone(Player& player)
+{
+    m_player = &player;
+    m_textFields.syncVariables(player.root());
+}
+
 } // namespace velumo::engine::avm1

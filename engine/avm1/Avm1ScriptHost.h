@@ -42,6 +42,7 @@ public:
     void setSharedObjectFolder(std::string folder) { m_sharedObjectFolder = std::move(folder); }
     // The movie's clock moves on (one frame interval after each frame): timers that are due run.
     void advanceClock(Player& player, double ms);
+    void stepDone(Player& player) override;
     double elapsedMs() const override { return m_elapsed; }
     // Between frames: the scripts' media streams catch up with their own clocks; true when a
     // picture changed (the player's picture then counts as changed too).
