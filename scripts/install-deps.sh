@@ -19,7 +19,8 @@ case "${1:-}" in
 esac
 
 # Build and run: compiler and build tools, the Qt and media libraries the build links, the
-# Chinese font, Qt's own Chinese texts, xdg-open for links and folders, and the desktop tools
+# fonts standing in for the faces movies name (Chinese ones, and metric twins of the common
+# Windows faces), Qt's own Chinese texts, xdg-open for links and folders, and the desktop tools
 # the wallpaper and the file associations use (gsettings, the desktop entry and MIME caches).
 run_packages=(
   build-essential cmake ninja-build pkg-config
@@ -27,7 +28,7 @@ run_packages=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libjpeg62-turbo-dev libpng-dev zlib1g-dev liblzma-dev
   libsdl2-dev libxcb1-dev libx11-dev libxss-dev
-  fonts-wqy-microhei qt6-translations-l10n xdg-utils
+  fonts-wqy-microhei fonts-wqy-zenhei fonts-arphic-uming fonts-liberation2 qt6-translations-l10n xdg-utils
   libglib2.0-bin desktop-file-utils shared-mime-info
 )
 # Tests: test and benchmark libraries, clang with its sanitizer runtimes for the fuzz targets,

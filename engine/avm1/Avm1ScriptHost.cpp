@@ -101,6 +101,7 @@ void Avm1ScriptHost::forgetRemoved()
         it = m_timelines.erase(it);
     }
     m_textFields.forgetRemoved();
+    m_buttons.forgetRemoved();
 }
 
 void Avm1ScriptHost::run(Player& player, const ScriptEntry& entry)
@@ -336,6 +337,13 @@ void Avm1ScriptHost::fsCommand(std::string_view command, std::string_view args)
     if (m_player)
         m_player->hostBridge().fsCommand(QString::fromUtf8(command.data(), qsizetype(command.size())),
             QString::fromUtf8(args.data(), qsizetype(args.size())));
+}
+
+// Fields bound to variables show what the step's scripts left there before it is drawn.
+void Avm1ScriptHost::stepDone(Player& player)
+{
+    m_player = &player;
+    m_textFields.syncVariables(player.root());
 }
 
 } // namespace velumo::engine::avm1

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/avm1/ButtonRegistry.h"
 #include "engine/avm1/Interpreter.h"
 #include "engine/avm1/ScriptTimeline.h"
 #include "engine/avm1/SpriteTimeline.h"
@@ -45,6 +46,7 @@ public:
     void setSharedObjectFolder(std::string folder) { m_sharedObjectFolder = std::move(folder); }
     // The movie's clock moves on (one frame interval after each frame): timers that are due run.
     void advanceClock(Player& player, double ms);
+    void stepDone(Player& player) override;
     double elapsedMs() const override { return m_elapsed; }
     // Between frames: the scripts' media streams catch up with their own clocks; true when a
     // picture changed (the player's picture then counts as changed too).
@@ -63,6 +65,7 @@ public:
     bool reachable(const DisplayObject& object) const;
     void displayChanged();
     TextFieldRegistry& textFields() { return m_textFields; }
+    ButtonRegistry& buttons() { return m_buttons; }
 
 private:
     // DisplayHost
@@ -95,6 +98,7 @@ private:
     const DisplayObject* m_unloading = nullptr; // the removed clip whose unload is running
     Interpreter m_vm;
     TextFieldRegistry m_textFields{m_vm, *this};
+    ButtonRegistry m_buttons{m_vm, *this};
     std::unordered_map<const SpriteInstance*, std::unique_ptr<SpriteTimeline>> m_timelines;
     TraceSink m_trace;
     std::string m_url;

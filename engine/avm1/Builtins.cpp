@@ -64,6 +64,7 @@ void installBuiltins(Interpreter& vm)
     installTextSnapshotClass(vm, global);
     installSelectionObject(vm, global);
     installStyleSheetClass(vm, global);
+    installButtonClass(vm, global);
 }
 
 } // namespace velumo::engine::avm1

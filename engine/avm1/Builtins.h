@@ -50,6 +50,7 @@ void installTextFormatClass(Interpreter& vm, Object* global);
 void installTextSnapshotClass(Interpreter& vm, Object* global);
 void installSelectionObject(Interpreter& vm, Object* global);
 void installStyleSheetClass(Interpreter& vm, Object* global);
+void installButtonClass(Interpreter& vm, Object* global);
 struct NativeCall;
 class Value;
 // MovieClip.prototype.createTextField (TextFieldClass.cpp).

@@ -3,6 +3,7 @@
 
 #include "engine/avm1/Interpreter.h"
 #include "engine/avm1/ScriptTextField.h"
+#include "engine/avm1/SelectionFocus.h"
 
 #include <array>
 #include <cmath>
@@ -130,8 +131,12 @@ bool ClipObject::getSpecial(Interpreter& vm, const StringCell* key, Value& out)
         out = Value::object(this);
         return true;
     }
-    // Edit texts are objects from SWF 6 on.
+    // Edit texts and buttons are objects from SWF 6 on.
     if (vm.swfVersion() >= 6) {
+        if (Object* button = m_timeline->button(name, vm.heap().caseSensitive())) {
+            out = Value::object(button);
+            return true;
+        }
         if (ScriptTextField* field = m_timeline->textField(name, vm.heap().caseSensitive())) {
             if (Object* object = vm.host().textFieldObject(*field)) {
                 out = Value::object(object);
@@ -171,6 +176,8 @@ bool ClipObject::setSpecial(Interpreter& vm, const StringCell* key, Value value)
         double number = vm.toNumber(value);
         if (!value.isNullish() && !std::isnan(number))
             m_timeline->setProperty(*property, number);
+        if (*property == ClipProperty::Visible && !m_timeline->property(*property))
+            focusHidden(vm, this);
         return true;
     }
     }

@@ -50,6 +50,9 @@ ScriptTimeline* DisplayTextField::parent()
 {
     DrawableInstance* self = instance();
     DisplayObject* up = self ? self->parent() : nullptr;
+    // A field a button shows is on the timeline the button is on.
+    if (up && up->kind() == DisplayKind::Button)
+        up = up->parent();
     if (!up || up->kind() != DisplayKind::Sprite)
         return nullptr;
     return m_host.timelineFor(static_cast<SpriteInstance&>(*up));

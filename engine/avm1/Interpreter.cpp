@@ -279,7 +279,10 @@ Value Interpreter::construct(Value constructor, std::span<const Value> args)
     if (!constructor.isObject() || constructor.asObject()->kind() != ObjectKind::Function)
         return Value();
     auto* function = static_cast<FunctionObject*>(constructor.asObject());
-    Value prototype = getMember(constructor, m_names.prototype);
+    // The instance takes the prototype also where the movie's version does not see it (a
+    // class of a later version made in an older movie).
+    const Property* own = function->findOwn(m_names.prototype);
+    Value prototype = own && !own->isVirtual() ? own->value : getMember(constructor, m_names.prototype);
     Object* instance = newObject(prototype.isObject() ? prototype.asObject() : m_objectProto);
     Value instanceValue = Value::object(instance);
     pinValue(instanceValue);

@@ -82,8 +82,12 @@ Value Interpreter::getMember(Value objectValue, const StringCell* name, bool use
     Value receiver = object->kind() == ObjectKind::Super ? static_cast<SuperObject*>(object)->thisValue() : objectValue;
     int depth = 0;
     for (Object* o = object; o && depth < kMaxChain; o = o->proto(), ++depth) {
-        // A getter added with addProperty hides what the kind computes (an array's length).
-        const Property* property = findVisible(o, key);
+        // A getter added with addProperty hides what the kind computes (an array's length). A
+        // property the movie's version does not see reads as undefined and hides those of the
+        // same name further up the chain.
+        const Property* property = o->findOwn(key);
+        if (property && hiddenFromVersion(property->flags, m_version))
+            return Value();
         if (property && property->isVirtual())
             return callAccessor(property->getter, receiver, {}, o);
         Value special;
@@ -194,9 +198,11 @@ void Interpreter::setMember(Value objectValue, const StringCell* name, Value val
 Property* Interpreter::findInChain(Object* object, const StringCell* key)
 {
     int depth = 0;
+    // A property the movie's version does not see still hides those of the same name further
+    // up the chain.
     for (Object* o = object; o && depth < kMaxChain; o = o->proto(), ++depth) {
-        if (Property* property = findVisible(o, key))
-            return property;
+        if (Property* property = o->findOwn(key))
+            return hiddenFromVersion(property->flags, m_version) ? nullptr : property;
     }
     return nullptr;
 }
@@ -271,7 +277,8 @@ std::vector<const StringCell*> Interpreter::enumerableNames(Object* object)
         for (const Property& property : o->properties()) {
             if (!seen.insert(property.key).second)
                 continue;
-            if (!(property.flags & DontEnum) && !hiddenFromVersion(property.flags, m_version))
+            // Properties the movie's version does not see are still listed.
+            if (!(property.flags & DontEnum))
                 names.push_back(property.name);
         }
     }

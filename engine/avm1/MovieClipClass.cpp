@@ -4,6 +4,7 @@
 #include "engine/avm1/FunctionObject.h"
 #include "engine/avm1/IntegerCast.h"
 #include "engine/avm1/Interpreter.h"
+#include "engine/avm1/SelectionFocus.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,7 +88,7 @@ Value prevFrame(NativeCall& call)
 Value removeMovieClip(NativeCall& call)
 {
     if (ScriptTimeline* timeline = timelineOf(call))
-        timeline->remove();
+        removeKeepingFocus(call.vm, *timeline, call.vm.clipObject(*timeline));
     return Value();
 }
 

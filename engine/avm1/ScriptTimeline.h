@@ -177,6 +177,8 @@ public:
 
     // The characters of the static texts placed on this timeline, in depth order (UTF-8).
     virtual std::string staticText() { return {}; }
+    // The script object of the child button with this instance name, or nullptr.
+    virtual Object* button(std::string_view /*name*/, bool /*caseSensitive*/) { return nullptr; }
     // The child edit text with this instance name (the first in depth order), or nullptr.
     virtual ScriptTextField* textField(std::string_view /*name*/, bool /*caseSensitive*/) { return nullptr; }
     // createTextField: a new empty field at `depth` (scripts' numbering), replacing what is

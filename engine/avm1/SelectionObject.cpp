@@ -1,5 +1,6 @@
 // Selection: which object has the keyboard focus, and the selection of a focused text field.
 #include "engine/avm1/Builtins.h"
+#include "engine/avm1/ButtonObject.h"
 #include "engine/avm1/ClipObject.h"
 #include "engine/avm1/FunctionObject.h"
 #include "engine/avm1/IntegerCast.h"
@@ -7,6 +8,7 @@
 #include "engine/avm1/SelectionFocus.h"
 #include "engine/avm1/TextFieldObject.h"
 #include "engine/avm1/Tracer.h"
+#include "engine/core/SpriteInstance.h"
 #include "engine/text/TextFieldState.h"
 
 #include <algorithm>
@@ -45,6 +47,8 @@ Value liveFocus(SelectionObject& self)
         return Value::null();
     if (auto* field = dynamic_cast<TextFieldObject*>(object); field && !field->field())
         return Value::null();
+    if (auto* button = dynamic_cast<ButtonObject*>(object); button && !button->button())
+        return Value::null();
     return self.focus;
 }
 
@@ -63,16 +67,16 @@ Value focusPath(Interpreter& vm, Value focus)
 }
 
 // Whether scripts may give the object the focus: a clip that asks for it (focusEnabled) or
-// handles button events, and a text field that is editable or selectable.
+// handles button events, a button, and any text field (one that cannot be selected too).
 bool focusable(Interpreter& vm, Value target)
 {
     if (!target.isObject())
         return false;
     Object* object = target.asObject();
-    if (auto* field = dynamic_cast<TextFieldObject*>(object)) {
-        ScriptTextField* live = field->field();
-        return live && (!live->state().props.readOnly || live->state().selectable);
-    }
+    if (auto* field = dynamic_cast<TextFieldObject*>(object))
+        return field->field() != nullptr;
+    if (auto* button = dynamic_cast<ButtonObject*>(object))
+        return button->button() != nullptr;
     if (object->kind() != ObjectKind::Clip || !static_cast<ClipObject*>(object)->timeline())
         return false;
     if (vm.toBoolean(vm.getMember(target, "focusEnabled")))
@@ -84,20 +88,39 @@ bool focusable(Interpreter& vm, Value target)
     return false;
 }
 
-void changeFocus(Interpreter& vm, SelectionObject& self, Value next)
+void setFieldSelection(Value object, int begin, int end)
 {
-    const Value previous = liveFocus(self);
+    auto* field = TextFieldObject::from(object);
+    if (!field || !field->field())
+        return;
+    TextFieldState& state = field->field()->state();
+    state.selectionBegin = begin;
+    state.selectionEnd = state.caret = end;
+    field->field()->changed();
+}
+
+// A field given the focus by a script has all its text selected (also when it had it), once
+// the focus events were heard: while they run it has no selection yet. A field losing the focus
+// loses its selection.
+void selectAll(Value object)
+{
+    auto* field = TextFieldObject::from(object);
+    if (field && field->field())
+        setFieldSelection(object, 0, int(field->field()->state().content.length()));
+}
+
+// `previous`: the object that had the focus (which may be gone by now).
+void changeFocus(Interpreter& vm, SelectionObject& self, Value previous, Value next)
+{
     const bool same
         = previous.isObject() ? next.isObject() && previous.asObject() == next.asObject() : !next.isObject();
-    if (same)
+    if (same) {
+        selectAll(next);
         return;
-    self.focus = next;
-    // A field that takes the focus from a script has all its text selected.
-    if (auto* field = TextFieldObject::from(next); field && field->field()) {
-        TextFieldState& state = field->field()->state();
-        state.selectionBegin = 0;
-        state.selectionEnd = state.caret = int(state.content.length());
     }
+    self.focus = next;
+    setFieldSelection(previous, -1, -1);
+    setFieldSelection(next, -1, -1);
     // The object losing the focus hears onKillFocus(new), the one taking it onSetFocus(old).
     if (previous.isObject())
         vm.call(vm.getMember(previous, "onKillFocus"), previous, std::span<const Value>(&next, 1));
@@ -107,6 +130,10 @@ void changeFocus(Interpreter& vm, SelectionObject& self, Value next)
         vm.str("onSetFocus"), previous.isObject() ? previous : Value::null(), next.isObject() ? next : Value::null()};
     const Value selection = Value::object(&self);
     vm.call(vm.getMember(selection, "broadcastMessage"), selection, args);
+    // Unless a handler moved the focus on.
+    const Value now = liveFocus(self);
+    if (now.isObject() && next.isObject() && now.asObject() == next.asObject())
+        selectAll(next);
 }
 
 Value setFocus(NativeCall& call)
@@ -117,7 +144,7 @@ Value setFocus(NativeCall& call)
     Interpreter& vm = call.vm;
     Value target = call.arg(0);
     if (target.isNullish()) {
-        changeFocus(vm, *self, Value::null());
+        changeFocus(vm, *self, liveFocus(*self), Value::null());
         return Value::boolean(true);
     }
     if (target.isString()) {
@@ -129,7 +156,7 @@ Value setFocus(NativeCall& call)
     }
     if (!focusable(vm, target))
         return Value::boolean(false);
-    changeFocus(vm, *self, target);
+    changeFocus(vm, *self, liveFocus(*self), target);
     return Value::boolean(true);
 }
 
@@ -180,11 +207,73 @@ Value setSelection(NativeCall& call)
     return Value();
 }
 
+// The timeline the focused object is on (a clip's own), or nullptr.
+ScriptTimeline* focusTimeline(Value focus)
+{
+    if (!focus.isObject())
+        return nullptr;
+    Object* object = focus.asObject();
+    if (object->kind() == ObjectKind::Clip)
+        return static_cast<ClipObject*>(object)->timeline();
+    if (auto* field = TextFieldObject::from(focus))
+        return field->field() ? field->field()->parent() : nullptr;
+    if (auto* button = ButtonObject::from(focus))
+        return button->parent();
+    return nullptr;
+}
+
+bool focusWithin(Value focus, Object* object)
+{
+    if (!focus.isObject() || !object)
+        return false;
+    if (focus.asObject() == object)
+        return true;
+    if (object->kind() != ObjectKind::Clip)
+        return false;
+    ScriptTimeline* clip = static_cast<ClipObject*>(object)->timeline();
+    for (ScriptTimeline* at = focusTimeline(focus); clip && at; at = at->parent()) {
+        if (at == clip)
+            return true;
+    }
+    return false;
+}
+
+SelectionObject* selectionOf(Interpreter& vm)
+{
+    return SelectionObject::from(vm.getMember(Value::object(vm.global()), "Selection"));
+}
+
 } // namespace
+
+void focusHidden(Interpreter& vm, Object* object)
+{
+    SelectionObject* self = selectionOf(vm);
+    if (!self)
+        return;
+    // Only the object itself counts: what is inside a hidden clip keeps the focus. The object
+    // may be gone already (a removed field).
+    const Value focus = self->focus;
+    if (focus.isObject() && focus.asObject() == object)
+        changeFocus(vm, *self, focus, Value::null());
+}
+
+bool removeKeepingFocus(Interpreter& vm, ScriptTimeline& timeline, Object* object)
+{
+    // The focus on the clip or inside it goes as the clip leaves, while the clip is still in its
+    // place: the events name the object by its path. Only clips at the depths scripts use can
+    // be removed (0 and up as scripts count them).
+    SelectionObject* self = selectionOf(vm);
+    const Value focus = self ? liveFocus(*self) : Value::null();
+    if (timeline.parent() && timeline.depth() >= 0
+        && timeline.depth() <= SpriteInstance::MaxRemovableDepth - SpriteInstance::ScriptDepthBase
+        && focusWithin(focus, object))
+        changeFocus(vm, *self, focus, Value::null());
+    return timeline.remove();
+}
 
 Object* selectionFocus(Interpreter& vm)
 {
-    SelectionObject* selection = SelectionObject::from(vm.getMember(Value::object(vm.global()), "Selection"));
+    SelectionObject* selection = selectionOf(vm);
     if (!selection)
         return nullptr;
     const Value focus = liveFocus(*selection);

@@ -52,6 +52,7 @@ public:
 
     std::string staticText() override;
     ScriptTextField* textField(std::string_view name, bool caseSensitive) override;
+    Object* button(std::string_view name, bool caseSensitive) override;
     ScriptTextField* createTextField(
         std::string_view name, int depth, double x, double y, double width, double height) override;
 

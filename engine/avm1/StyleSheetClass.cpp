@@ -103,13 +103,14 @@ Value clear(NativeCall& call)
     return Value();
 }
 
-// "font-family" -> "fontFamily": a dash makes the next letter upper case.
+// "font-family" -> "fontFamily": a dash makes the next character upper case, a second dash
+// included ("a--b" -> "a-b").
 QString propertyName(const QString& css)
 {
     QString out;
     bool upper = false;
     for (QChar ch : css) {
-        if (ch == u'-') {
+        if (ch == u'-' && !upper) {
             upper = true;
             continue;
         }
@@ -122,7 +123,13 @@ QString propertyName(const QString& css)
 using Declarations = std::vector<std::pair<QString, QString>>;
 
 // Rules of CSS text: selectors (split at commas) with their declarations; nullopt when the
-// text is malformed (a rule without braces, a declaration without a colon).
+// text is malformed. Inside a block a property name starts after the white space that follows
+// the brace or the previous value's semicolon and runs to its colon, taking any character but
+// white space followed by more name (";;a" and "a}b{" are names; the spaces after a name stay
+// in it). A brace before any name closes the block, as does the end of the text there. A value
+// starts after the white space following the colon and runs, spaces and colons included, to a
+// semicolon or a closing brace; the text ending inside a name or a value is malformed.
+// Declarations with an empty name are dropped.
 std::optional<std::vector<std::pair<QStringList, Declarations>>> parseRules(const QString& text)
 {
     std::vector<std::pair<QStringList, Declarations>> rules;
@@ -143,27 +150,40 @@ std::optional<std::vector<std::pair<QStringList, Declarations>>> parseRules(cons
                 return std::nullopt;
             selectors.push_back(selector);
         }
-        qsizetype close = text.indexOf(u'}', open + 1);
-        if (close < 0)
-            close = n; // an unclosed block runs to the end
+        i = open + 1;
         Declarations declarations;
-        for (const QString& part : text.mid(open + 1, close - open - 1).split(u';')) {
-            if (part.trimmed().isEmpty())
-                continue;
-            const qsizetype colon = part.indexOf(u':');
-            if (colon < 0)
+        while (true) {
+            while (i < n && text[i].isSpace())
+                ++i;
+            if (i >= n || text[i] == u'}') {
+                ++i;
+                break;
+            }
+            QString name;
+            bool spaceAfterName = false;
+            while (i < n && text[i] != u':') {
+                if (text[i].isSpace())
+                    spaceAfterName = true;
+                else if (spaceAfterName)
+                    return std::nullopt;
+                name += text[i++];
+            }
+            if (i >= n)
                 return std::nullopt;
-            const QString name = part.left(colon).trimmed();
-            if (name.isEmpty())
-                continue;
-            // The value keeps what follows it up to the semicolon or brace, spaces included.
-            QString value = part.mid(colon + 1);
-            while (!value.isEmpty() && value.front().isSpace())
-                value.remove(0, 1);
-            declarations.emplace_back(propertyName(name), value);
+            ++i; // the colon
+            while (i < n && text[i].isSpace())
+                ++i;
+            const qsizetype valueStart = i;
+            while (i < n && text[i] != u';' && text[i] != u'}')
+                ++i;
+            if (i >= n)
+                return std::nullopt;
+            if (!name.isEmpty())
+                declarations.emplace_back(propertyName(name), text.mid(valueStart, i - valueStart));
+            if (text[i++] == u'}')
+                break;
         }
         rules.emplace_back(std::move(selectors), std::move(declarations));
-        i = close + 1;
     }
 }
 

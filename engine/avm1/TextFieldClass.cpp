@@ -6,6 +6,7 @@
 #include "engine/avm1/FunctionObject.h"
 #include "engine/avm1/IntegerCast.h"
 #include "engine/avm1/Interpreter.h"
+#include "engine/avm1/SelectionFocus.h"
 #include "engine/avm1/TextFieldObject.h"
 #include "engine/avm1/TextFormatClass.h"
 #include "engine/avm1/TextFormatObject.h"
@@ -522,8 +523,13 @@ Value getDepth(NativeCall& call)
 
 Value removeTextField(NativeCall& call)
 {
-    if (ScriptTextField* field = fieldOf(call))
+    // A removed field loses the focus as it goes, still in its place; only fields at the
+    // depths scripts use (0 and up) can be removed.
+    if (ScriptTextField* field = fieldOf(call)) {
+        if (field->depth() >= 0)
+            focusHidden(call.vm, call.thisObject());
         field->remove();
+    }
     return Value();
 }
 
@@ -575,6 +581,9 @@ void installTextFieldClass(Interpreter& vm, Object* global)
     Object* proto = vm.newObject(vm.objectPrototype());
     FunctionObject* constructor = vm.newNative(textFieldConstructor, proto);
     vm.defineValue(global, "TextField", Value::object(constructor));
+    // The class is a SWF 6 one: older movies see neither its prototype nor what it holds.
+    if (Property* prototype = constructor->findOwn(vm.heap().keyOf("prototype")))
+        prototype->flags |= OnlySwf6Up;
     vm.defineMethod(constructor, "getFontList", getFontList);
     // The methods come with SWF 6 (replaceText with SWF 7).
     auto method = [&](std::string_view name, NativeFunction native, std::uint16_t flags) {
@@ -582,7 +591,7 @@ void installTextFieldClass(Interpreter& vm, Object* global)
         if (Property* property = proto->findOwn(vm.heap().keyOf(name)))
             property->flags |= flags;
     };
-    vm.defineMethod(proto, "toString", fieldToString);
+    method("toString", fieldToString, OnlySwf6Up);
     method("getTextFormat", getTextFormat, OnlySwf6Up);
     method("setTextFormat", setTextFormat, OnlySwf6Up);
     method("getNewTextFormat", getNewTextFormat, OnlySwf6Up);

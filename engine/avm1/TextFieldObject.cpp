@@ -2,6 +2,7 @@
 
 #include "engine/avm1/ClipObject.h"
 #include "engine/avm1/Interpreter.h"
+#include "engine/avm1/SelectionFocus.h"
 
 #include <cmath>
 
@@ -97,6 +98,9 @@ bool TextFieldObject::setSpecial(Interpreter& vm, const StringCell* key, Value v
         const double number = vm.toNumber(value);
         if (!value.isNullish() && !std::isnan(number))
             self->setProperty(*property, number);
+        // A hidden field loses the focus.
+        if (*property == ClipProperty::Visible && !self->property(*property))
+            focusHidden(vm, this);
         return true;
     }
     }

@@ -6,6 +6,7 @@
 #include "engine/avm1/Interpreter.h"
 #include "engine/avm1/SelectionFocus.h"
 #include "engine/avm1/TextFieldObject.h"
+#include "engine/core/ButtonInstance.h"
 #include "engine/core/DrawableInstance.h"
 #include "engine/core/Movie.h"
 #include "engine/core/Player.h"
@@ -247,17 +248,25 @@ void TextFieldRegistry::syncList(SpriteInstance& sprite, int depthLeft)
 {
     if (depthLeft <= 0)
         return;
+    auto bind = [this](DisplayObject& object) {
+        if (object.kind() != DisplayKind::Drawable)
+            return;
+        auto& drawable = static_cast<DrawableInstance&>(object);
+        if (drawable.isEditText() && !drawable.variableName().isEmpty())
+            m_bound.push_back(drawable.ref());
+    };
     for (const auto& [depth, child] : sprite.children()) {
         if (child->kind() == DisplayKind::Sprite) {
             syncList(static_cast<SpriteInstance&>(*child), depthLeft - 1);
             continue;
         }
-        if (child->kind() != DisplayKind::Drawable)
+        // The fields a button shows are bound on the button's timeline.
+        if (child->kind() == DisplayKind::Button) {
+            for (const auto& [innerDepth, inner] : static_cast<ButtonInstance&>(*child).children())
+                bind(*inner);
             continue;
-        auto& drawable = static_cast<DrawableInstance&>(*child);
-        if (!drawable.isEditText() || drawable.variableName().isEmpty())
-            continue;
-        m_bound.push_back(drawable.ref());
+        }
+        bind(*child);
     }
 }
 

@@ -230,6 +230,8 @@ void Player::restart(bool seeking)
     if (!seeking)
         queueInitActions();
     dispatch();
+    if (m_scripts)
+        m_scripts->stepDone(*this);
     m_pristine = true;
     ++m_pictureVersion;
 }
@@ -486,6 +488,8 @@ bool Player::tick()
     } else {
         runOne();
     }
+    if (m_scripts)
+        m_scripts->stepDone(*this);
     return m_pictureVersion != before;
 }
 

@@ -45,6 +45,8 @@ public:
     // A warning of the player's own about the movie ("Failed to place object at depth 1."),
     // which the reference's log shows among the traces as "Warning: " and the text.
     virtual void warning(const std::string& /*text*/) { }
+    // A step's scripts have all run: what is drawn next shows what they left (bound fields).
+    virtual void stepDone(Player& /*player*/) { }
 };
 
 } // namespace velumo::engine

@@ -296,6 +296,34 @@ INSTANTIATE_TEST_SUITE_P(Table, VersionFlags,
 
 } // namespace
 
+TEST(Objects, APropertyHiddenFromTheVersionIsListedAndHidesTheOneAbove)
+{
+    // p = {q: "up"}; o = {__proto__: p, q: "own"}; ASSetPropFlags(o, "q", 128); trace(o.q);
+    // for (k in o) trace(k); function C() {}; C.prototype.m = "m"; ASSetPropFlags(C, "prototype",
+    // 128); trace(C.prototype); trace(new C().m)
+    sw::ActionAssembler a;
+    a.push({"p", "q", "up", 1.0}).op(Op::InitObject).op(Op::SetVariable);
+    a.push({"o", "__proto__"});
+    get(a, "p").push({"q", "own", 2.0}).op(Op::InitObject).op(Op::SetVariable);
+    a.push({128.0, "q"});
+    get(a, "o").push({3.0, "ASSetPropFlags"}).op(Op::CallFunction).op(Op::Pop);
+    get(a, "o").push({"q"}).op(Op::GetMember).op(Op::Trace);
+    get(a, "o").op(Op::Enumerate2);
+    a.label("next").storeRegister(0).push({sw::Null{}}).op(Op::Equals2).ifTrue("done");
+    a.push({sw::Reg{0}}).op(Op::Trace).jump("next");
+    a.label("done");
+    a.defineFunction("C", {}, sw::ActionAssembler());
+    get(a, "C").push({"prototype"}).op(Op::GetMember).push({"m", "m"}).op(Op::SetMember);
+    a.push({128.0, "prototype"});
+    get(a, "C").push({3.0, "ASSetPropFlags"}).op(Op::CallFunction).op(Op::Pop);
+    get(a, "C").push({"prototype"}).op(Op::GetMember).op(Op::TypeOf).op(Op::Trace);
+    a.push({0.0, "C"}).op(Op::NewObject).push({"m"}).op(Op::GetMember).op(Op::Trace);
+    // A SWF 5 movie reads undefined in place of "up" and of C.prototype, yet lists q once and
+    // makes instances from the prototype it does not see.
+    EXPECT_EQ(traces(a, 5), (std::vector<std::string>{"undefined", "q", "undefined", "m"}));
+    EXPECT_EQ(traces(a, 6), (std::vector<std::string>{"own", "q", "object", "m"}));
+}
+
 TEST(Objects, AWatcherOnAGettersPropertySeesWhatItStoresNotTheGetter)
 {
     // o = {x: 3}; o.addProperty("x", get, set); c = {__proto__: o};

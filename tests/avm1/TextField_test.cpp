@@ -393,7 +393,7 @@ TEST(TextField, StyleSheetParsesCssAndTransformsStyles)
     root.push({"css"}).op(Op::GetVariable).push({"_styles"}).op(Op::GetMember).push({"a"}).op(Op::GetMember);
     root.push({"size"}).op(Op::GetMember).op(Op::Trace);
     callCss("parseCSS", {"broken { color: red"});
-    root.op(Op::Trace); // an unclosed block still counts
+    root.op(Op::Trace); // the text ends inside a value
     callCss("parseCSS", {"no braces"});
     root.op(Op::Trace);
     callCss("getStyle", {"missing"});
@@ -405,7 +405,49 @@ TEST(TextField, StyleSheetParsesCssAndTransformsStyles)
     played->player->tick();
     EXPECT_EQ(played->traces,
         (std::vector<std::string>{
-            "true", "#FF0000", "Serif", "[object Object]", "16711680", "14", "true", "false", "null"}));
+            "true", "#FF0000", "Serif", "[object Object]", "16711680", "14", "false", "false", "null"}));
+}
+
+TEST(TextField, StyleSheetNamesRunToTheirColonAndValuesToTheirSemicolon)
+{
+    // css = new TextField.StyleSheet(); trace(css.parseCSS(text)); then for each name of the
+    // style "s" (sorted by the enumeration order): trace(name + "=" + value + "|").
+    struct Case {
+        const char* css;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"s{x: 1;;y: 2;}", {"true", ";y=2|", "x=1|"}},
+        {"s{ x:1; }", {"true", "x=1|"}},
+        {"s{x: 1;;}", {"false"}}, // ";}" is a name without its colon
+        {"s{p}q{:v}", {"true", "p}q{=v|"}},
+        {"s{x:", {"false"}},
+        {"s{x:;", {"true", "x=|"}},
+        {"s{", {"true"}},
+        {"s{:v; w : a b : c }", {"true", "w =a b : c |"}},
+        {"s{two words: v}", {"false"}},
+        {"s{a-b--c-: v}", {"true", "aB-c=v|"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.css);
+        sw::SwfWriter writer(8, sw::Rect::pixels(20, 20), 12.0);
+        sw::ActionAssembler root;
+        root.push({"css", 0.0, "TextField"}).op(Op::GetVariable).push({"StyleSheet"}).op(Op::NewMethod);
+        root.op(Op::SetVariable);
+        root.push({c.css, 1.0, "css"}).op(Op::GetVariable).push({"parseCSS"}).op(Op::CallMethod).op(Op::Trace);
+        root.push({"s", 1.0, "css"}).op(Op::GetVariable).push({"getStyle"}).op(Op::CallMethod);
+        root.storeRegister(1).op(Op::Pop);
+        root.push({sw::Reg{1}}).op(Op::Enumerate2);
+        root.label("next").storeRegister(0).push({sw::Null{}}).op(Op::Equals2).ifTrue("done");
+        root.push({sw::Reg{0}, "=", sw::Reg{1}, sw::Reg{0}}).op(Op::GetMember).op(Op::Add2).op(Op::Add2);
+        root.push({"|"}).op(Op::Add2).op(Op::Trace).jump("next");
+        root.label("done");
+        writer.doAction(root.bytes());
+        writer.showFrame();
+        auto played = play(writer);
+        ASSERT_TRUE(played->player);
+        played->player->tick();
+        EXPECT_EQ(played->traces, c.lines);
+    }
 }
 
 TEST(TextField, TypingIntoTheFocusedInputFieldSetsItsVariableAndCallsOnChanged)
