@@ -90,7 +90,13 @@ Value bitmapDataConstructor(NativeCall& call)
     std::uint32_t fill = call.arg(3).isUndefined() ? 0xFFFFFFFFu : colorArg(call, 3);
     Object* receiver = call.thisObject();
     Object* proto = receiver ? receiver->proto() : nullptr;
-    return Value::object(call.vm.heap().make<BitmapDataObject>(proto, width, height, transparent, fill));
+    // Pixels the movie's budget has no room for fail the construction as a size out of range does.
+    BitmapDataObject* made = BitmapDataObject::make(call.vm, proto, width, height, transparent, fill);
+    if (!made) {
+        call.vm.failConstruction();
+        return Value();
+    }
+    return Value::object(made);
 }
 
 Value getWidth(NativeCall& call)
@@ -267,8 +273,10 @@ Value cloneBitmap(NativeCall& call)
     BitmapDataObject* bitmap = live(call);
     if (!bitmap)
         return kBadArguments;
-    auto* copy = call.vm.heap().make<BitmapDataObject>(
-        bitmap->proto(), bitmap->width(), bitmap->height(), bitmap->transparent(), 0);
+    auto* copy
+        = BitmapDataObject::make(call.vm, bitmap->proto(), bitmap->width(), bitmap->height(), bitmap->transparent(), 0);
+    if (!copy)
+        return Value();
     for (int y = 0; y < bitmap->height(); ++y) {
         for (int x = 0; x < bitmap->width(); ++x)
             copy->setRaw(x, y, bitmap->raw(x, y));
@@ -299,7 +307,9 @@ Value compare(NativeCall& call)
     if (other->height() != bitmap->height())
         return Value::number(-4);
     bool differs = false;
-    auto* result = call.vm.heap().make<BitmapDataObject>(bitmap->proto(), bitmap->width(), bitmap->height(), true, 0);
+    auto* result = BitmapDataObject::make(call.vm, bitmap->proto(), bitmap->width(), bitmap->height(), true, 0);
+    if (!result)
+        return Value();
     for (int y = 0; y < bitmap->height(); ++y) {
         for (int x = 0; x < bitmap->width(); ++x) {
             std::uint32_t a = bitmap->pixel(x, y);
