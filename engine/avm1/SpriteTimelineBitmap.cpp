@@ -5,9 +5,9 @@
 #include "engine/bitmap/ScriptBitmap.h"
 #include "engine/core/Player.h"
 #include "engine/core/ScriptBitmapInstance.h"
+#include "engine/core/ScriptBitmapPainter.h"
 #include "engine/core/SpriteInstance.h"
 #include "engine/core/StageRenderer.h"
-#include "engine/render/BlendModes.h"
 
 #include <QPainter>
 
@@ -69,35 +69,11 @@ bool SpriteTimeline::drawInto(ScriptBitmap& target, const ClipTransform& transfo
         * QTransform(transform.a, transform.b, transform.c, transform.d, transform.tx, transform.ty);
     const QRectF area = clip ? QRectF(QPointF(clip->xMin, clip->yMin), QPointF(clip->xMax, clip->yMax))
                              : QRectF(0, 0, target.width(), target.height());
-    // Drawn at the high quality; bitmaps inside are smoothed only when asked.
     const BlendMode mode = blendMode >= 1 && blendMode <= 14 ? BlendMode(blendMode) : BlendMode::Normal;
-    if (mode == BlendMode::Normal || mode == BlendMode::Layer) {
-        QPainter painter(&target.pixels());
-        painter.setClipRect(area);
+    // Drawn at the high quality; bitmaps inside are smoothed only when asked.
+    return paintScriptBitmap(target, mode, area, &player->movie().budget(), [&](QPainter& painter) {
         StageRenderer::renderInstance(*player, *self, painter, toPixels, cx, Quality::High, smoothing);
-        return true;
-    }
-    // Another mode blends the clip drawn whole with the bitmap's pixels.
-    PixelReservation memory(&player->movie().budget());
-    if (!memory.reserve(std::size_t(target.width()) * std::size_t(target.height()) * 4))
-        return false;
-    QImage layer(target.width(), target.height(), QImage::Format_ARGB32_Premultiplied);
-    if (layer.isNull())
-        return false;
-    layer.fill(Qt::transparent);
-    {
-        QPainter painter(&layer);
-        painter.setClipRect(area);
-        StageRenderer::renderInstance(*player, *self, painter, toPixels, cx, Quality::High, smoothing);
-    }
-    if (auto composition = compositionFor(mode)) {
-        QPainter painter(&target.pixels());
-        painter.setCompositionMode(*composition);
-        painter.drawImage(QPoint(0, 0), layer);
-    } else {
-        blendByHand(target.pixels(), layer, QPoint(0, 0), mode);
-    }
-    return true;
+    });
 }
 
 } // namespace velumo::engine::avm1
