@@ -85,38 +85,45 @@ Rgba colorOf(std::uint32_t rgb, double alpha)
 }
 
 // lineGradientStyle(type, colors, alphas, ratios, matrix, spreadMethod, interpolationMethod,
-// focalPointRatio): the gradient the line in force paints with, its arguments read as
-// beginGradientFill reads them.
+// focalPointRatio): the gradient the line in force paints with. The reference refuses the call
+// (the line keeps its colour) without a matrix, with more than these arguments, with arrays of
+// different lengths or with a ratio whose whole part is outside 0..255.
 Value lineGradientStyle(NativeCall& call)
 {
     Interpreter& vm = call.vm;
     ScriptTimeline* timeline = timelineOf(call);
-    if (!timeline || call.args.size() < 4 || !call.arg(1).isObject() || !call.arg(2).isObject()
-        || !call.arg(3).isObject())
+    if (!timeline || call.args.size() < 5 || call.args.size() > 8 || !call.arg(1).isObject()
+        || !call.arg(2).isObject() || !call.arg(3).isObject() || !call.arg(4).isObject())
         return Value();
     const std::string type = vm.toStdString(call.arg(0));
     if (type != "linear" && type != "radial")
         return Value();
     FillStyle style;
     style.type = type == "radial" ? FillStyle::Type::RadialGradient : FillStyle::Type::LinearGradient;
-    const double length = vm.toNumber(vm.getMember(call.arg(1), "length"));
-    const int count = std::isfinite(length) ? int(std::clamp(length, 0.0, 15.0)) : 0;
+    auto lengthOf = [&](std::size_t i) {
+        const double length = vm.toNumber(vm.getMember(call.arg(i), "length"));
+        return std::isfinite(length) ? int(std::clamp(length, 0.0, 1e6)) : 0;
+    };
+    const int count = lengthOf(1);
+    if (lengthOf(2) != count || lengthOf(3) != count)
+        return Value();
     // At most 15 stops, as for fills.
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < std::min(count, 15); ++i) {
         const std::string index = std::to_string(i);
         const std::uint32_t rgb = std::uint32_t(vm.toInt32(vm.getMember(call.arg(1), index))) & 0xffffff;
         const double alpha = vm.toNumber(vm.getMember(call.arg(2), index));
-        const double ratio = vm.toNumber(vm.getMember(call.arg(3), index));
-        style.gradient.stops.push_back(
-            GradientStop{std::uint8_t(std::isfinite(ratio) ? std::clamp(ratio, 0.0, 255.0) : 0.0),
-                colorOf(rgb, std::isfinite(alpha) ? std::clamp(alpha, 0.0, 100.0) : 0.0)});
+        const int ratio = vm.toInt32(vm.getMember(call.arg(3), index));
+        if (ratio < 0 || ratio > 255)
+            return Value();
+        style.gradient.stops.push_back(GradientStop{
+            std::uint8_t(ratio), colorOf(rgb, std::isfinite(alpha) ? std::clamp(alpha, 0.0, 100.0) : 0.0)});
     }
     if (style.gradient.stops.empty())
         return Value();
     const Value m = call.arg(4);
     constexpr double kSquare = 1638.4; // the gradient square in pixels
-    Matrix matrix; // the gradient square as it is
-    if (m.isObject()) {
+    Matrix matrix;
+    {
         auto number = [&](std::string_view name) { return finiteMember(vm, m, name, 0); };
         if (!vm.getMember(m, "tx").isUndefined()) {
             matrix = {number("a"), number("b"), number("c"), number("d"), number("tx"), number("ty")};
