@@ -92,8 +92,8 @@ Value lineGradientStyle(NativeCall& call)
 {
     Interpreter& vm = call.vm;
     ScriptTimeline* timeline = timelineOf(call);
-    if (!timeline || call.args.size() < 5 || call.args.size() > 8 || !call.arg(1).isObject()
-        || !call.arg(2).isObject() || !call.arg(3).isObject() || !call.arg(4).isObject())
+    if (!timeline || call.args.size() < 5 || call.args.size() > 8 || !call.arg(1).isObject() || !call.arg(2).isObject()
+        || !call.arg(3).isObject() || !call.arg(4).isObject())
         return Value();
     const std::string type = vm.toStdString(call.arg(0));
     if (type != "linear" && type != "radial")
