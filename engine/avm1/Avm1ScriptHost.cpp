@@ -282,6 +282,11 @@ std::pair<int, int> Avm1ScriptHost::stageSize() const
     return {m_player->movie().width(), m_player->movie().height()};
 }
 
+MemoryBudget* Avm1ScriptHost::pixelBudget()
+{
+    return m_player ? &m_player->movie().budget() : nullptr;
+}
+
 bool Avm1ScriptHost::useNetwork() const
 {
     return m_player && m_player->movie().useNetwork();

@@ -85,6 +85,7 @@ private:
     void pictureChanged() override { displayChanged(); }
     void mediaStreamStarted(MediaStream* stream) override;
     void mediaStreamStopped(MediaStream* stream) override;
+    MemoryBudget* pixelBudget() override;
     Object* textFieldObject(ScriptTextField& field) override { return m_textFields.objectFor(field); }
 
     void runClipActions(SpriteTimeline& timeline, Bytes clipActions, std::uint32_t event);

@@ -3,12 +3,18 @@
 // method without a result that ran with 0; those answers are kept.
 #include "engine/avm1/BitmapDataObject.h"
 #include "engine/avm1/Builtins.h"
+#include "engine/avm1/ClipObject.h"
 #include "engine/avm1/ColorTransformObject.h"
 #include "engine/avm1/Interpreter.h"
 #include "engine/avm1/NativeAccessor.h"
 #include "engine/avm1/ScriptPackage.h"
+#include "engine/character/BitmapFillCache.h"
+#include "engine/core/ScriptBitmapPainter.h"
+
+#include <QPainter>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -55,9 +61,17 @@ Area areaOf(Interpreter& vm, Value rect)
     return {whole("x"), whole("y"), whole("width"), whole("height")};
 }
 
-// `area` cut to the bitmap.
+// `area` cut to the bitmap. A negative width or height reaches back from the corner given.
 Area clip(const BitmapDataObject& bitmap, Area area)
 {
+    if (area.width < 0) {
+        area.x = int(std::max<long long>((long long)area.x + area.width, INT32_MIN));
+        area.width = -std::max(area.width, -INT32_MAX);
+    }
+    if (area.height < 0) {
+        area.y = int(std::max<long long>((long long)area.y + area.height, INT32_MIN));
+        area.height = -std::max(area.height, -INT32_MAX);
+    }
     int left = std::max(area.x, 0);
     int top = std::max(area.y, 0);
     int right = int(std::min<long long>((long long)area.x + area.width, bitmap.width()));
@@ -90,7 +104,13 @@ Value bitmapDataConstructor(NativeCall& call)
     std::uint32_t fill = call.arg(3).isUndefined() ? 0xFFFFFFFFu : colorArg(call, 3);
     Object* receiver = call.thisObject();
     Object* proto = receiver ? receiver->proto() : nullptr;
-    return Value::object(call.vm.heap().make<BitmapDataObject>(proto, width, height, transparent, fill));
+    // Pixels the movie's budget has no room for fail the construction as a size out of range does.
+    BitmapDataObject* made = BitmapDataObject::make(call.vm, proto, width, height, transparent, fill);
+    if (!made) {
+        call.vm.failConstruction();
+        return Value();
+    }
+    return Value::object(made);
 }
 
 Value getWidth(NativeCall& call)
@@ -267,8 +287,10 @@ Value cloneBitmap(NativeCall& call)
     BitmapDataObject* bitmap = live(call);
     if (!bitmap)
         return kBadArguments;
-    auto* copy = call.vm.heap().make<BitmapDataObject>(
-        bitmap->proto(), bitmap->width(), bitmap->height(), bitmap->transparent(), 0);
+    auto* copy
+        = BitmapDataObject::make(call.vm, bitmap->proto(), bitmap->width(), bitmap->height(), bitmap->transparent(), 0);
+    if (!copy)
+        return Value();
     for (int y = 0; y < bitmap->height(); ++y) {
         for (int x = 0; x < bitmap->width(); ++x)
             copy->setRaw(x, y, bitmap->raw(x, y));
@@ -299,7 +321,9 @@ Value compare(NativeCall& call)
     if (other->height() != bitmap->height())
         return Value::number(-4);
     bool differs = false;
-    auto* result = call.vm.heap().make<BitmapDataObject>(bitmap->proto(), bitmap->width(), bitmap->height(), true, 0);
+    auto* result = BitmapDataObject::make(call.vm, bitmap->proto(), bitmap->width(), bitmap->height(), true, 0);
+    if (!result)
+        return Value();
     for (int y = 0; y < bitmap->height(); ++y) {
         for (int x = 0; x < bitmap->width(); ++x) {
             std::uint32_t a = bitmap->pixel(x, y);
@@ -705,7 +729,106 @@ Value hitTest(NativeCall& call)
     return Value::boolean(false);
 }
 
-constexpr const char* kNotYet[] = {"draw", "applyFilter", "paletteMap", "perlinNoise", "pixelDissolve"};
+// One bitmap painted into another through a matrix (pixels to pixels) and a colour transform.
+void drawBitmap(Interpreter& vm, BitmapDataObject& target, const BitmapDataObject& source,
+    const ClipTransform& transform, int mode, const std::optional<ScriptTimeline::Bounds>& clip, bool smoothing)
+{
+    // A copy of the handle: drawing a bitmap into itself reads the pixels from before.
+    QImage image = *source.pixels()->image();
+    ColorTransform cx;
+    auto mult = [](double v) { return std::int32_t(std::clamp(v * 256.0, -32768.0, 32767.0)); };
+    auto add = [](double v) { return std::int32_t(std::clamp(v, -32768.0, 32767.0)); };
+    cx.multR = mult(transform.multiplier[0]);
+    cx.multG = mult(transform.multiplier[1]);
+    cx.multB = mult(transform.multiplier[2]);
+    cx.multA = mult(transform.multiplier[3]);
+    cx.addR = add(transform.offset[0]);
+    cx.addG = add(transform.offset[1]);
+    cx.addB = add(transform.offset[2]);
+    cx.addA = add(transform.offset[3]);
+    if (!cx.isIdentity())
+        image = BitmapFillCache::applyColorTransform(image, cx);
+    const QRectF area = clip ? QRectF(QPointF(clip->xMin, clip->yMin), QPointF(clip->xMax, clip->yMax))
+                             : QRectF(0, 0, target.width(), target.height());
+    const QTransform matrix(transform.a, transform.b, transform.c, transform.d, transform.tx, transform.ty);
+    paintScriptBitmap(*target.pixels(), BlendMode(mode), area, vm.host().pixelBudget(), [&](QPainter& painter) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, smoothing);
+        painter.setTransform(matrix);
+        painter.drawImage(QPointF(0, 0), image);
+    });
+}
+
+// A blend mode argument: its name or its number; anything else is normal.
+int blendModeArg(Interpreter& vm, Value value)
+{
+    static constexpr const char* kNames[] = {"normal", "layer", "multiply", "screen", "lighten", "darken", "difference",
+        "add", "subtract", "invert", "alpha", "erase", "overlay", "hardlight"};
+    if (value.isString()) {
+        const std::string name = vm.toStdString(value);
+        for (int i = 0; i < 14; ++i) {
+            if (name == kNames[i])
+                return i + 1;
+        }
+        return 1;
+    }
+    if (value.isNumber()) {
+        const int mode = vm.toInt32(value);
+        return mode >= 1 && mode <= 14 ? mode : 1;
+    }
+    return 1;
+}
+
+// draw(source, matrix, colorTransform, blendMode, clipRect, smoothing): a clip (its own
+// coordinates, without its own placement) or a bitmap painted into this bitmap through the
+// matrix, tinted, blended and cut to the rectangle.
+Value draw(NativeCall& call)
+{
+    BitmapDataObject* bitmap = live(call);
+    if (!bitmap || call.args.empty())
+        return kBadArguments;
+    Interpreter& vm = call.vm;
+    ClipTransform transform;
+    const Value matrix = call.arg(1);
+    if (matrix.isObject()) {
+        auto field = [&](const char* name, double fallback) {
+            const Value value = memberOf(vm, matrix, name);
+            const double number = vm.toNumber(value);
+            return value.isUndefined() || !std::isfinite(number) ? fallback : number;
+        };
+        transform.a = field("a", 1);
+        transform.b = field("b", 0);
+        transform.c = field("c", 0);
+        transform.d = field("d", 1);
+        transform.tx = field("tx", 0);
+        transform.ty = field("ty", 0);
+    }
+    if (ColorTransformObject* ct = ColorTransformObject::from(call.arg(2))) {
+        for (int i = 0; i < 4; ++i) {
+            transform.multiplier[i] = std::isfinite(ct->multiplier[i]) ? ct->multiplier[i] : 0;
+            transform.offset[i] = std::isfinite(ct->offset[i]) ? ct->offset[i] : 0;
+        }
+    }
+    const int mode = blendModeArg(vm, call.arg(3));
+    std::optional<ScriptTimeline::Bounds> clipArea;
+    if (call.arg(4).isObject()) {
+        const Area area = areaOf(vm, call.arg(4));
+        clipArea = ScriptTimeline::Bounds{
+            double(area.x), double(area.y), double(area.x) + area.width, double(area.y) + area.height};
+    }
+    const bool smoothing = vm.toBoolean(call.arg(5));
+    if (BitmapDataObject* source = liveArg(call, 0)) {
+        drawBitmap(vm, *bitmap, *source, transform, mode, clipArea, smoothing);
+        return kDone;
+    }
+    Object* object = call.arg(0).isObject() ? call.arg(0).asObject() : nullptr;
+    if (object && object->kind() == ObjectKind::Clip) {
+        if (ScriptTimeline* timeline = static_cast<ClipObject*>(object)->timeline())
+            timeline->drawInto(*bitmap->pixels(), transform, mode, clipArea, smoothing);
+    }
+    return kDone;
+}
+
+constexpr const char* kNotYet[] = {"applyFilter", "paletteMap", "perlinNoise", "pixelDissolve"};
 
 // FIXME: the methods that need the renderer or the filters are not there yet; they report
 // themselves and answer as a method that ran.
@@ -756,11 +879,11 @@ void installBitmapDataClass(Interpreter& vm, Object* global)
     vm.defineMethod(proto, "colorTransform", colorTransform);
     vm.defineMethod(proto, "noise", noise);
     vm.defineMethod(proto, "hitTest", hitTest);
+    vm.defineMethod(proto, "draw", draw);
     vm.defineMethod(proto, kNotYet[0], notYet<0>);
     vm.defineMethod(proto, kNotYet[1], notYet<1>);
     vm.defineMethod(proto, kNotYet[2], notYet<2>);
     vm.defineMethod(proto, kNotYet[3], notYet<3>);
-    vm.defineMethod(proto, kNotYet[4], notYet<4>);
 }
 
 } // namespace velumo::engine::avm1

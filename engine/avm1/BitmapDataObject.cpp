@@ -1,28 +1,22 @@
 #include "engine/avm1/BitmapDataObject.h"
 
+#include "engine/avm1/Interpreter.h"
+
 namespace velumo::engine::avm1 {
 
-BitmapDataObject::BitmapDataObject(Object* proto, int width, int height, bool transparent, std::uint32_t fill)
+BitmapDataObject::BitmapDataObject(Object* proto, std::shared_ptr<ScriptBitmap> pixels)
     : Object(proto)
-    , m_width(width)
-    , m_height(height)
-    , m_transparent(transparent)
-    , m_pixels(std::size_t(width) * std::size_t(height))
+    , m_pixels(std::move(pixels))
 {
-    if (!transparent)
-        fill |= 0xFF000000u;
-    std::uint32_t stored = premultiply(fill);
-    for (auto& p : m_pixels)
-        p = stored;
 }
 
-void BitmapDataObject::dispose()
+BitmapDataObject* BitmapDataObject::make(
+    Interpreter& vm, Object* proto, int width, int height, bool transparent, std::uint32_t argb)
 {
-    m_disposed = true;
-    m_width = 0;
-    m_height = 0;
-    m_pixels.clear();
-    m_pixels.shrink_to_fit();
+    if (!transparent)
+        argb |= 0xFF000000u;
+    auto pixels = ScriptBitmap::create(width, height, transparent, premultiply(argb), vm.host().pixelBudget());
+    return pixels ? vm.heap().make<BitmapDataObject>(proto, std::move(pixels)) : nullptr;
 }
 
 // Each channel times alpha / 255, rounded.
@@ -54,12 +48,12 @@ std::uint32_t BitmapDataObject::unpremultiply(std::uint32_t premultiplied)
 // stays premultiplied, as in the reference).
 std::uint32_t BitmapDataObject::pixel(int x, int y) const
 {
-    return m_transparent ? unpremultiply(raw(x, y)) : raw(x, y);
+    return transparent() ? unpremultiply(raw(x, y)) : raw(x, y);
 }
 
 void BitmapDataObject::setPixel(int x, int y, std::uint32_t argb)
 {
-    if (!m_transparent)
+    if (!transparent())
         argb |= 0xFF000000u;
     setRaw(x, y, premultiply(argb));
 }

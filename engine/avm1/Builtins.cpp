@@ -58,6 +58,7 @@ void installBuiltins(Interpreter& vm)
     installColorClass(vm, global);
     installTransformClass(vm, global);
     installClipBlendMode(vm);
+    installMovieClipBitmapMethods(vm);
     installFilterClasses(vm, global);
     installTextFieldClass(vm, global);
     installTextFormatClass(vm, global);

@@ -16,7 +16,7 @@ namespace velumo::engine::avm1 {
 
 namespace {
 
-enum class Kind { Number, Integer, Quality, Boolean, Color, Alpha, Text, Any };
+enum class Kind { Number, Integer, Quality, Boolean, Color, Alpha, Text, Point, Any };
 
 struct Parameter {
     const char* name;
@@ -64,7 +64,7 @@ const std::vector<FilterClass>& filterClasses()
                 {"divisor", Kind::Number, 1}, {"bias", Kind::Number, 0}, {"preserveAlpha", Kind::Boolean, 1},
                 {"clamp", Kind::Boolean, 1}, {"color", Kind::Color, 0}, {"alpha", Kind::Alpha, 0}}},
         {"DisplacementMapFilter",
-            {{"mapBitmap", Kind::Any, 0}, {"mapPoint", Kind::Any, 0}, {"componentX", Kind::Integer, 0},
+            {{"mapBitmap", Kind::Any, 0}, {"mapPoint", Kind::Point, 0}, {"componentX", Kind::Integer, 0},
                 {"componentY", Kind::Integer, 0}, {"scaleX", Kind::Number, 0}, {"scaleY", Kind::Number, 0},
                 {"mode", Kind::Text, 0, "wrap"}, {"color", Kind::Color, 0}, {"alpha", Kind::Alpha, 0}}},
     };
@@ -99,6 +99,32 @@ FilterState* stateOf(Interpreter& vm, Value object)
     return slot && slot->value.isObject() ? dynamic_cast<FilterState*>(slot->value.asObject()) : nullptr;
 }
 
+// A coordinate of a point parameter: its whole part, or -2^31 when it is not a number in range
+// or its conversion threw (the exception goes on after the whole point is read).
+double pointCoordinate(Interpreter& vm, Value value)
+{
+    const bool wasThrowing = vm.throwing();
+    const double number = vm.toNumber(value);
+    if ((vm.throwing() && !wasThrowing) || !std::isfinite(number) || number <= -2147483649.0 || number >= 2147483648.0)
+        return -2147483648.0;
+    return std::trunc(number);
+}
+
+// A point parameter: a new Point from the value's x and y; (0, 0) when either is missing.
+Value pointOf(Interpreter& vm, Value value)
+{
+    Value xy[2] = {Value::number(0), Value::number(0)};
+    if (value.isObject()) {
+        const Value x = memberOf(vm, value, "x");
+        const Value y = memberOf(vm, value, "y");
+        const double px = pointCoordinate(vm, x);
+        const double py = pointCoordinate(vm, y);
+        if (!x.isUndefined() && !y.isUndefined())
+            xy[0] = Value::number(px), xy[1] = Value::number(py);
+    }
+    return constructBuiltin(vm, "Point", xy);
+}
+
 Value convert(Interpreter& vm, const Parameter& parameter, Value value)
 {
     switch (parameter.kind) {
@@ -118,6 +144,8 @@ Value convert(Interpreter& vm, const Parameter& parameter, Value value)
     }
     case Kind::Text:
         return Value::string(vm.toString(value));
+    case Kind::Point:
+        return pointOf(vm, value);
     case Kind::Any:
         return value;
     }
@@ -133,6 +161,8 @@ Value defaultOf(Interpreter& vm, const Parameter& parameter)
         return vm.str(parameter.text);
     case Kind::Any:
         return Value();
+    case Kind::Point:
+        return pointOf(vm, Value());
     default:
         return Value::number(parameter.number);
     }

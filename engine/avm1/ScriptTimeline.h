@@ -12,6 +12,10 @@
 
 namespace velumo::engine {
 class AudioSink;
+class BitmapDef;
+class Drawing;
+class MemoryBudget;
+class ScriptBitmap;
 struct VideoSurface;
 } // namespace velumo::engine
 
@@ -174,6 +178,23 @@ public:
     virtual bool hitTestPoint(double /*x*/, double /*y*/, bool /*shapeFlag*/) { return false; }
     // The drawing API.
     virtual void draw(const DrawCommand& /*command*/) { }
+    // What the drawing API drew, for a change about to be made (the stage is drawn again);
+    // nullptr where the timeline has none.
+    virtual Drawing* drawingToChange() { return nullptr; }
+    // attachBitmap: an instance showing the bitmap's pixels at `depth` (scripts' numbering),
+    // replacing what is there; false where refused.
+    virtual bool attachBitmap(std::shared_ptr<const BitmapDef> /*bitmap*/, int /*depth*/, bool /*smoothing*/)
+    {
+        return false;
+    }
+    // BitmapData.draw: the clip drawn into `target` (its own coordinates through `transform`'s
+    // matrix, in pixels, tinted by its colour transform), cut to `clip` (target pixels) when
+    // given; false where the timeline cannot be drawn.
+    virtual bool drawInto(ScriptBitmap& /*target*/, const ClipTransform& /*transform*/, int /*blendMode*/,
+        const std::optional<Bounds>& /*clip*/, bool /*smoothing*/)
+    {
+        return false;
+    }
 
     // The characters of the static texts placed on this timeline, in depth order (UTF-8).
     virtual std::string staticText() { return {}; }
@@ -235,6 +256,8 @@ public:
     // A media stream plays (and may move on between frames) or stops; it tells before it goes.
     virtual void mediaStreamStarted(MediaStream* /*stream*/) { }
     virtual void mediaStreamStopped(MediaStream* /*stream*/) { }
+    // The budget the pixels of scripts' bitmaps count against (null: not counted).
+    virtual MemoryBudget* pixelBudget() { return nullptr; }
     // The script object of a text field (the same one each time), or nullptr without text fields.
     virtual Object* textFieldObject(ScriptTextField& /*field*/) { return nullptr; }
 };

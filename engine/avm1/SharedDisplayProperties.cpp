@@ -13,6 +13,10 @@ bool writeSharedProperty(DisplayProperties& p, ScaleRotationCache& scaleRotation
     constexpr double Twips = 20.0;
     Matrix& m = p.matrix;
     ClipScaleRotation values = scaleRotation.read(m);
+    // What the matrix or colour transform holds is then the script's, not the timeline's.
+    if (property == ClipProperty::X || property == ClipProperty::Y || property == ClipProperty::XScale
+        || property == ClipProperty::YScale || property == ClipProperty::Rotation || property == ClipProperty::Alpha)
+        p.transformedByScript = true;
     switch (property) {
     case ClipProperty::X:
         m.tx = std::round(value * Twips);

@@ -569,6 +569,7 @@ void SpriteTimeline::setClipTransform(const ClipTransform& t)
         return std::isfinite(v) ? std::int32_t(std::clamp(v * scale, -32768.0, 32767.0)) : 0;
     };
     DisplayProperties& p = self->properties();
+    p.transformedByScript = true;
     if (std::isfinite(t.a) && std::isfinite(t.b) && std::isfinite(t.c) && std::isfinite(t.d) && std::isfinite(t.tx)
         && std::isfinite(t.ty))
         p.matrix = Matrix{t.a, t.b, t.c, t.d, std::round(t.tx * kTwips), std::round(t.ty * kTwips)};

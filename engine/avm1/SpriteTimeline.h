@@ -69,6 +69,11 @@ public:
     void globalToLocal(double& x, double& y) override;
     bool hitTestPoint(double x, double y, bool shapeFlag) override;
     void draw(const DrawCommand& command) override;
+    // SpriteTimelineBitmap.cpp
+    Drawing* drawingToChange() override;
+    bool attachBitmap(std::shared_ptr<const BitmapDef> bitmap, int depth, bool smoothing) override;
+    bool drawInto(ScriptBitmap& target, const ClipTransform& transform, int blendMode,
+        const std::optional<Bounds>& clip, bool smoothing) override;
 
 private:
     ScriptTimeline* timelineOf(DisplayObject* object);

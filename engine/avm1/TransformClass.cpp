@@ -8,7 +8,9 @@
 #include "engine/avm1/ScriptPackage.h"
 #include "engine/avm1/Tracer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace velumo::engine::avm1 {
 
@@ -74,7 +76,11 @@ ClipTransform concatenated(ScriptTimeline& timeline)
         result.tx = p.a * r.tx + p.c * r.ty + p.tx;
         result.ty = p.b * r.tx + p.d * r.ty + p.ty;
         for (int i = 0; i < 4; ++i) {
-            result.offset[i] = p.multiplier[i] * r.offset[i] + p.offset[i];
+            // The display keeps offsets as 16-bit whole numbers: each step's sum is floored and
+            // wraps there.
+            const double sum = std::floor(p.multiplier[i] * r.offset[i] + p.offset[i]);
+            result.offset[i]
+                = std::isfinite(sum) ? double(std::int16_t(std::uint16_t(std::int64_t(std::fmod(sum, 65536.0))))) : 0;
             result.multiplier[i] = p.multiplier[i] * r.multiplier[i];
         }
     }
@@ -153,6 +159,33 @@ Value getConcatenatedMatrix(NativeCall& call)
     return timeline ? makeMatrix(call.vm, concatenated(*timeline)) : Value();
 }
 
+// The clip's bounds on the stage in whole pixels.
+Value getPixelBounds(NativeCall& call)
+{
+    ScriptTimeline* timeline = timelineOf(call);
+    if (!timeline)
+        return Value();
+    Value args[4] = {Value::number(0), Value::number(0), Value::number(0), Value::number(0)};
+    if (auto box = timeline->bounds(nullptr)) {
+        // The corners of the clip's own bounds through the matrices up to the stage.
+        const ClipTransform t = concatenated(*timeline);
+        double xs[4], ys[4];
+        const double cx[4] = {box->xMin, box->xMax, box->xMin, box->xMax};
+        const double cy[4] = {box->yMin, box->yMin, box->yMax, box->yMax};
+        for (int i = 0; i < 4; ++i) {
+            xs[i] = t.a * cx[i] + t.c * cy[i] + t.tx;
+            ys[i] = t.b * cx[i] + t.d * cy[i] + t.ty;
+        }
+        const double left = std::floor(*std::min_element(xs, xs + 4));
+        const double top = std::floor(*std::min_element(ys, ys + 4));
+        args[0] = Value::number(left);
+        args[1] = Value::number(top);
+        args[2] = Value::number(std::ceil(*std::max_element(xs, xs + 4)) - left);
+        args[3] = Value::number(std::ceil(*std::max_element(ys, ys + 4)) - top);
+    }
+    return constructBuiltin(call.vm, "Rectangle", args);
+}
+
 Value getConcatenatedColorTransform(NativeCall& call)
 {
     ScriptTimeline* timeline = timelineOf(call);
@@ -194,6 +227,7 @@ void installTransformClass(Interpreter& vm, Object* global)
     defineAccessor(vm, proto, "colorTransform", getColorTransform, setColorTransform);
     defineAccessor(vm, proto, "concatenatedMatrix", getConcatenatedMatrix);
     defineAccessor(vm, proto, "concatenatedColorTransform", getConcatenatedColorTransform);
+    defineAccessor(vm, proto, "pixelBounds", getPixelBounds);
     // OnlySwf8Up: older movies do not see MovieClip.transform.
     defineAccessor(vm, vm.clipPrototype(), "transform", getClipTransform, setClipTransform, DontEnum | OnlySwf8Up);
 }

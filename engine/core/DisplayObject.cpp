@@ -19,9 +19,9 @@ InstanceRef DisplayObject::ref() const
 
 void applyPlacement(DisplayProperties& properties, const PlaceObject& place)
 {
-    if (place.matrix)
+    if (place.matrix && !properties.transformedByScript)
         properties.matrix = *place.matrix;
-    if (place.colorTransform)
+    if (place.colorTransform && !properties.transformedByScript)
         properties.colorTransform = *place.colorTransform;
     if (place.ratio) {
         properties.ratio = *place.ratio;

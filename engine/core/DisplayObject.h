@@ -27,6 +27,8 @@ struct DisplayProperties {
     std::optional<Rgba> opaqueBackground;
     std::vector<Filter> filters;
     bool cacheAsBitmap = false; // drawn at whole-pixel positions, as a cached bitmap is
+    // A script set the matrix or colour transform: the timeline's moves no longer change them.
+    bool transformedByScript = false;
 };
 
 class MemoryBudget;

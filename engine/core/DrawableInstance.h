@@ -48,6 +48,8 @@ public:
     }
     std::unique_ptr<DisplayObject> clone() const override;
     const BitmapDef* bitmap() const { return m_bitmap; }
+    // Whether the bitmap is smoothed where the quality smooths bitmaps.
+    virtual bool smoothing() const { return true; }
 
 private:
     const BitmapDef* m_bitmap;

@@ -36,6 +36,16 @@ void Drawing::lineStyle(std::optional<LineStyle> style)
     m_line = std::uint32_t(layer().lines.size());
 }
 
+void Drawing::lineFill(const FillStyle& fill)
+{
+    if (!m_lineStyle)
+        return;
+    LineStyle style = *m_lineStyle;
+    style.hasFill = true;
+    style.fill = fill;
+    lineStyle(style);
+}
+
 void Drawing::beginFill(const FillStyle& style)
 {
     endFill();

@@ -18,6 +18,9 @@ public:
     void clear();
     // No style: lines stop being drawn.
     void lineStyle(std::optional<LineStyle> style);
+    // lineGradientStyle: the line in force paints with `fill` from here on; nothing happens
+    // without a line.
+    void lineFill(const FillStyle& fill);
     // Ends any open fill, then starts one at the pen.
     void beginFill(const FillStyle& style);
     // Closes the open fill back to where it started.

@@ -125,6 +125,16 @@ public:
         unwindTo(0);
     }
 
+    // One instance on its own, through `transform` (its own twips to device pixels).
+    void drawInstance(const DisplayObject& object, const QTransform& transform, const ColorTransform& cx, int depthLeft)
+    {
+        if ((object.properties().blendMode == BlendMode::Normal && object.properties().filters.empty())
+            || *m_layersLeft <= 0)
+            drawObject(object, transform, cx, depthLeft);
+        else
+            drawBlended(object, transform, cx, depthLeft);
+    }
+
 private:
     // The instance's bounds in its own coordinates (children included).
     QRectF localBounds(const DisplayObject& object, int depthLeft) const
@@ -300,10 +310,13 @@ private:
             if (!image || image->isNull())
                 break;
             m_painter.setWorldTransform(QTransform::fromScale(TwipsPerPixel, TwipsPerPixel) * transform);
+            const bool smooth = m_painter.testRenderHint(QPainter::SmoothPixmapTransform);
+            m_painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth && bitmap.smoothing());
             if (cx.isIdentity())
                 m_painter.drawImage(QPointF(0, 0), *image);
             else
                 m_painter.drawImage(QPointF(0, 0), transformed(*image, cx));
+            m_painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
             break;
         }
         case DisplayKind::Video: {
@@ -450,6 +463,18 @@ void StageRenderer::render(
         player.root().children(), stageToDevice, ColorTransform{}, player.movie().limits().maxSpriteNesting + 2);
     if (gradients)
         gradients->endFrame();
+    painter.restore();
+}
+
+void StageRenderer::renderInstance(const Player& player, const DisplayObject& object, QPainter& painter,
+    const QTransform& objectToDevice, const ColorTransform& cx, Quality quality, bool smoothBitmaps)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, quality != Quality::Low);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, quality == Quality::High && smoothBitmaps);
+    const double stageScale = std::sqrt(std::abs(objectToDevice.determinant())) * TwipsPerPixel;
+    Walker walker(painter, quality, player.movie().dictionary(), nullptr, stageScale, player.videoDecoder());
+    walker.drawInstance(object, objectToDevice, cx, player.movie().limits().maxSpriteNesting + 2);
     painter.restore();
 }
 

@@ -12,6 +12,7 @@ class QPainter;
 
 namespace velumo::engine {
 
+class DisplayObject;
 class Player;
 class Viewport;
 
@@ -39,6 +40,10 @@ public:
     static void renderInto(
         const Player& player, QImage& image, const QTransform& stageToImage, const RenderOptions& options);
     static int supersampling(const RenderOptions& options, QSize output);
+    // Draws one instance and what it holds through `objectToDevice` (its own twips to device
+    // pixels), leaving the device's other pixels as they are: BitmapData.draw.
+    static void renderInstance(const Player& player, const DisplayObject& object, QPainter& painter,
+        const QTransform& objectToDevice, const ColorTransform& cx, Quality quality, bool smoothBitmaps);
     // A picture of `size` pixels, the stage shown whole (aspect kept, centred).
     static QImage renderImage(const Player& player, QSize size, const RenderOptions& options);
     static QImage renderImage(const Player& player, const Viewport& viewport, const RenderOptions& options);

@@ -3,9 +3,12 @@
 #include "engine/swf/SwfTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace velumo::engine {
+
+class BitmapDef;
 
 // GRADRECORD: a colour at a ratio 0..255 along the gradient.
 struct GradientStop {
@@ -44,6 +47,8 @@ struct FillStyle {
     Matrix matrix;
     Gradient gradient;
     std::uint16_t bitmapId = 0;
+    // A script's bitmap (beginBitmapFill), painted instead of the character `bitmapId` names.
+    std::shared_ptr<const BitmapDef> bitmap;
 
     bool isGradient() const
     {

@@ -104,7 +104,8 @@ double deviceScale(const QTransform& transform)
 void paintBitmapFill(QPainter& painter, const RenderContext& context, const QPainterPath& path, const FillStyle& style,
     const ColorTransform& transform)
 {
-    const auto* bitmap = dynamic_cast<const BitmapDef*>(context.lookup.character(style.bitmapId));
+    const auto* bitmap
+        = style.bitmap ? style.bitmap.get() : dynamic_cast<const BitmapDef*>(context.lookup.character(style.bitmapId));
     const QImage* decoded = bitmap ? bitmap->image() : nullptr;
     if (!decoded || decoded->isNull())
         return; // a missing bitmap leaves the area empty

@@ -52,10 +52,12 @@ struct ColorTransform {
 
     bool isIdentity() const { return *this == ColorTransform{}; }
 
+    // Each channel times its 8.8 multiplier, rounded to the nearest, plus its offset.
     Rgba apply(Rgba c) const
     {
-        auto channel
-            = [](int value, int mult, int add) { return std::uint8_t(std::clamp(value * mult / 256 + add, 0, 255)); };
+        auto channel = [](int value, int mult, int add) {
+            return std::uint8_t(std::clamp((value * mult + 128) / 256 + add, 0, 255));
+        };
         return Rgba{
             channel(c.r, multR, addR), channel(c.g, multG, addG), channel(c.b, multB, addB), channel(c.a, multA, addA)};
     }

@@ -26,3 +26,37 @@ TEST(Filters, ParametersAreConvertedAndClonesAreApart)
     a.op(Op::NewMethod).push({"type"}).op(Op::GetMember).op(Op::Trace);
     EXPECT_EQ(traces(a), (std::vector<std::string>{"2311527", "1", "7", "1", "15", "7,1", "inner"}));
 }
+
+TEST(Filters, AMapPointIsANewPointOfWholeCoordinates)
+{
+    // f.mapPoint = value; trace(f.mapPoint): a fresh Point from x and y; either missing gives
+    // (0, 0), a coordinate that is not a number gives -2^31.
+    struct Case {
+        std::vector<std::pair<const char*, sw::PushItem>> fields; // empty with `plain`: not an object
+        sw::PushItem plain;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{{"x", 1.5}, {"y", -2.5}}, sw::Undefined{}, "(x=1, y=-2)"},
+        {{{"x", 1.0}}, sw::Undefined{}, "(x=0, y=0)"},
+        {{{"x", "abc"}, {"y", 8.0}}, sw::Undefined{}, "(x=-2147483648, y=8)"},
+        {{{"x", 3e10}, {"y", "4"}}, sw::Undefined{}, "(x=-2147483648, y=4)"},
+        {{}, true, "(x=0, y=0)"},
+    };
+    for (const Case& c : cases) {
+        sw::ActionAssembler a;
+        a.push({"f", 0.0, "flash"}).op(Op::GetVariable).push({"filters"}).op(Op::GetMember);
+        a.push({"DisplacementMapFilter"}).op(Op::NewMethod).op(Op::SetVariable);
+        path(a, "f", {}).push({"mapPoint"});
+        if (c.fields.empty()) {
+            a.push({c.plain});
+        } else {
+            for (const auto& [name, value] : c.fields)
+                a.push({name, value});
+            a.push({double(c.fields.size())}).op(Op::InitObject);
+        }
+        a.op(Op::SetMember);
+        path(a, "f", {"mapPoint"}).op(Op::Trace);
+        EXPECT_EQ(traces(a), (std::vector<std::string>{c.expected})) << c.expected;
+    }
+}

@@ -276,11 +276,12 @@ TEST(FilterGlow, TheInstancesColourTransformTintsTheGlowToo)
     const QRgb glowPixel = qUnpremultiply(layer.pixel(19, 30));
     EXPECT_EQ(qRed(glowPixel), 255);
     EXPECT_EQ(qGreen(glowPixel), 0);
-    EXPECT_EQ(qAlpha(glowPixel), 102 * 128 / 256);
+    // Alpha times the 8.8 multiplier, rounded to the nearest.
+    EXPECT_EQ(qAlpha(glowPixel), (102 * 128 + 128) / 256);
     const QRgb inside = qUnpremultiply(layer.pixel(40, 30));
     EXPECT_EQ(qRed(inside), 255);
     EXPECT_EQ(qBlue(inside), 255);
-    EXPECT_EQ(qAlpha(inside), 255 * 128 / 256);
+    EXPECT_EQ(qAlpha(inside), (255 * 128 + 128) / 256);
     EXPECT_EQ(alphaAt(layer, 5, 30), 0); // nothing appears where nothing was
 }
 

@@ -1,0 +1,209 @@
+// Bitmaps scripts make: their pixels in the movie's budget, shown on clips (attachBitmap,
+// beginBitmapFill), painted into (BitmapData.draw), and lines painted with gradients.
+#include "engine/bitmap/ScriptBitmap.h"
+#include "tests/engine/EngineFixture.h"
+#include "tests/engine/ScriptedPlayerFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace velumo;
+using namespace velumo::test;
+using sw::Op;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// name = new flash.<package>.<type>(args...)
+void construct(sw::ActionAssembler& a, const std::string& name, const std::string& package, const std::string& type,
+    const std::vector<sw::PushItem>& args)
+{
+    a.push({name});
+    for (auto it = args.rbegin(); it != args.rend(); ++it)
+        a.push({*it});
+    a.push({double(args.size()), "flash." + package}).op(Op::GetVariable);
+    a.push({type}).op(Op::NewMethod).op(Op::SetVariable);
+}
+
+// trace(target.getPixel32(x, y) >>> 0) for each point, as unsigned ARGB.
+void tracePixels(sw::ActionAssembler& a, const std::string& target, const std::vector<std::pair<int, int>>& points)
+{
+    for (const auto& [x, y] : points) {
+        callMethod(a, target, "getPixel32", {double(x), double(y)});
+        a.push({0.0}).op(Op::BitURShift).op(Op::Trace);
+    }
+}
+
+std::string argb(std::uint32_t value)
+{
+    return std::to_string(value);
+}
+
+} // namespace
+
+TEST(ScriptBitmap, PixelsAreHeldInTheBudgetAndRefusedBeyondIt)
+{
+    engine::MemoryBudget budget(1000);
+    auto first = engine::ScriptBitmap::create(10, 10, true, 0, &budget);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(budget.used(), 400u);
+    // 2 x 2 more rows than fit: refused whole, nothing held for it.
+    EXPECT_FALSE(engine::ScriptBitmap::create(10, 16, true, 0, &budget));
+    EXPECT_EQ(budget.used(), 400u);
+    EXPECT_FALSE(engine::ScriptBitmap::create(0, 5, true, 0, &budget));
+    first->dispose();
+    EXPECT_EQ(budget.used(), 0u);
+    EXPECT_EQ(first->image(), nullptr);
+    auto second = engine::ScriptBitmap::create(10, 16, true, 0xff00ff00u, &budget);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->raw(9, 15), 0xff00ff00u);
+    second.reset();
+    EXPECT_EQ(budget.used(), 0u);
+}
+
+TEST(ScriptBitmap, ABitmapTheBudgetRefusesFailsItsConstruction)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    sw::ActionAssembler a;
+    construct(a, "small", "display", "BitmapData", {20.0, 20.0});
+    a.push({"small"}).op(Op::GetVariable).op(Op::TypeOf).op(Op::Trace);
+    // 2880 x 2880 pixels a bitmap, 33 MB each: the 20th passes the movie's 640 MB.
+    a.push({"i", 0.0}).op(Op::SetVariable);
+    a.label("loop");
+    construct(a, "big", "display", "BitmapData", {2880.0, 2880.0});
+    a.push({"keep", "i"}).op(Op::GetVariable).op(Op::StringAdd).push({"big"}).op(Op::GetVariable).op(Op::SetVariable);
+    a.push({"i", "i"}).op(Op::GetVariable).op(Op::Increment).op(Op::SetVariable);
+    a.push({"i"}).op(Op::GetVariable).push({24.0}).op(Op::Less2).ifTrue("loop");
+    a.push({"keep0"}).op(Op::GetVariable).op(Op::TypeOf).op(Op::Trace);
+    a.push({"keep23"}).op(Op::GetVariable).op(Op::TypeOf).op(Op::Trace);
+    writer.doAction(a.bytes());
+    writer.showFrame();
+    ScriptedPlayer movie(writer);
+    EXPECT_EQ(movie.take(), (Lines{"object", "object", "undefined"}));
+}
+
+TEST(ScriptBitmap, AnAttachedBitmapShowsItsPixelsAsTheyChange)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(40, 40), 12);
+    sw::ActionAssembler a;
+    construct(a, "bmp", "display", "BitmapData", {10.0, 10.0, false, double(0xff0000)});
+    a.push({1.0, "bmp"}).op(Op::GetVariable).push({2.0, "this"}).op(Op::GetVariable);
+    a.push({"attachBitmap"}).op(Op::CallMethod).op(Op::Pop);
+    writer.doAction(a.bytes());
+    writer.showFrame();
+    sw::ActionAssembler b;
+    construct(b, "area", "geom", "Rectangle", {5.0, 0.0, 5.0, 10.0});
+    b.push({double(0x0000ff), "area"}).op(Op::GetVariable).push({2.0, "bmp"}).op(Op::GetVariable);
+    b.push({"fillRect"}).op(Op::CallMethod).op(Op::Pop);
+    writer.doAction(b.bytes());
+    writer.showFrame();
+    ScriptedPlayer movie(writer);
+    EXPECT_EQ(pixel(movie.player(), 0, 0), 0xff0000u);
+    EXPECT_EQ(pixel(movie.player(), 9, 9), 0xff0000u);
+    EXPECT_EQ(pixel(movie.player(), 10, 5), 0xffffffu);
+    EXPECT_EQ(pixel(movie.player(), 5, 10), 0xffffffu);
+    movie.run(1);
+    EXPECT_EQ(pixel(movie.player(), 4, 5), 0xff0000u);
+    EXPECT_EQ(pixel(movie.player(), 5, 5), 0x0000ffu);
+    EXPECT_EQ(pixel(movie.player(), 9, 9), 0x0000ffu);
+}
+
+TEST(ScriptBitmap, DrawPaintsAClipThroughItsMatrixAndClipRectangle)
+{
+    // A clip holding a 10 x 10 green box at (0, 0), placed at (30, 30) (its own placement is
+    // not drawn), painted into a blue 40 x 40 bitmap.
+    struct Case {
+        const char* name;
+        std::vector<sw::PushItem> matrix; // a, b, c, d, tx, ty; empty: none
+        std::vector<sw::PushItem> clip; // x, y, width, height; empty: none
+        std::vector<std::pair<int, int>> points;
+        Lines expected;
+    };
+    const std::string green = argb(0xff00ff00u), blue = argb(0xff0000ffu);
+    const std::vector<Case> cases = {
+        {"no matrix", {}, {}, {{0, 0}, {9, 9}, {10, 10}, {30, 30}}, {green, green, blue, blue}},
+        {"moved", {1.0, 0.0, 0.0, 1.0, 20.0, 5.0}, {}, {{19, 5}, {20, 5}, {29, 14}, {30, 14}},
+            {blue, green, green, blue}},
+        {"scaled", {2.0, 0.0, 0.0, 3.0, 0.0, 0.0}, {}, {{19, 29}, {20, 29}, {19, 30}}, {green, blue, blue}},
+        {"cut", {}, {5.0, 5.0, 20.0, 20.0}, {{4, 4}, {5, 5}, {9, 9}}, {blue, green, green}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+        defineBox(writer, 1, sw::Rgba{0, 255, 0, 255}, 0, 0, 10, 10);
+        sw::SpriteWriter sprite;
+        sw::PlaceObject box;
+        box.characterId = 1;
+        box.depth = 1;
+        sprite.placeObject2(box);
+        sprite.showFrame();
+        writer.defineSprite(2, sprite);
+        sw::PlaceObject place;
+        place.characterId = 2;
+        place.depth = 1;
+        place.name = "clip";
+        place.matrix = sw::Matrix::translate(600, 600);
+        writer.placeObject2(place);
+        sw::ActionAssembler a;
+        construct(a, "bmp", "display", "BitmapData", {40.0, 40.0, false, double(0x0000ff)});
+        // The arguments: variables by name, "" for null.
+        std::vector<std::string> args{"clip", c.matrix.empty() ? "" : "m", "", ""};
+        if (!c.matrix.empty())
+            construct(a, "m", "geom", "Matrix", c.matrix);
+        if (!c.clip.empty()) {
+            construct(a, "r", "geom", "Rectangle", c.clip);
+            args.push_back("r");
+        }
+        for (auto it = args.rbegin(); it != args.rend(); ++it) {
+            if (it->empty())
+                a.push({sw::Null{}});
+            else
+                a.push({*it}).op(Op::GetVariable);
+        }
+        a.push({double(args.size()), "bmp"}).op(Op::GetVariable).push({"draw"}).op(Op::CallMethod).op(Op::Pop);
+        tracePixels(a, "bmp", c.points);
+        writer.doAction(a.bytes());
+        writer.showFrame();
+        ScriptedPlayer movie(writer);
+        EXPECT_EQ(movie.take(), c.expected);
+    }
+}
+
+TEST(ScriptBitmap, DrawOfABitmapTintsAndBlends)
+{
+    struct Case {
+        const char* name;
+        std::vector<sw::PushItem> colorTransform; // empty: none
+        sw::PushItem blendMode;
+        std::string expected;
+    };
+    // A (0x80, 0x40, 0x20) source over a (0x40, 0x40, 0x40) target.
+    const std::vector<Case> cases = {
+        {"plain", {}, sw::Null{}, argb(0xff804020u)},
+        {"tinted", {0.5, 1.0, 2.0, 1.0, 0.0, 16.0, 0.0, 0.0}, sw::Null{}, argb(0xff405040u)},
+        {"add by name", {}, "add", argb(0xffc08060u)},
+        {"subtract by number", {}, 9.0, argb(0xff000020u)},
+        {"darken", {}, "darken", argb(0xff404020u)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+        sw::ActionAssembler a;
+        construct(a, "src", "display", "BitmapData", {4.0, 4.0, false, double(0x804020)});
+        construct(a, "dst", "display", "BitmapData", {4.0, 4.0, false, double(0x404040)});
+        a.push({c.blendMode});
+        if (!c.colorTransform.empty()) {
+            construct(a, "ct", "geom", "ColorTransform", c.colorTransform);
+            a.push({"ct"}).op(Op::GetVariable);
+        } else {
+            a.push({sw::Null{}});
+        }
+        a.push({sw::Null{}, "src"}).op(Op::GetVariable);
+        a.push({4.0, "dst"}).op(Op::GetVariable).push({"draw"}).op(Op::CallMethod).op(Op::Pop);
+        tracePixels(a, "dst", {{2, 2}});
+        writer.doAction(a.bytes());
+        writer.showFrame();
+        ScriptedPlayer movie(writer);
+        EXPECT_EQ(movie.take(), Lines{c.expected});
+    }
+}
