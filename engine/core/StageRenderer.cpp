@@ -9,6 +9,7 @@
 #include "engine/render/BlendModes.h"
 #include "engine/render/FilterRenderer.h"
 #include "engine/render/Viewport.h"
+#include "engine/shape/BudgetCharge.h"
 #include "engine/shape/MaskCoverage.h"
 #include "engine/shape/MorphShapeDef.h"
 #include "engine/shape/SampledFill.h"
@@ -144,6 +145,8 @@ public:
         unwindTo(0);
     }
 
+    void setBudget(MemoryBudget* budget) { m_budget = budget; }
+
     // One entry of a display list, placed by `transform` under the colour transform `cx` of its
     // parent.
     void drawEntry(const DisplayObject& object, const QTransform& transform, const ColorTransform& cx, int depthLeft)
@@ -169,7 +172,17 @@ private:
         std::unique_ptr<QPainter> painter;
         std::unique_ptr<Walker> walker;
         std::vector<std::vector<QPainterPath>> masks;
+        BudgetCharge charge;
     };
+
+    // Reserves `images` pictures of `area` from the movie's budget (always granted without one).
+    bool reserveLayer(BudgetCharge& charge, QRect area, int images) const
+    {
+        if (!m_budget)
+            return true;
+        const std::size_t bytes = std::size_t(area.width()) * std::size_t(area.height()) * 4 * std::size_t(images);
+        return charge.reserve(*m_budget, bytes);
+    }
 
     int sampling() const { return m_quality == Quality::High ? 4 : m_quality == Quality::Medium ? 2 : 1; }
 
@@ -194,6 +207,9 @@ private:
         masked->area = area;
         masked->masks = std::move(parts);
         if (!area.isEmpty()) {
+            // The copy below, the picture drawn and the coverage.
+            if (!reserveLayer(masked->charge, area, 3))
+                return;
             --*m_layersLeft;
             masked->below = image->copy(area);
             masked->drawn = masked->below.copy();
@@ -206,6 +222,7 @@ private:
             masked->walker->m_layersLeft = m_layersLeft;
             masked->walker->m_clipsLeft = m_clipsLeft;
             masked->walker->m_costLeft = m_costLeft;
+            masked->walker->m_budget = m_budget;
         }
         m_masked = std::move(masked);
     }
@@ -329,6 +346,14 @@ private:
         const QRect area = layerArea(object, transform, depthLeft);
         if (area.isEmpty())
             return;
+        // The layer, and for filters their planes and scratch rows, are held against the movie's
+        // memory budget while drawn; what does not fit is drawn plainly, so deep nests of
+        // filtered instances on a large picture stay bounded.
+        BudgetCharge charge;
+        if (!reserveLayer(charge, area, filtered ? 2 : 1)) {
+            drawObject(object, transform, cx, depthLeft);
+            return;
+        }
         --*m_layersLeft;
         QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
         if (layer.isNull())
@@ -341,6 +366,7 @@ private:
             inner.m_layersLeft = m_layersLeft;
             inner.m_clipsLeft = m_clipsLeft;
             inner.m_costLeft = m_costLeft;
+            inner.m_budget = m_budget;
             // Whole pixels keep the instance on the same pixel grid as on the device.
             // A filtered instance is tinted and faded after its filters (a black glow of a red
             // tinted instance is red), so it is drawn plain here.
@@ -525,6 +551,7 @@ private:
     double m_stageScale = 1; // device pixels per stage pixel
     bool m_inLayer = false;
     std::unique_ptr<Masked> m_masked; // the entries under the current masks, while drawn
+    MemoryBudget* m_budget = nullptr; // the movie's, which layers are charged to
     int m_ownLayersLeft = 64;
     int* m_layersLeft = &m_ownLayersLeft; // shared with the walkers of nested layers
     int m_ownClipsLeft = 1024;
@@ -561,6 +588,7 @@ void StageRenderer::render(
     const double stageScale = std::sqrt(std::abs(stageToDevice.determinant())) * TwipsPerPixel;
     GradientCache* gradients = options.keepGradients ? &player.gradientCache() : nullptr;
     Walker walker(painter, options.quality, player.movie().dictionary(), gradients, stageScale, player.videoDecoder());
+    walker.setBudget(&player.movie().budget());
     walker.drawList(
         player.root().children(), stageToDevice, ColorTransform{}, player.movie().limits().maxSpriteNesting + 2);
     if (gradients)
