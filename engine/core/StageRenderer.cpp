@@ -104,12 +104,20 @@ public:
             if (!properties.visible)
                 continue;
             // Masks that are all rectangles on whole pixels cut no pixel in part: they stay clips.
-            if (applied == 0 && std::any_of(masks.begin(), masks.end(), [](const Mask& m) { return !m.wholePixels; })) {
+            const bool uneven = std::any_of(masks.begin(), masks.end(), [](const Mask& m) { return !m.wholePixels; });
+            if (applied == 0 && uneven && blendsWithBackdrop(*object, depthLeft))
+                finishMasked();
+            else if (applied == 0 && uneven) {
+                // The run's picture covers the masks and the entries drawn so far; an entry
+                // reaching past it starts a new one.
+                const QRect content = layerArea(*object, transform, depthLeft - 1);
+                if (m_masked && !m_masked->area.contains(m_masked->bounds & content))
+                    finishMasked();
                 if (!m_masked) {
                     std::vector<std::vector<QPainterPath>> parts;
                     for (const Mask& mask : masks)
                         parts.push_back(mask.parts);
-                    startMasked(std::move(parts));
+                    startMasked(std::move(parts), content);
                 }
                 if (m_masked) {
                     if (!m_masked->area.isEmpty())
@@ -161,14 +169,16 @@ public:
     }
 
 private:
-    // Content under masks is drawn over a copy of the device's pixels within the masks' bounds,
-    // then shows through the masks' coverage, which follows the fill's sampling rule: at Low a
-    // pixel shows wholly where its centre lies in a mask, as a fill's pixel does, and not at all
-    // elsewhere (a clip path would cut by the painter's own rule instead). Consecutive entries
-    // under the same masks share one picture.
+    // Content under masks is drawn into a picture of its own within the masks' bounds, then shows
+    // through the masks' coverage, which follows the fill's sampling rule: at Low a pixel shows
+    // wholly where its centre lies in a mask, as a fill's pixel does, and not at all elsewhere
+    // (a clip path would cut by the painter's own rule instead). Consecutive entries under the
+    // same masks share one picture. Content that blends with what lies below it is clipped
+    // instead, as its picture would have nothing below to blend with.
     struct Masked {
-        QRect area;
-        QImage below, drawn;
+        QRect bounds; // of the masks, within the device and its clip
+        QRect area; // of the picture: the bounds where the run's entries draw
+        QImage drawn;
         std::unique_ptr<QPainter> painter;
         std::unique_ptr<Walker> walker;
         std::vector<std::vector<QPainterPath>> masks;
@@ -186,7 +196,8 @@ private:
 
     int sampling() const { return m_quality == Quality::High ? 4 : m_quality == Quality::Medium ? 2 : 1; }
 
-    void startMasked(std::vector<std::vector<QPainterPath>> parts)
+    // `content` is where the first entry of the run draws, in device pixels.
+    void startMasked(std::vector<std::vector<QPainterPath>> parts, QRect content)
     {
         QPaintDevice* device = m_painter.device();
         if (!device || device->devType() != QInternal::Image || *m_layersLeft <= 0)
@@ -204,15 +215,16 @@ private:
             area &= bounds;
         }
         auto masked = std::make_unique<Masked>();
+        masked->bounds = area;
+        area &= content;
         masked->area = area;
         masked->masks = std::move(parts);
         if (!area.isEmpty()) {
-            // The copy below, the picture drawn and the coverage.
-            if (!reserveLayer(masked->charge, area, 3))
+            // The picture drawn and the coverage.
+            if (!reserveLayer(masked->charge, area, 2))
                 return;
             --*m_layersLeft;
-            masked->below = image->copy(area);
-            masked->drawn = masked->below.copy();
+            masked->drawn = MaskCoverage::take(area.size());
             if (masked->drawn.isNull())
                 return;
             masked->painter = std::make_unique<QPainter>(&masked->drawn);
@@ -238,7 +250,9 @@ private:
         masked->painter->end();
         const QImage coverage = MaskCoverage::render(masked->area, masked->masks, sampling());
         if (!coverage.isNull())
-            MaskCoverage::composite(m_painter, masked->area, masked->below, masked->drawn, coverage);
+            MaskCoverage::composite(m_painter, masked->area, masked->drawn, coverage);
+        MaskCoverage::giveBack(std::move(masked->drawn));
+        MaskCoverage::giveBack(coverage);
     }
 
     // The instance's bounds in its own coordinates (children included).
@@ -276,6 +290,22 @@ private:
             break;
         }
         return {};
+    }
+
+    // Whether the instance or anything inside it blends with the pixels below it by a mode other
+    // than normal or layer.
+    static bool blendsWithBackdrop(const DisplayObject& object, int depthLeft)
+    {
+        const BlendMode mode = object.properties().blendMode;
+        if (mode != BlendMode::Normal && mode != BlendMode::Layer)
+            return true;
+        const DisplayList* children = childrenOf(object);
+        if (depthLeft <= 0 || !children)
+            return false;
+        for (const auto& entry : *children)
+            if (blendsWithBackdrop(*entry.second, depthLeft - 1))
+                return true;
+        return false;
     }
 
     // Whether the instance or anything inside it has filters.

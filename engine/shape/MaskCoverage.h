@@ -19,11 +19,17 @@ public:
     // intersected, as the alpha of a premultiplied image; `masks` hold device-pixel paths.
     // Null when the image cannot be made.
     static QImage render(QRect area, const std::vector<std::vector<QPainterPath>>& masks, int sampling);
-    // Puts `drawn` (the content drawn over a copy of the device's pixels `below`) on the
-    // painter's device at `area`: the drawn pixel where the mask covers, what was below where it
-    // does not, and the share of each between.
-    static void composite(
-        QPainter& painter, QRect area, const QImage& below, const QImage& drawn, const QImage& coverage);
+    // Puts `drawn` (the content, drawn on transparent pixels) on the painter's device at `area`
+    // by the coverage: wholly where the masks cover, not at all where they do not, and the share
+    // between. `drawn` is scaled by the coverage on the way.
+    static void composite(QPainter& painter, QRect area, QImage& drawn, const QImage& coverage);
+
+    // A transparent premultiplied picture of `size`, from the few this thread gave back when one
+    // of that size is there: a frame needs the same sizes as the one before, and fresh pictures
+    // of the whole stage cost more in page faults than in drawing. Null when it cannot be made.
+    static QImage take(QSize size);
+    // Keeps `image` for a later take() (at most a few, the oldest dropped).
+    static void giveBack(QImage image);
 };
 
 } // namespace velumo::engine
