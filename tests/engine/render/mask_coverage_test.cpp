@@ -107,5 +107,28 @@ TEST(MaskCoverage, NestedMasksShowWhereBothCover)
     }
 }
 
+TEST(MaskCoverage, BlendedContentUnderAMaskBlendsWithWhatIsBelow)
+{
+    // A grey stage-sized box, then under a triangle mask a box in multiply mode.
+    sw::SwfWriter swf(8, sw::Rect::pixels(60, 60), 12);
+    defineBox(swf, 1, {100, 100, 100}, 0, 0, 60, 60);
+    sw::ShapeBuilder mask;
+    mask.polygon({{110, 110}, {1110, 110}, {110, 1110}}, mask.addFill(sw::FillStyle::solid(Black)));
+    swf.defineShape(2, mask);
+    defineBox(swf, 3, {128, 255, 0}, 0, 0, 60, 60);
+    swf.placeObject2({.depth = 1, .characterId = 1});
+    swf.placeObject2({.depth = 2, .characterId = 2, .clipDepth = 3});
+    swf.placeObject3({.depth = 3, .characterId = 3, .blendMode = 3});
+    swf.showFrame();
+    Player player(loadMovie(swf));
+    const QImage image = renderStage(player);
+    const QRgb grey = image.pixel(50, 50);
+    EXPECT_EQ(grey & 0xffffff, 0x646464u);
+    const QRgb multiplied = image.pixel(10, 10);
+    EXPECT_NEAR(qRed(multiplied), 50, 1);
+    EXPECT_EQ(qGreen(multiplied), 100);
+    EXPECT_EQ(qBlue(multiplied), 0);
+}
+
 } // namespace
 } // namespace velumo::test
