@@ -1,3 +1,4 @@
+#include "engine/core/Movie.h"
 #include "engine/core/Player.h"
 #include "engine/render/FilterRenderer.h"
 #include "engine/swf/Filters.h"
@@ -406,6 +407,43 @@ TEST(FilterList, FilteredInstancesPutTheirBoundsOnWholePixels)
     const QImage fractional = draw(false, 407, 213);
     EXPECT_EQ(fractional.pixel(40, 20) & 0xffffff, 0x0000ffu);
     EXPECT_EQ(snapped.pixel(40, 20) & 0xffffff, 0xffffffu);
+}
+
+// Filter layers are held against the movie's memory budget while drawn and given back after:
+// a blurred instance whose layer fits is blurred; one whose layer does not is drawn plainly
+// rather than taking memory past the budget.
+TEST(FilterList, LayersAreHeldAgainstTheMoviesBudget)
+{
+    namespace sw = velumo::swfwriter;
+    sw::SwfWriter swf(8, sw::Rect::pixels(200, 200), 12);
+    velumo::test::defineBox(swf, 1, {0, 0, 255}, 50, 50, 100, 100);
+    std::vector<std::uint8_t> list = {1, 1}; // BLURFILTER of 8 x 8, one pass
+    appendU32(list, 8 << 16);
+    appendU32(list, 8 << 16);
+    list.push_back(1 << 3);
+    swf.placeObject3({.depth = 1, .characterId = 1, .filters = list});
+    swf.showFrame();
+    const auto bytes = swf.finish();
+    struct Case {
+        std::size_t budget;
+        bool blurred;
+    };
+    // A layer of the 200 x 200 picture and its filter planes take 320,000 bytes.
+    const Case cases[] = {{640u << 20, true}, {bytes.size() + 100'000, false}};
+    for (const Case& c : cases) {
+        velumo::engine::Limits limits;
+        limits.maxTotalMemory = c.budget;
+        auto movie = velumo::engine::Movie::load(velumo::Bytes(bytes), limits);
+        ASSERT_TRUE(movie.ok());
+        velumo::engine::Player player(*movie);
+        const std::size_t before = (*movie)->budget().used();
+        const QImage image = velumo::test::renderStage(player);
+        EXPECT_EQ((*movie)->budget().used(), before) << "the layer's bytes are given back";
+        // Just outside the box: blurred, some of the blue spreads there.
+        const QRgb outside = image.pixel(48, 100);
+        EXPECT_EQ(qRed(outside) < 255, c.blurred) << c.budget;
+        EXPECT_EQ(image.pixel(100, 100) & 0xffffff, 0x0000ffu);
+    }
 }
 
 } // namespace
