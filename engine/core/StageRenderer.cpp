@@ -3,6 +3,7 @@
 #include "engine/core/ButtonInstance.h"
 #include "engine/core/ChildList.h"
 #include "engine/core/DrawableInstance.h"
+#include "engine/core/DrawnBounds.h"
 #include "engine/core/InstanceGeometry.h"
 #include "engine/core/Player.h"
 #include "engine/core/VideoInstance.h"
@@ -127,55 +128,9 @@ public:
 
 private:
     // The instance's bounds in its own coordinates (children included).
-    QRectF localBounds(const DisplayObject& object, int depthLeft) const
-    {
-        if (depthLeft <= 0)
-            return {};
-        switch (object.kind()) {
-        case DisplayKind::Drawable:
-            // A morph shape moves between its start and end bounds.
-            if (const auto* morph = dynamic_cast<const MorphShapeDef*>(object.def()))
-                return morph->boundsAt(object.properties().ratio);
-            return object.def()->bounds();
-        case DisplayKind::Bitmap: {
-            const auto& bitmap = static_cast<const BitmapInstance&>(object);
-            return QRectF(0, 0, bitmap.bitmap()->width() * TwipsPerPixel, bitmap.bitmap()->height() * TwipsPerPixel);
-        }
-        case DisplayKind::Video:
-            return object.def()->bounds();
-        case DisplayKind::Sprite:
-        case DisplayKind::Button: {
-            const DisplayList& children = *childrenOf(object);
-            QRectF united;
-            if (const Drawing* drawing = drawingOf(object))
-                united = drawing->bounds();
-            for (const auto& entry : children) {
-                const QRectF inner = entry.second->properties().matrix.toQTransform().mapRect(
-                    localBounds(*entry.second, depthLeft - 1));
-                if (!inner.isEmpty())
-                    united = united.isEmpty() ? inner : united.united(inner);
-            }
-            return united;
-        }
-        case DisplayKind::Empty:
-            break;
-        }
-        return {};
-    }
+    QRectF localBounds(const DisplayObject& object, int depthLeft) const { return drawnBounds(object, depthLeft); }
 
-    // Whether the instance or anything inside it has filters.
-    static bool hasFilters(const DisplayObject& object, int depthLeft)
-    {
-        if (!object.properties().filters.empty())
-            return true;
-        const DisplayList* children = childrenOf(object);
-        if (depthLeft <= 0 || !children)
-            return false;
-        for (const auto& entry : *children)
-            if (hasFilters(*entry.second, depthLeft - 1))
-                return true;
-        return false;
-    }
+    static bool hasFilters(const DisplayObject& object, int depthLeft) { return hasFiltersWithin(object, depthLeft); }
 
     // The device pixels a layer for `object` needs: its bounds, grown for strokes and glyphs
     // that reach a little past them, within the device and the current clip. Filters spread
@@ -261,7 +216,13 @@ private:
             m_painter.setCompositionMode(*composition);
             m_painter.drawImage(area.topLeft(), layer);
         } else if (device->devType() == QInternal::Image) {
-            blendByHand(*static_cast<QImage*>(device), layer, area.topLeft(), mode);
+            // Drawn by hand, the layer keeps to the area being drawn itself.
+            const QRect kept = m_limit ? area & *m_limit : area;
+            if (kept == area)
+                blendByHand(*static_cast<QImage*>(device), layer, area.topLeft(), mode);
+            else if (!kept.isEmpty())
+                blendByHand(
+                    *static_cast<QImage*>(device), layer.copy(kept.translated(-area.topLeft())), kept.topLeft(), mode);
         } else {
             m_painter.drawImage(area.topLeft(), layer);
         }
@@ -403,7 +364,13 @@ private:
         out = out.isEmpty() ? path : out.united(path);
     }
 
+public:
+    // Only these device pixels are drawn (the painter clips to them); none: all of them.
+    void limitTo(const QRect& area) { m_limit = area; }
+
+private:
     QPainter& m_painter;
+    std::optional<QRect> m_limit;
     Quality m_quality;
     const Dictionary& m_dictionary;
     GradientCache* m_gradients = nullptr; // null: gradients computed afresh
@@ -430,27 +397,49 @@ private:
 
 } // namespace
 
-void StageRenderer::render(
-    const Player& player, QPainter& painter, const QTransform& stageToDevice, const RenderOptions& options)
+namespace {
+
+// The background, then the stage, within `area` of the device when there is one.
+void drawStage(const Player& player, QPainter& painter, const QTransform& stageToDevice, const RenderOptions& options,
+    const std::optional<QRect>& area, bool endFrame)
 {
     painter.save();
     const QColor background = options.background ? *options.background : player.movie().backgroundColor().toQColor();
     painter.setWorldTransform(QTransform());
+    if (area)
+        painter.setClipRect(*area);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(
-        QRect(QPoint(0, 0), painter.device() ? QSize(painter.device()->width(), painter.device()->height()) : QSize()),
-        QColor(background.red(), background.green(), background.blue()));
+    const QRect device(
+        QPoint(0, 0), painter.device() ? QSize(painter.device()->width(), painter.device()->height()) : QSize());
+    painter.fillRect(area ? *area & device : device, QColor(background.red(), background.green(), background.blue()));
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::Antialiasing, options.quality != Quality::Low);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, options.quality == Quality::High);
     const double stageScale = std::sqrt(std::abs(stageToDevice.determinant())) * TwipsPerPixel;
     GradientCache* gradients = options.keepGradients ? &player.gradientCache() : nullptr;
     Walker walker(painter, options.quality, player.movie().dictionary(), gradients, stageScale, player.videoDecoder());
+    if (area)
+        walker.limitTo(*area);
     walker.drawList(
         player.root().children(), stageToDevice, ColorTransform{}, player.movie().limits().maxSpriteNesting + 2);
-    if (gradients)
+    if (gradients && endFrame)
         gradients->endFrame();
     painter.restore();
+}
+
+} // namespace
+
+void StageRenderer::render(
+    const Player& player, QPainter& painter, const QTransform& stageToDevice, const RenderOptions& options)
+{
+    drawStage(player, painter, stageToDevice, options, std::nullopt, true);
+}
+
+void StageRenderer::renderArea(const Player& player, QImage& image, const QTransform& stageToImage,
+    const RenderOptions& options, const QRect& area)
+{
+    QPainter painter(&image);
+    drawStage(player, painter, stageToImage, options, area, false);
 }
 
 QImage StageRenderer::renderImage(const Player& player, QSize size, const RenderOptions& options)
