@@ -2,6 +2,10 @@
 
 #include "engine/core/Player.h"
 
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -89,7 +93,9 @@ std::vector<QRect> FrameRenderer::joinAreas(std::vector<QRect> areas, const QRec
     qint64 covered = 0;
     for (const QRect& r : areas)
         covered += areaOf(r);
-    if (covered * 4 >= areaOf(whole) * 3)
+    // Drawing through a clip costs more a pixel than drawing whole: past a third of the
+    // device, the whole is cheaper.
+    if (covered * 3 >= areaOf(whole))
         return {whole};
     return areas;
 }
@@ -157,14 +163,22 @@ void FrameRenderer::draw(const Player& player, const std::vector<QRect>& areas, 
         for (std::size_t task = next++; task < tasks.size(); task = next++)
             StageRenderer::renderArea(player, view, m_transform, options, tasks[task]);
     };
-    const std::size_t helpers = std::min<std::size_t>(std::size_t(threadCount), tasks.size()) - 1;
-    std::vector<std::thread> pool;
-    pool.reserve(helpers);
-    for (std::size_t i = 0; i < helpers; ++i)
-        pool.emplace_back(work);
-    work();
-    for (std::thread& thread : pool)
-        thread.join();
+    // The work runs on threads of Qt's global pool: QPainter splits a large fill over that
+    // pool unless it runs on one of them, which would put threads to sleep and wake them for
+    // every shape; the bands are the only split then.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (pool->contains(QThread::currentThread())) {
+        work();
+    } else {
+        const int workers = int(std::min<std::size_t>(std::size_t(threadCount), tasks.size()));
+        QSemaphore done;
+        for (int i = 0; i < workers; ++i)
+            pool->start([&] {
+                work();
+                done.release();
+            });
+        done.acquire(workers);
+    }
     if (options.keepGradients)
         player.gradientCache().endFrame();
 }

@@ -36,8 +36,8 @@ public:
 
     // Areas at most this many to a frame: more are joined into the boxes around them.
     static constexpr std::size_t MaxAreas = 8;
-    // Joins overlapping and nearby areas; past MaxAreas, or when they cover most of `whole`,
-    // the box around them.
+    // Joins overlapping and nearby areas into areas apart from each other, at most MaxAreas;
+    // `whole` itself when they cover a third of it or more.
     static std::vector<QRect> joinAreas(std::vector<QRect> areas, const QRect& whole);
 
 private:

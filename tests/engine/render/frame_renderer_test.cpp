@@ -98,7 +98,7 @@ std::shared_ptr<const engine::Movie> maskedMovie()
         swf.placeObject2({.depth = 1,
             .move = f > 0,
             .characterId = 2,
-            .matrix = sw::Matrix::scale(1.5, 1.5, 2500 + 190 * f, 2400),
+            .matrix = sw::Matrix::translate(2500 + 190 * f, 2400),
             .clipDepth = 3});
         if (f == 0)
             swf.placeObject2({.depth = 2, .characterId = 1, .matrix = sw::Matrix::scale(0.5, 0.5)});
@@ -245,7 +245,8 @@ TEST(FrameRenderer, JoinsAreas)
         {"apart", {QRect(0, 0, 10, 10), QRect(500, 500, 10, 10)}, {QRect(0, 0, 10, 10), QRect(500, 500, 10, 10)}},
         {"overlapping", {QRect(0, 0, 100, 100), QRect(50, 50, 100, 100)}, {QRect(0, 0, 150, 150)}},
         {"inside", {QRect(0, 0, 100, 100), QRect(10, 10, 5, 5)}, {QRect(0, 0, 100, 100)}},
-        {"most of the device", {QRect(0, 0, 1000, 800)}, {whole}},
+        {"under a third of the device", {QRect(0, 0, 1000, 300)}, {QRect(0, 0, 1000, 300)}},
+        {"a third of the device", {QRect(0, 0, 1000, 340)}, {whole}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
