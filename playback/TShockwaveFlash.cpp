@@ -448,6 +448,9 @@ std::vector<QRect> TShockwaveFlash::ensureFrame()
     // A new movie, background, quality or zoom: its first picture is drawn whole.
     if (stale)
         d->renderer.invalidate();
+    // More threads only when one cannot draw a frame in half its time: splitting costs processor
+    // time of its own.
+    d->renderer.setTimeBudget(0.5 / std::max(d->player->movie().frameRate(), 1.0));
     engine::RenderOptions options;
     options.quality = d->quality;
     if (d->background >= 0)

@@ -5,6 +5,7 @@
 #include "engine/core/Drawing.h"
 #include "engine/core/InstanceGeometry.h"
 #include "engine/shape/MorphShapeDef.h"
+#include "engine/text/TextFieldState.h"
 
 namespace velumo::engine {
 
@@ -13,11 +14,15 @@ QRectF drawnBounds(const DisplayObject& object, int depthLeft)
     if (depthLeft <= 0)
         return {};
     switch (object.kind()) {
-    case DisplayKind::Drawable:
+    case DisplayKind::Drawable: {
         // A morph shape moves between its start and end bounds.
         if (const auto* morph = dynamic_cast<const MorphShapeDef*>(object.def()))
             return morph->boundsAt(object.properties().ratio);
+        // A script may have moved or sized a text field's box.
+        if (const TextFieldState* field = static_cast<const DrawableInstance&>(object).fieldState())
+            return object.def()->bounds().united(field->props.bounds.toQRectF());
         return object.def()->bounds();
+    }
     case DisplayKind::Bitmap: {
         const auto& bitmap = static_cast<const BitmapInstance&>(object);
         return QRectF(0, 0, bitmap.bitmap()->width() * TwipsPerPixel, bitmap.bitmap()->height() * TwipsPerPixel);

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace velumo::engine {
@@ -140,8 +142,13 @@ std::vector<QRect> FrameRenderer::update(
 
 void FrameRenderer::draw(const Player& player, const std::vector<QRect>& areas, const RenderOptions& options)
 {
+    qint64 pixels = 0;
+    for (const QRect& area : areas)
+        pixels += areaOf(area);
+    int threadCount = threads();
+    if (m_budget > 0)
+        threadCount = std::clamp(int(std::ceil(m_secondsPerPixel * double(pixels) / m_budget)), 1, threadCount);
     // Large areas split into bands of whole rows, one task each.
-    const int threadCount = threads();
     std::vector<QRect> tasks;
     for (const QRect& area : areas) {
         const int bands = areaOf(area) < MinBandedPixels
@@ -167,10 +174,11 @@ void FrameRenderer::draw(const Player& player, const std::vector<QRect>& areas, 
     // pool unless it runs on one of them, which would put threads to sleep and wake them for
     // every shape; the bands are the only split then.
     QThreadPool* pool = QThreadPool::globalInstance();
+    const int workers = int(std::min<std::size_t>(std::size_t(threadCount), tasks.size()));
+    const auto started = std::chrono::steady_clock::now();
     if (pool->contains(QThread::currentThread())) {
         work();
     } else {
-        const int workers = int(std::min<std::size_t>(std::size_t(threadCount), tasks.size()));
         QSemaphore done;
         for (int i = 0; i < workers; ++i)
             pool->start([&] {
@@ -178,6 +186,12 @@ void FrameRenderer::draw(const Player& player, const std::vector<QRect>& areas, 
                 done.release();
             });
         done.acquire(workers);
+    }
+    if (pixels > 0) {
+        // What one thread would have taken, a little more than the time times the threads.
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double perPixel = seconds * (pool->contains(QThread::currentThread()) ? 1 : workers) / double(pixels);
+        m_secondsPerPixel = m_secondsPerPixel > 0 ? 0.75 * m_secondsPerPixel + 0.25 * perPixel : perPixel;
     }
     if (options.keepGradients)
         player.gradientCache().endFrame();

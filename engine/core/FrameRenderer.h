@@ -21,6 +21,11 @@ public:
     // Threads that draw one frame; 0 (the default) gives one a core.
     void setThreads(int threads) { m_threads = threads; }
     int threads() const;
+    // With a budget (seconds a frame), a frame is split over only as many threads as it needs
+    // to be drawn within it, judged by the frames before: bands cost more processor time than
+    // one thread drawing it all. None (0, the default): every large area is split over all the
+    // threads.
+    void setTimeBudget(double seconds) { m_budget = seconds; }
     // Off: every frame that changed is drawn whole (to compare with).
     void setRegions(bool regions) { m_regions = regions; }
 
@@ -48,6 +53,8 @@ private:
     bool m_valid = false;
     bool m_regions = true;
     int m_threads = 0;
+    double m_budget = 0;
+    double m_secondsPerPixel = 0; // of one thread, measured on the frames drawn so far
     // What the picture was drawn from.
     const Player* m_player = nullptr;
     const void* m_movie = nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/core/ButtonInstance.h"
 #include "engine/core/ChildList.h"
+#include "engine/core/DisplaySnapshot.h"
 #include "engine/core/DrawableInstance.h"
 #include "engine/core/DrawnBounds.h"
 #include "engine/core/InstanceGeometry.h"
@@ -242,7 +243,7 @@ private:
         switch (object.kind()) {
         case DisplayKind::Drawable: {
             const auto& drawable = static_cast<const DrawableInstance&>(object);
-            if (!spend(drawable.drawable()->drawCost()))
+            if (!spend(drawable.drawable()->drawCost()) || outsideLimit(object, transform, depthLeft))
                 break;
             m_painter.setWorldTransform(transform);
             const DictionaryView lookup(m_dictionary, object.dictionaryVersion());
@@ -308,6 +309,21 @@ private:
         DrawParams params;
         params.colorTransform = cx;
         shape->draw(context, params);
+    }
+
+    // Whether a shape or text lies wholly outside the area being drawn, so that drawing it
+    // there would change no pixel (its bounds grown as the changed areas are).
+    bool outsideLimit(const DisplayObject& object, const QTransform& transform, int depthLeft) const
+    {
+        if (!m_limit)
+            return false;
+        const QRectF local = localBounds(object, depthLeft);
+        const QRectF device = transform.mapRect(local);
+        if (local.isEmpty() || !std::isfinite(device.left()) || !std::isfinite(device.top())
+            || !std::isfinite(device.right()) || !std::isfinite(device.bottom()))
+            return false;
+        constexpr double Margin = DisplaySnapshot::Margin;
+        return !device.adjusted(-Margin, -Margin, Margin, Margin).intersects(QRectF(*m_limit));
     }
 
     // Adds the filled outline of `object`, in device pixels, to `out`.
