@@ -65,6 +65,20 @@ void drawAtSize(benchmark::State& state, std::shared_ptr<const Movie> movie, QSi
     state.counters["drawn"] = double(pixels) / (double(state.iterations()) * size.width() * size.height());
 }
 
+// The bound no drawing of a whole frame can beat: one solid fill of every pixel, as the
+// background is laid down.
+void fillFrame(benchmark::State& state, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    unsigned colour = 0;
+    for (auto _ : state) {
+        image.fill(QColor::fromRgb(0xff000000u | (++colour & 0xffffff)));
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * image.sizeInBytes());
+}
+
 void registerFullScreen(const QString& path)
 {
     auto movie = Movie::loadFile(path);
@@ -170,6 +184,10 @@ int main(int argc, char** argv)
         if ((*movie)->frameCount() > 1)
             benchmark::RegisterBenchmark(("jump/" + name).c_str(), jumpBack, *movie)->Unit(benchmark::kMillisecond);
     }
+    for (const QSize size : {QSize(1920, 1080), QSize(3840, 2160)})
+        benchmark::RegisterBenchmark(
+            ("fill/" + std::to_string(size.width()) + "x" + std::to_string(size.height())).c_str(), fillFrame, size)
+            ->Unit(benchmark::kMillisecond);
     registerFullScreen(QStringLiteral(VELUMO_SOURCE_DIR "/resources/logo/Logo.swf"));
     for (const char* heavy : {"freehep_TestShapes.swf", "freehep_TestFonts.swf"})
         registerFullScreen(QStringLiteral(VELUMO_SHARED_DIR "/media/freehep/") + QLatin1String(heavy));
