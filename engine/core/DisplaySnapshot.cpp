@@ -77,12 +77,16 @@ private:
 
 class DisplaySnapshot::Builder {
 public:
-    Builder(DisplaySnapshot& out, VideoDecoder* video)
+    Builder(DisplaySnapshot& out, VideoDecoder* video, bool decode = true)
         : m_out(out)
         , m_video(video)
         , m_deviceRect(QPoint(0, 0), out.m_device)
+        , m_decode(decode)
     {
     }
+
+    // Whether something digested since the last record shows more than its digest.
+    bool undigested() const { return m_always; }
 
     // The same walk as drawing: masks by clip depth, hidden instances left out, instances drawn
     // through a layer taken whole.
@@ -143,6 +147,19 @@ public:
         }
     }
 
+    // The instance and everything inside it.
+    void addWhole(Digest& digest, const DisplayObject& object, const QTransform& transform, int depthLeft)
+    {
+        addOwn(digest, object, transform);
+        const DisplayList* children = childrenOf(object);
+        if (!children || depthLeft <= 0)
+            return;
+        for (const auto& [depth, child] : *children) {
+            digest.add(depth);
+            addWhole(digest, *child, deviceTransform(*child, transform), depthLeft - 1);
+        }
+    }
+
 private:
     static QTransform deviceTransform(const DisplayObject& object, const QTransform& parent)
     {
@@ -190,7 +207,8 @@ private:
         }
         case DisplayKind::Video:
             // Decoded here, before any drawing thread asks for it.
-            static_cast<const VideoInstance&>(object).picture(m_video);
+            if (m_decode)
+                static_cast<const VideoInstance&>(object).picture(m_video);
             m_always = true;
             break;
         case DisplayKind::Sprite:
@@ -204,19 +222,6 @@ private:
             break;
         case DisplayKind::Empty:
             break;
-        }
-    }
-
-    // The instance and everything inside it.
-    void addWhole(Digest& digest, const DisplayObject& object, const QTransform& transform, int depthLeft)
-    {
-        addOwn(digest, object, transform);
-        const DisplayList* children = childrenOf(object);
-        if (!children || depthLeft <= 0)
-            return;
-        for (const auto& [depth, child] : *children) {
-            digest.add(depth);
-            addWhole(digest, *child, deviceTransform(*child, transform), depthLeft - 1);
         }
     }
 
@@ -247,8 +252,21 @@ private:
     DisplaySnapshot& m_out;
     VideoDecoder* m_video;
     QRect m_deviceRect;
+    bool m_decode = true;
     bool m_always = false;
 };
+
+std::optional<DisplaySnapshot::Fingerprint> DisplaySnapshot::fingerprint(
+    const DisplayObject& object, const QTransform& transform, int depthLeft)
+{
+    DisplaySnapshot holder;
+    Builder builder(holder, nullptr, false);
+    Digest digest;
+    builder.addWhole(digest, object, transform, depthLeft);
+    if (builder.undigested())
+        return std::nullopt;
+    return Fingerprint{digest.value(), std::move(holder.m_keep)};
+}
 
 DisplaySnapshot DisplaySnapshot::take(const Player& player, const QTransform& stageToDevice, QSize device)
 {

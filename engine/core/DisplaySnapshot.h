@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace velumo::engine {
@@ -38,6 +39,17 @@ public:
     std::vector<QRect> changedSince(const DisplaySnapshot& before) const;
 
     std::size_t size() const { return m_items.size(); }
+
+    // A digest of all that `object` and what is inside it show through `transform` (the
+    // device placement of the instance), to keep a picture of it by; nothing when part of it
+    // is not digested (video, a script's text field). `keep` holds what the digest names by
+    // address.
+    struct Fingerprint {
+        std::uint64_t state = 0;
+        std::vector<std::shared_ptr<const void>> keep;
+    };
+    static std::optional<Fingerprint> fingerprint(
+        const DisplayObject& object, const QTransform& transform, int depthLeft);
 
 private:
     struct Item {

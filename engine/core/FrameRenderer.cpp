@@ -140,8 +140,10 @@ std::vector<QRect> FrameRenderer::update(
     return areas;
 }
 
-void FrameRenderer::draw(const Player& player, const std::vector<QRect>& areas, const RenderOptions& options)
+void FrameRenderer::draw(const Player& player, const std::vector<QRect>& areas, const RenderOptions& given)
 {
+    RenderOptions options = given;
+    options.layers = &m_layers;
     qint64 pixels = 0;
     for (const QRect& area : areas)
         pixels += areaOf(area);
@@ -195,6 +197,7 @@ void FrameRenderer::draw(const Player& player, const std::vector<QRect>& areas, 
     }
     if (options.keepGradients)
         player.gradientCache().endFrame();
+    m_layers.endFrame();
 }
 
 } // namespace velumo::engine

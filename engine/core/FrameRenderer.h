@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/DisplaySnapshot.h"
+#include "engine/core/LayerCache.h"
 #include "engine/core/StageRenderer.h"
 
 #include <QImage>
@@ -35,6 +36,8 @@ public:
         const Player& player, QSize size, const QTransform& stageToDevice, const RenderOptions& options);
     // The picture, premultiplied ARGB32.
     const QImage& image() const { return m_image; }
+    // The filtered layers kept between frames.
+    const LayerCache& layers() const { return m_layers; }
     // The next update draws the whole picture (a new player, a change the display list does not
     // show).
     void invalidate() { m_valid = false; }
@@ -50,6 +53,7 @@ private:
 
     QImage m_image;
     DisplaySnapshot m_snapshot;
+    LayerCache m_layers;
     bool m_valid = false;
     bool m_regions = true;
     int m_threads = 0;

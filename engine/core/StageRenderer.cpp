@@ -6,6 +6,7 @@
 #include "engine/core/DrawableInstance.h"
 #include "engine/core/DrawnBounds.h"
 #include "engine/core/InstanceGeometry.h"
+#include "engine/core/LayerCache.h"
 #include "engine/core/Player.h"
 #include "engine/core/VideoInstance.h"
 #include "engine/render/BlendModes.h"
@@ -188,26 +189,46 @@ private:
         if (area.isEmpty())
             return;
         --*m_layersLeft;
-        QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+        auto makeLayer = [&]() -> QImage {
+            QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+            if (layer.isNull())
+                return layer;
+            layer.fill(Qt::transparent);
+            {
+                QPainter layerPainter(&layer);
+                layerPainter.setRenderHints(m_painter.renderHints());
+                Walker inner(layerPainter, m_quality, m_dictionary, m_gradients, m_stageScale, m_video, true);
+                inner.m_layersLeft = m_layersLeft;
+                inner.m_clipsLeft = m_clipsLeft;
+                inner.m_costLeft = m_costLeft;
+                inner.m_layers = m_layers;
+                // Whole pixels keep the instance on the same pixel grid as on the device.
+                // A filtered instance is tinted and faded after its filters (a black glow of a
+                // red tinted instance is red), so it is drawn plain here.
+                inner.drawObject(object,
+                    filterPlacement(object, transform, depthLeft)
+                        * QTransform::fromTranslate(-area.left(), -area.top()),
+                    filtered ? ColorTransform{} : cx, depthLeft);
+            }
+            if (filtered)
+                applyFilters(layer, object.properties().filters, m_stageScale, cx);
+            return layer;
+        };
+        // A filtered layer depends on nothing but the instance's state, placement and colour
+        // transform and the area: kept, it is filtered once while they stay.
+        std::optional<DisplaySnapshot::Fingerprint> fingerprint;
+        if (filtered && m_layers)
+            fingerprint = DisplaySnapshot::fingerprint(object, transform, depthLeft);
+        QImage layer;
+        if (fingerprint) {
+            const LayerCache::Key key{&object, fingerprint->state, cx, area, QSize(device->width(), device->height()),
+                int(m_quality), m_stageScale};
+            layer = m_layers->layer(key, std::move(fingerprint->keep), makeLayer);
+        } else {
+            layer = makeLayer();
+        }
         if (layer.isNull())
             return;
-        layer.fill(Qt::transparent);
-        {
-            QPainter layerPainter(&layer);
-            layerPainter.setRenderHints(m_painter.renderHints());
-            Walker inner(layerPainter, m_quality, m_dictionary, m_gradients, m_stageScale, m_video, true);
-            inner.m_layersLeft = m_layersLeft;
-            inner.m_clipsLeft = m_clipsLeft;
-            inner.m_costLeft = m_costLeft;
-            // Whole pixels keep the instance on the same pixel grid as on the device.
-            // A filtered instance is tinted and faded after its filters (a black glow of a red
-            // tinted instance is red), so it is drawn plain here.
-            inner.drawObject(object,
-                filterPlacement(object, transform, depthLeft) * QTransform::fromTranslate(-area.left(), -area.top()),
-                filtered ? ColorTransform{} : cx, depthLeft);
-        }
-        if (filtered)
-            applyFilters(layer, object.properties().filters, m_stageScale, cx);
         m_painter.save();
         m_painter.setWorldTransform(QTransform());
         if (auto composition = compositionFor(mode)) {
@@ -383,10 +404,12 @@ private:
 public:
     // Only these device pixels are drawn (the painter clips to them); none: all of them.
     void limitTo(const QRect& area) { m_limit = area; }
+    void keepLayersIn(LayerCache* layers) { m_layers = layers; }
 
 private:
     QPainter& m_painter;
     std::optional<QRect> m_limit;
+    LayerCache* m_layers = nullptr; // null: filtered layers made afresh
     Quality m_quality;
     const Dictionary& m_dictionary;
     GradientCache* m_gradients = nullptr; // null: gradients computed afresh
@@ -436,6 +459,7 @@ void drawStage(const Player& player, QPainter& painter, const QTransform& stageT
     Walker walker(painter, options.quality, player.movie().dictionary(), gradients, stageScale, player.videoDecoder());
     if (area)
         walker.limitTo(*area);
+    walker.keepLayersIn(options.layers);
     walker.drawList(
         player.root().children(), stageToDevice, ColorTransform{}, player.movie().limits().maxSpriteNesting + 2);
     if (gradients && endFrame)

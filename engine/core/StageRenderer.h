@@ -12,6 +12,7 @@ class QPainter;
 
 namespace velumo::engine {
 
+class LayerCache;
 class Player;
 class Viewport;
 
@@ -25,6 +26,9 @@ struct RenderOptions {
     // Gradient pixels are kept in the player between frames; off computes every one afresh
     // (the same picture, slower).
     bool keepGradients = true;
+    // Where filtered layers are kept between frames; none: every one is drawn and filtered
+    // afresh (the same picture, slower).
+    LayerCache* layers = nullptr;
 };
 
 // Draws a player's display list with QPainter, on the CPU: the background, then every

@@ -227,6 +227,28 @@ TEST(FrameRenderer, DrawsNothingWhenNothingChangedAndAllAfterInvalidating)
     EXPECT_TRUE(renderer.update(player, QSize(320, 240), smaller.stageToOutput(), options).empty());
 }
 
+TEST(FrameRenderer, FiltersAnInstanceOnceWhileItStaysTheSame)
+{
+    // From the third frame on, the shadowed box and the blurred disc stay; the subtracting box
+    // moves on. Drawn in bands, every band asks for the same layers.
+    Player player(filteredMovie());
+    const engine::Viewport viewport(player.movie().frameSize(), Output);
+    const engine::RenderOptions options = optionsAt(Quality::High);
+    FrameRenderer renderer;
+    renderer.setThreads(4);
+    std::vector<std::uint64_t> made;
+    for (int frame = 0; frame < Frames; ++frame) {
+        renderer.update(player, Output, viewport.stageToOutput(), options);
+        made.push_back(renderer.layers().made());
+        player.tick();
+    }
+    // One layer an instance with filters: two in the first frame, one more while the box moves.
+    EXPECT_EQ(made[0], 2u);
+    EXPECT_EQ(made[1], 3u);
+    EXPECT_EQ(made[2], 4u);
+    EXPECT_EQ(made[Frames - 1], made[2]);
+}
+
 TEST(FrameRenderer, JoinsAreas)
 {
     const QRect whole(0, 0, 1000, 1000);
