@@ -1,10 +1,14 @@
 // Advancing and drawing the sample movies at 550 x 400, as the Flash control does: one frame
-// run, then the picture drawn when it changed. Also the cost of loading and of a backward jump.
+// run, then the picture drawn when it changed. Also the cost of loading and of a backward jump,
+// and the logo and the heaviest samples at full-screen sizes on one thread and on all, drawn
+// as the control draws them (only what changed) and whole at every frame.
 // The movies are the tests' ffmpeg media in the build tree and the third-party samples of
 // ../shared/media, each when it is there.
+#include "engine/core/FrameRenderer.h"
 #include "engine/core/Player.h"
 #include "engine/core/StageRenderer.h"
 #include "engine/render/Headless.h"
+#include "engine/render/Viewport.h"
 #include "tools/swfwriter/SwfWriter.h"
 
 #include <QDir>
@@ -35,6 +39,64 @@ void runAndDraw(benchmark::State& state, std::shared_ptr<const Movie> movie, Qua
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["movie_fps"] = movie->frameRate();
+}
+
+// One frame run and drawn at `size` by the control's renderer on `threads` threads; `whole`
+// draws every frame whole.
+void drawAtSize(benchmark::State& state, std::shared_ptr<const Movie> movie, QSize size, int threads, bool whole)
+{
+    Player player(movie);
+    FrameRenderer renderer;
+    renderer.setThreads(threads);
+    renderer.setRegions(!whole);
+    const Viewport viewport(movie->frameSize(), size);
+    const RenderOptions options;
+    qint64 pixels = 0;
+    for (auto _ : state) {
+        player.tick();
+        if (whole)
+            renderer.invalidate();
+        for (const QRect& area : renderer.update(player, size, viewport.stageToOutput(), options))
+            pixels += qint64(area.width()) * area.height();
+        benchmark::DoNotOptimize(renderer.image().constBits());
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["movie_fps"] = movie->frameRate();
+    state.counters["drawn"] = double(pixels) / (double(state.iterations()) * size.width() * size.height());
+}
+
+// The bound no drawing of a whole frame can beat: one solid fill of every pixel, as the
+// background is laid down.
+void fillFrame(benchmark::State& state, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    unsigned colour = 0;
+    for (auto _ : state) {
+        image.fill(QColor::fromRgb(0xff000000u | (++colour & 0xffffff)));
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * image.sizeInBytes());
+}
+
+void registerFullScreen(const QString& path)
+{
+    auto movie = Movie::loadFile(path);
+    if (!movie) {
+        std::fprintf(stderr, "%s: not there, left out\n", qPrintable(path));
+        return;
+    }
+    const std::string name = QFileInfo(path).completeBaseName().toStdString();
+    const int cores = FrameRenderer().threads();
+    for (const QSize size : {QSize(1920, 1080), QSize(3840, 2160)})
+        for (const int threads : {1, cores})
+            for (const bool whole : {false, true}) {
+                const std::string label = "screen/" + name + "/" + std::to_string(size.width()) + "x"
+                    + std::to_string(size.height()) + "/threads:" + std::to_string(threads) + (whole ? "/whole" : "");
+                benchmark::RegisterBenchmark(label.c_str(), drawAtSize, *movie, size, threads, whole)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
+            }
 }
 
 void load(benchmark::State& state, QString path)
@@ -122,6 +184,13 @@ int main(int argc, char** argv)
         if ((*movie)->frameCount() > 1)
             benchmark::RegisterBenchmark(("jump/" + name).c_str(), jumpBack, *movie)->Unit(benchmark::kMillisecond);
     }
+    for (const QSize size : {QSize(1920, 1080), QSize(3840, 2160)})
+        benchmark::RegisterBenchmark(
+            ("fill/" + std::to_string(size.width()) + "x" + std::to_string(size.height())).c_str(), fillFrame, size)
+            ->Unit(benchmark::kMillisecond);
+    registerFullScreen(QStringLiteral(VELUMO_SOURCE_DIR "/resources/logo/Logo.swf"));
+    for (const char* heavy : {"freehep_TestShapes.swf", "freehep_TestFonts.swf"})
+        registerFullScreen(QStringLiteral(VELUMO_SHARED_DIR "/media/freehep/") + QLatin1String(heavy));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,6 +4,7 @@
 #include "engine/avm1/Avm1ScriptHost.h"
 #include "engine/avm1/PlayerInput.h"
 #include "engine/avm1/StageEvents.h"
+#include "engine/core/FrameRenderer.h"
 #include "engine/core/Player.h"
 #include "engine/core/StageRenderer.h"
 #include "engine/render/Viewport.h"
@@ -22,6 +23,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStandardPaths>
 #include <QTimer>
@@ -68,10 +70,15 @@ struct TShockwaveFlash::Private {
     // Counts the movies loaded; an FSCommand of an earlier one is not handed on.
     std::uint64_t generation = 0;
 
-    // The last picture drawn and what it was drawn from; painting reuses it until one changes.
-    QImage frame;
+    // The picture shown and what it was drawn from; painting reuses it until one changes. The
+    // renderer keeps the movie's picture and redraws only what changed; `blank` is shown while
+    // no movie is loaded.
+    engine::FrameRenderer renderer;
+    QImage blank;
+    QSize frameSize;
     std::uint64_t frameVersion = 0;
     bool frameStale = true;
+    const QImage& shown() const { return player ? renderer.image() : blank; }
 
     QString sharedObjectFolder;
     DesktopClipboard clipboard;
@@ -105,6 +112,8 @@ TShockwaveFlash::TShockwaveFlash(QWidget* parent)
     // Keys and the input method reach the movie once the play area has the focus.
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
+    // Every paint covers its area with the picture: nothing to erase first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (!data.isEmpty())
         d->sharedObjectFolder = QDir(data).filePath(QStringLiteral("SharedObjects"));
@@ -357,7 +366,9 @@ void TShockwaveFlash::setLoop(bool loop)
 QImage TShockwaveFlash::currentFrameImage() const
 {
     const_cast<TShockwaveFlash*>(this)->ensureFrame();
-    return d->frame;
+    QImage image = d->shown();
+    image.setDevicePixelRatio(devicePixelRatioF());
+    return image;
 }
 
 QString TShockwaveFlash::sharedObjectFolder() const
@@ -401,7 +412,7 @@ void TShockwaveFlash::runDueFrames()
         d->player->tick();
     }
     if (d->player->pictureVersion() != before)
-        update();
+        showChanges();
     // A script's video stream shows its pictures between frames too, while one plays.
     if (d->scripts->hasMediaStreams() != d->mediaTimer.isActive()) {
         if (d->scripts->hasMediaStreams())
@@ -415,29 +426,44 @@ void TShockwaveFlash::runDueFrames()
     updateCursor();
 }
 
-void TShockwaveFlash::ensureFrame()
+std::vector<QRect> TShockwaveFlash::ensureFrame()
 {
     // Drawn at the screen's own pixels, so a scaled desktop gets a sharp picture.
     const qreal ratio = devicePixelRatioF();
     const QSize target = (QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1));
     const std::uint64_t version = d->player ? d->player->pictureVersion() : 0;
-    if (!d->frameStale && d->frame.size() == target && d->frameVersion == version)
-        return;
+    if (!d->frameStale && d->frameSize == target && d->frameVersion == version)
+        return {};
+    const bool stale = d->frameStale;
     d->frameStale = false;
     d->frameVersion = version;
+    d->frameSize = target;
     if (!d->player) {
-        d->frame = QImage(target, QImage::Format_ARGB32_Premultiplied);
-        d->frame.fill(d->background < 0 ? QColor(Qt::white) : QColor(QRgb(0xff000000u | unsigned(d->background))));
-        d->frame.setDevicePixelRatio(ratio);
-        return;
+        d->blank = QImage(target, QImage::Format_ARGB32_Premultiplied);
+        d->blank.fill(d->background < 0 ? QColor(Qt::white) : QColor(QRgb(0xff000000u | unsigned(d->background))));
+        return {QRect(QPoint(0, 0), target)};
     }
+    d->blank = QImage();
     d->viewport.setOutput(target);
+    // A new movie, background, quality or zoom: its first picture is drawn whole.
+    if (stale)
+        d->renderer.invalidate();
+    // More threads only when one cannot draw a frame in half its time: splitting costs processor
+    // time of its own.
+    d->renderer.setTimeBudget(0.5 / std::max(d->player->movie().frameRate(), 1.0));
     engine::RenderOptions options;
     options.quality = d->quality;
     if (d->background >= 0)
         options.background = QColor(QRgb(0xff000000u | unsigned(d->background)));
-    d->frame = engine::StageRenderer::renderImage(*d->player, d->viewport, options);
-    d->frame.setDevicePixelRatio(ratio);
+    return d->renderer.update(*d->player, target, d->viewport.stageToOutput(), options);
+}
+
+void TShockwaveFlash::showChanges()
+{
+    // Only what changed is drawn anew and handed to the window system.
+    const qreal ratio = devicePixelRatioF();
+    for (const QRect& area : ensureFrame())
+        update(QRectF(area.x() / ratio, area.y() / ratio, area.width() / ratio, area.height() / ratio).toAlignedRect());
 }
 
 QPointF TShockwaveFlash::toStage(QPointF widgetPoint) const
@@ -445,11 +471,17 @@ QPointF TShockwaveFlash::toStage(QPointF widgetPoint) const
     return d->viewport.outputToStage(widgetPoint * devicePixelRatioF());
 }
 
-void TShockwaveFlash::paintEvent(QPaintEvent*)
+void TShockwaveFlash::paintEvent(QPaintEvent* event)
 {
     ensureFrame();
+    const QImage& image = d->shown();
+    const qreal ratio = devicePixelRatioF();
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), d->frame);
+    // The picture is opaque: copied, not blended, and only where the window needs it.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& rect : event->region())
+        painter.drawImage(QRectF(rect), image,
+            QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio));
 }
 
 void TShockwaveFlash::resizeEvent(QResizeEvent* event)

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace velumo::engine {
 class AudioSource;
@@ -113,7 +114,10 @@ private:
     void startClock();
     void scheduleNext();
     void runDueFrames();
-    void ensureFrame();
+    // Brings the picture up to the movie; the device pixels drawn anew.
+    std::vector<QRect> ensureFrame();
+    // Draws what changed and asks the window system to show just that.
+    void showChanges();
     QPointF toStage(QPointF widgetPoint) const;
     // After input the movie heard: shows what changed, lets a new button state animate, and
     // sets the cursor (a hand over buttons, none while a script hid the mouse).

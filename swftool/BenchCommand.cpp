@@ -1,7 +1,9 @@
 #include "engine/audio/Mixer.h"
+#include "engine/core/FrameRenderer.h"
 #include "engine/core/Player.h"
 #include "engine/core/StageRenderer.h"
 #include "engine/render/Headless.h"
+#include "engine/render/Viewport.h"
 #include "engine/video/CodecVideoDecoder.h"
 #include "swftool/CommandSupport.h"
 #include "swftool/FlvInput.h"
@@ -19,6 +21,22 @@
 
 namespace velumo::swftool {
 
+namespace {
+
+// One frame as the widget draws it; the pixels drawn.
+qint64 drawFrame(engine::FrameRenderer& renderer, const engine::Player& player, const engine::Viewport& viewport,
+    const engine::RenderOptions& options, bool whole)
+{
+    if (whole)
+        renderer.invalidate();
+    qint64 pixels = 0;
+    for (const QRect& area : renderer.update(player, viewport.output(), viewport.stageToOutput(), options))
+        pixels += qint64(area.width()) * area.height();
+    return pixels;
+}
+
+} // namespace
+
 int runBenchCommand(std::span<const std::string> args, CommandIo& io)
 {
     const Command& self = commandNamed("bench");
@@ -28,9 +46,13 @@ int runBenchCommand(std::span<const std::string> args, CommandIo& io)
     int frames = 300;
     std::optional<QSize> size;
     engine::Quality quality = engine::Quality::High;
+    int threads = 0;
+    bool whole = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--frames" || arg == "--size" || arg == "--quality") {
+        if (arg == "--whole") {
+            whole = true;
+        } else if (arg == "--frames" || arg == "--size" || arg == "--quality" || arg == "--threads") {
             if (i + 1 >= args.size())
                 return usageError(io, self, arg + " needs a value");
             const std::string& value = args[++i];
@@ -38,6 +60,10 @@ int runBenchCommand(std::span<const std::string> args, CommandIo& io)
                 auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), frames);
                 if (error != std::errc() || end != value.data() + value.size() || frames < 1)
                     return usageError(io, self, "bad frame count '" + value + "'");
+            } else if (arg == "--threads") {
+                auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), threads);
+                if (error != std::errc() || end != value.data() + value.size() || threads < 1)
+                    return usageError(io, self, "bad thread count '" + value + "'");
             } else if (arg == "--size") {
                 size = engine::parseSize(value);
                 if (!size)
@@ -69,10 +95,22 @@ int runBenchCommand(std::span<const std::string> args, CommandIo& io)
     engine::CodecVideoDecoder video; // embedded video, as the widget decodes it
     engine::RenderOptions options;
     options.quality = quality;
-    QImage image;
+    // As the widget draws: only what changed since the last frame, or every frame whole.
+    engine::FrameRenderer renderer;
+    renderer.setThreads(whole ? 1 : threads);
+    renderer.setRegions(!whole);
     int changed = 1;
+    qint64 drawnPixels = 0;
     QSize outputSize;
     auto loaded = std::chrono::steady_clock::now();
+    double cpuAtLoad = 0;
+    auto markLoaded = [&] {
+        loaded = std::chrono::steady_clock::now();
+        rusage at{};
+        getrusage(RUSAGE_SELF, &at);
+        cpuAtLoad = double(at.ru_utime.tv_sec) + double(at.ru_utime.tv_usec) / 1e6 + double(at.ru_stime.tv_sec)
+            + double(at.ru_stime.tv_usec) / 1e6;
+    };
     if (isFlvPath(moviePath)) {
         // An FLV video plays through the FLV player movie with its scripts, the stream decoding
         // its sound into a mixer (which nothing pulls) and its pictures as the clock goes.
@@ -88,14 +126,15 @@ int runBenchCommand(std::span<const std::string> args, CommandIo& io)
         if (!bounded)
             return ExitBadFile;
         outputSize = *bounded;
-        loaded = std::chrono::steady_clock::now();
-        image = engine::StageRenderer::renderImage(player, outputSize, options);
+        markLoaded();
+        const engine::Viewport viewport(player.movie().frameSize(), outputSize);
+        drawnPixels += drawFrame(renderer, player, viewport, options, whole);
         for (int i = 1; i < frames; ++i) {
             const std::uint64_t before = player.pictureVersion();
             run.next();
             if (player.pictureVersion() != before)
                 ++changed;
-            image = engine::StageRenderer::renderImage(player, outputSize, options);
+            drawnPixels += drawFrame(renderer, player, viewport, options, whole);
         }
     } else {
         engine::Player player(std::move(*movie), engine::PlayerBackends{nullptr, nullptr, &video});
@@ -104,14 +143,13 @@ int runBenchCommand(std::span<const std::string> args, CommandIo& io)
         if (!bounded)
             return ExitBadFile;
         outputSize = *bounded;
-        loaded = std::chrono::steady_clock::now();
-        // Every frame is run and drawn, so a still movie measures its drawing too; the widget
-        // itself skips drawing when nothing changed.
-        image = engine::StageRenderer::renderImage(player, outputSize, options);
+        markLoaded();
+        const engine::Viewport viewport(player.movie().frameSize(), outputSize);
+        drawnPixels += drawFrame(renderer, player, viewport, options, whole);
         for (int i = 1; i < frames; ++i) {
             if (player.tick())
                 ++changed;
-            image = engine::StageRenderer::renderImage(player, outputSize, options);
+            drawnPixels += drawFrame(renderer, player, viewport, options, whole);
         }
     }
     const auto finished = std::chrono::steady_clock::now();
@@ -120,10 +158,16 @@ int runBenchCommand(std::span<const std::string> args, CommandIo& io)
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+    const double cpuSeconds = double(usage.ru_utime.tv_sec) + double(usage.ru_utime.tv_usec) / 1e6
+        + double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) / 1e6 - cpuAtLoad;
     std::fprintf(io.out, "load %.3f s, %dx%d, %d of %d frames changed the picture\n", loadSeconds, outputSize.width(),
         outputSize.height(), changed, frames);
     std::fprintf(io.out, "%d frames in %.3f s: %.1f fps, peak RSS %.1f MiB\n", frames, seconds,
         seconds > 0 ? frames / seconds : 0.0, double(usage.ru_maxrss) / 1024.0);
+    const double pixels = double(outputSize.width()) * outputSize.height() * frames;
+    std::fprintf(io.out, "%s on %d threads: %.2f ms of processor time a frame, %.1f%% of the pixels drawn\n",
+        whole ? "whole frames" : "changed areas", renderer.threads(), frames > 0 ? cpuSeconds * 1000 / frames : 0.0,
+        pixels > 0 ? 100.0 * double(drawnPixels) / pixels : 0.0);
     return ExitOk;
 }
 

@@ -53,8 +53,11 @@ std::span<const Command> commands()
             &runTraceCommand},
         {"frames", "frames MOVIE", "print the frames the timeline really has beside the header's count",
             &runFramesCommand},
-        {"bench", "bench MOVIE [--frames N] [--size WxH] [--quality Low|Medium|High]",
-            "run and draw N frames; print frames per second and peak memory", &runBenchCommand},
+        {"bench", "bench MOVIE [--frames N] [--size WxH] [--quality Low|Medium|High] [--threads N] [--whole]",
+            "run and draw N frames as the player window does (only what changed, large areas on N threads, "
+            "one a core by default; --whole draws every frame whole on one thread); print frames per second, "
+            "processor time and peak memory",
+            &runBenchCommand},
         {"audio", "audio MOVIE OUT.wav [--seconds S]",
             "run the movie and write what it plays (44.1 kHz stereo 16-bit) as a WAV file, one pass of its "
             "timeline unless --seconds is given",

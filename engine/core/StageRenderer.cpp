@@ -2,8 +2,11 @@
 
 #include "engine/core/ButtonInstance.h"
 #include "engine/core/ChildList.h"
+#include "engine/core/DisplaySnapshot.h"
 #include "engine/core/DrawableInstance.h"
+#include "engine/core/DrawnBounds.h"
 #include "engine/core/InstanceGeometry.h"
+#include "engine/core/LayerCache.h"
 #include "engine/core/Player.h"
 #include "engine/core/VideoInstance.h"
 #include "engine/render/BlendModes.h"
@@ -266,41 +269,7 @@ private:
     }
 
     // The instance's bounds in its own coordinates (children included).
-    QRectF localBounds(const DisplayObject& object, int depthLeft) const
-    {
-        if (depthLeft <= 0)
-            return {};
-        switch (object.kind()) {
-        case DisplayKind::Drawable:
-            // A morph shape moves between its start and end bounds.
-            if (const auto* morph = dynamic_cast<const MorphShapeDef*>(object.def()))
-                return morph->boundsAt(object.properties().ratio);
-            return object.def()->bounds();
-        case DisplayKind::Bitmap: {
-            const auto& bitmap = static_cast<const BitmapInstance&>(object);
-            return QRectF(0, 0, bitmap.bitmap()->width() * TwipsPerPixel, bitmap.bitmap()->height() * TwipsPerPixel);
-        }
-        case DisplayKind::Video:
-            return object.def()->bounds();
-        case DisplayKind::Sprite:
-        case DisplayKind::Button: {
-            const DisplayList& children = *childrenOf(object);
-            QRectF united;
-            if (const Drawing* drawing = drawingOf(object))
-                united = drawing->bounds();
-            for (const auto& entry : children) {
-                const QRectF inner = entry.second->properties().matrix.toQTransform().mapRect(
-                    localBounds(*entry.second, depthLeft - 1));
-                if (!inner.isEmpty())
-                    united = united.isEmpty() ? inner : united.united(inner);
-            }
-            return united;
-        }
-        case DisplayKind::Empty:
-            break;
-        }
-        return {};
-    }
+    QRectF localBounds(const DisplayObject& object, int depthLeft) const { return drawnBounds(object, depthLeft); }
 
     // Whether the instance or anything inside it blends with the pixels below it by a mode other
     // than normal or layer.
@@ -318,19 +287,7 @@ private:
         return false;
     }
 
-    // Whether the instance or anything inside it has filters.
-    static bool hasFilters(const DisplayObject& object, int depthLeft)
-    {
-        if (!object.properties().filters.empty())
-            return true;
-        const DisplayList* children = childrenOf(object);
-        if (depthLeft <= 0 || !children)
-            return false;
-        for (const auto& entry : *children)
-            if (hasFilters(*entry.second, depthLeft - 1))
-                return true;
-        return false;
-    }
+    static bool hasFilters(const DisplayObject& object, int depthLeft) { return hasFiltersWithin(object, depthLeft); }
 
     // The device pixels a layer for `object` needs: its bounds, grown for strokes and glyphs
     // that reach a little past them, within the device and the current clip. Filters spread
@@ -395,27 +352,47 @@ private:
             return;
         }
         --*m_layersLeft;
-        QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+        auto makeLayer = [&]() -> QImage {
+            QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+            if (layer.isNull())
+                return layer;
+            layer.fill(Qt::transparent);
+            {
+                QPainter layerPainter(&layer);
+                layerPainter.setRenderHints(m_painter.renderHints());
+                Walker inner(layerPainter, m_quality, m_dictionary, m_gradients, m_stageScale, m_video, true);
+                inner.m_layersLeft = m_layersLeft;
+                inner.m_clipsLeft = m_clipsLeft;
+                inner.m_costLeft = m_costLeft;
+                inner.m_layers = m_layers;
+                inner.m_budget = m_budget;
+                // Whole pixels keep the instance on the same pixel grid as on the device.
+                // A filtered instance is tinted and faded after its filters (a black glow of a
+                // red tinted instance is red), so it is drawn plain here.
+                inner.drawObject(object,
+                    filterPlacement(object, transform, depthLeft)
+                        * QTransform::fromTranslate(-area.left(), -area.top()),
+                    filtered ? ColorTransform{} : cx, depthLeft);
+            }
+            if (filtered)
+                applyFilters(layer, object.properties().filters, m_stageScale, cx);
+            return layer;
+        };
+        // A filtered layer depends on nothing but the instance's state, placement and colour
+        // transform and the area: kept, it is filtered once while they stay.
+        std::optional<DisplaySnapshot::Fingerprint> fingerprint;
+        if (filtered && m_layers)
+            fingerprint = DisplaySnapshot::fingerprint(object, transform, depthLeft);
+        QImage layer;
+        if (fingerprint) {
+            const LayerCache::Key key{&object, fingerprint->state, cx, area, QSize(device->width(), device->height()),
+                int(m_quality), m_stageScale};
+            layer = m_layers->layer(key, std::move(fingerprint->keep), makeLayer);
+        } else {
+            layer = makeLayer();
+        }
         if (layer.isNull())
             return;
-        layer.fill(Qt::transparent);
-        {
-            QPainter layerPainter(&layer);
-            layerPainter.setRenderHints(m_painter.renderHints());
-            Walker inner(layerPainter, m_quality, m_dictionary, m_gradients, m_stageScale, m_video, true);
-            inner.m_layersLeft = m_layersLeft;
-            inner.m_clipsLeft = m_clipsLeft;
-            inner.m_costLeft = m_costLeft;
-            inner.m_budget = m_budget;
-            // Whole pixels keep the instance on the same pixel grid as on the device.
-            // A filtered instance is tinted and faded after its filters (a black glow of a red
-            // tinted instance is red), so it is drawn plain here.
-            inner.drawObject(object,
-                filterPlacement(object, transform, depthLeft) * QTransform::fromTranslate(-area.left(), -area.top()),
-                filtered ? ColorTransform{} : cx, depthLeft);
-        }
-        if (filtered)
-            applyFilters(layer, object.properties().filters, m_stageScale, cx);
         m_painter.save();
         m_painter.setWorldTransform(QTransform());
         if (auto composition = compositionFor(mode)) {
@@ -425,7 +402,13 @@ private:
             m_painter.setCompositionMode(*composition);
             m_painter.drawImage(area.topLeft(), layer);
         } else if (device->devType() == QInternal::Image) {
-            blendByHand(*static_cast<QImage*>(device), layer, area.topLeft(), mode);
+            // Drawn by hand, the layer keeps to the area being drawn itself.
+            const QRect kept = m_limit ? area & *m_limit : area;
+            if (kept == area)
+                blendByHand(*static_cast<QImage*>(device), layer, area.topLeft(), mode);
+            else if (!kept.isEmpty())
+                blendByHand(
+                    *static_cast<QImage*>(device), layer.copy(kept.translated(-area.topLeft())), kept.topLeft(), mode);
         } else {
             m_painter.drawImage(area.topLeft(), layer);
         }
@@ -445,7 +428,7 @@ private:
         switch (object.kind()) {
         case DisplayKind::Drawable: {
             const auto& drawable = static_cast<const DrawableInstance&>(object);
-            if (!spend(drawable.drawable()->drawCost()))
+            if (!spend(drawable.drawable()->drawCost()) || outsideLimit(object, transform, depthLeft))
                 break;
             m_painter.setWorldTransform(transform);
             const DictionaryView lookup(m_dictionary, object.dictionaryVersion());
@@ -514,6 +497,21 @@ private:
         DrawParams params;
         params.colorTransform = cx;
         shape->draw(context, params);
+    }
+
+    // Whether a shape or text lies wholly outside the area being drawn, so that drawing it
+    // there would change no pixel (its bounds grown as the changed areas are).
+    bool outsideLimit(const DisplayObject& object, const QTransform& transform, int depthLeft) const
+    {
+        if (!m_limit)
+            return false;
+        const QRectF local = localBounds(object, depthLeft);
+        const QRectF device = transform.mapRect(local);
+        if (local.isEmpty() || !std::isfinite(device.left()) || !std::isfinite(device.top())
+            || !std::isfinite(device.right()) || !std::isfinite(device.bottom()))
+            return false;
+        constexpr double Margin = DisplaySnapshot::Margin;
+        return !device.adjusted(-Margin, -Margin, Margin, Margin).intersects(QRectF(*m_limit));
     }
 
     // Adds the filled outline of `object`, in device pixels, to `out`.
@@ -586,7 +584,15 @@ private:
         out = out.isEmpty() ? path : out.united(path);
     }
 
+public:
+    // Only these device pixels are drawn (the painter clips to them); none: all of them.
+    void limitTo(const QRect& area) { m_limit = area; }
+    void keepLayersIn(LayerCache* layers) { m_layers = layers; }
+
+private:
     QPainter& m_painter;
+    std::optional<QRect> m_limit;
+    LayerCache* m_layers = nullptr; // null: filtered layers made afresh
     Quality m_quality;
     const Dictionary& m_dictionary;
     GradientCache* m_gradients = nullptr; // null: gradients computed afresh
@@ -615,16 +621,21 @@ private:
 
 } // namespace
 
-void StageRenderer::render(
-    const Player& player, QPainter& painter, const QTransform& stageToDevice, const RenderOptions& options)
+namespace {
+
+// The background, then the stage, within `area` of the device when there is one.
+void drawStage(const Player& player, QPainter& painter, const QTransform& stageToDevice, const RenderOptions& options,
+    const std::optional<QRect>& area, bool endFrame)
 {
     painter.save();
     const QColor background = options.background ? *options.background : player.movie().backgroundColor().toQColor();
     painter.setWorldTransform(QTransform());
+    if (area)
+        painter.setClipRect(*area);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(
-        QRect(QPoint(0, 0), painter.device() ? QSize(painter.device()->width(), painter.device()->height()) : QSize()),
-        QColor(background.red(), background.green(), background.blue()));
+    const QRect device(
+        QPoint(0, 0), painter.device() ? QSize(painter.device()->width(), painter.device()->height()) : QSize());
+    painter.fillRect(area ? *area & device : device, QColor(background.red(), background.green(), background.blue()));
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::Antialiasing, options.quality != Quality::Low);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, options.quality == Quality::High);
@@ -632,11 +643,29 @@ void StageRenderer::render(
     GradientCache* gradients = options.keepGradients ? &player.gradientCache() : nullptr;
     Walker walker(painter, options.quality, player.movie().dictionary(), gradients, stageScale, player.videoDecoder());
     walker.setBudget(&player.movie().budget());
+    if (area)
+        walker.limitTo(*area);
+    walker.keepLayersIn(options.layers);
     walker.drawList(
         player.root().children(), stageToDevice, ColorTransform{}, player.movie().limits().maxSpriteNesting + 2);
-    if (gradients)
+    if (gradients && endFrame)
         gradients->endFrame();
     painter.restore();
+}
+
+} // namespace
+
+void StageRenderer::render(
+    const Player& player, QPainter& painter, const QTransform& stageToDevice, const RenderOptions& options)
+{
+    drawStage(player, painter, stageToDevice, options, std::nullopt, true);
+}
+
+void StageRenderer::renderArea(const Player& player, QImage& image, const QTransform& stageToImage,
+    const RenderOptions& options, const QRect& area)
+{
+    QPainter painter(&image);
+    drawStage(player, painter, stageToImage, options, area, false);
 }
 
 void StageRenderer::renderInstance(const Player& player, const DisplayObject& object, QPainter& painter,

@@ -13,6 +13,7 @@ class QPainter;
 namespace velumo::engine {
 
 class DisplayObject;
+class LayerCache;
 class Player;
 class Viewport;
 
@@ -26,6 +27,9 @@ struct RenderOptions {
     // Gradient pixels are kept in the player between frames; off computes every one afresh
     // (the same picture, slower).
     bool keepGradients = true;
+    // Where filtered layers are kept between frames; none: every one is drawn and filtered
+    // afresh (the same picture, slower).
+    LayerCache* layers = nullptr;
 };
 
 // Draws a player's display list with QPainter, on the CPU: the background, then every
@@ -36,6 +40,13 @@ public:
     // `stageToDevice` (stage twips -> device pixels).
     static void render(
         const Player& player, QPainter& painter, const QTransform& stageToDevice, const RenderOptions& options);
+    // Draws `area` of `image` (device pixels) with QPainter's own antialiasing, leaving the
+    // other pixels as they are; those inside are the ones render() gives there. Several threads
+    // may draw disjoint areas of one image at once, each through an image of its own over the
+    // same pixels, once a DisplaySnapshot of the state was taken. The gradients kept in the
+    // player are not aged: the caller ends the frame (GradientCache::endFrame).
+    static void renderArea(const Player& player, QImage& image, const QTransform& stageToImage,
+        const RenderOptions& options, const QRect& area);
     // Draws into `image` (premultiplied ARGB32), sampled as the options say.
     static void renderInto(
         const Player& player, QImage& image, const QTransform& stageToImage, const RenderOptions& options);

@@ -13,7 +13,7 @@ struct Hasher {
 };
 
 std::uint64_t pictureHash(FillStyle::Type type, const Gradient& gradient, const ColorTransform& transform,
-    const QTransform& matrix, const QRect& area, GradientRaster::Sampling sampling)
+    const QTransform& matrix, GradientRaster::Sampling sampling)
 {
     Hasher h;
     h.add(std::uint64_t(type) | std::uint64_t(gradient.spread) << 8 | std::uint64_t(gradient.interpolation) << 16
@@ -28,8 +28,6 @@ std::uint64_t pictureHash(FillStyle::Type type, const Gradient& gradient, const 
     for (const double v : {matrix.m11(), matrix.m12(), matrix.m13(), matrix.m21(), matrix.m22(), matrix.m23(),
              matrix.m31(), matrix.m32(), matrix.m33()})
         h.add(v);
-    h.add(std::uint64_t(std::uint32_t(area.x())) << 32 | std::uint32_t(area.y()));
-    h.add(std::uint64_t(std::uint32_t(area.width())) << 32 | std::uint32_t(area.height()));
     return h.value;
 }
 
@@ -69,35 +67,44 @@ const GradientRaster::Ramp& GradientCache::rampFor(const Gradient& gradient, con
 }
 
 QImage GradientCache::render(const FillStyle& style, const ColorTransform& transform,
-    const QTransform& gradientToDevice, const QRect& area, GradientRaster::Sampling sampling)
+    const QTransform& gradientToDevice, const QRect& area, GradientRaster::Sampling sampling, const QRect& whole)
 {
     if (style.gradient.stops.empty() || area.isEmpty())
         return {};
-    const std::uint64_t hash = pictureHash(style.type, style.gradient, transform, gradientToDevice, area, sampling);
+    const std::uint64_t hash = pictureHash(style.type, style.gradient, transform, gradientToDevice, sampling);
     std::unique_lock lock(m_mutex);
+    // Each pixel depends on its device position alone, so a kept picture of a larger area holds
+    // the pixels of any part of it: the parts a frame redraws and the bands of a large frame.
+    bool seenElsewhere = false;
     for (auto it = m_pictures.begin(); it != m_pictures.end(); ++it) {
-        if (it->hash == hash && it->type == style.type && it->sampling == sampling && it->area == area
-            && it->transform == transform && sameMatrix(it->gradientToDevice, gradientToDevice)
-            && it->gradient == style.gradient) {
+        if (it->hash == hash && it->type == style.type && it->sampling == sampling && it->transform == transform
+            && sameMatrix(it->gradientToDevice, gradientToDevice) && it->gradient == style.gradient) {
+            if (!it->area.contains(area)) {
+                seenElsewhere = true;
+                continue;
+            }
             it->lastFrame = m_frame;
             m_pictures.splice(m_pictures.begin(), m_pictures, it);
             ++m_counts.pictureHits;
-            return m_pictures.front().image;
+            const PictureEntry& entry = m_pictures.front();
+            return entry.area == area ? entry.image : entry.image.copy(area.translated(-entry.area.topLeft()));
         }
     }
     ++m_counts.pictureMisses;
+    // A fill asked for by parts is computed whole, for the parts the next frames ask for.
+    const QRect computed = seenElsewhere && whole.contains(area) ? whole : area;
     // The ramp is copied out so that the pixels are computed without holding the lock.
     const GradientRaster::Ramp ramp = rampFor(style.gradient, transform);
     lock.unlock();
-    QImage image = GradientRaster::render(style, ramp, gradientToDevice, area, sampling);
+    QImage image = GradientRaster::render(style, ramp, gradientToDevice, computed, sampling);
     if (image.isNull() || imageBytes(image) > m_budget)
-        return image;
+        return computed == area ? image : image.copy(area.translated(-computed.topLeft()));
     lock.lock();
-    m_pictures.push_front(
-        PictureEntry{hash, style.type, style.gradient, transform, gradientToDevice, area, sampling, image, m_frame});
+    m_pictures.push_front(PictureEntry{
+        hash, style.type, style.gradient, transform, gradientToDevice, computed, sampling, image, m_frame});
     m_bytes += imageBytes(image);
     trimToBudget();
-    return image;
+    return computed == area ? image : image.copy(area.translated(-computed.topLeft()));
 }
 
 void GradientCache::trimToBudget()

@@ -15,7 +15,8 @@
 namespace velumo::engine {
 
 // Gradient pixels kept between frames: the ramp of each fill under each colour transform,
-// and the device pixels of each fill under each device transform and area. A static gradient
+// and the device pixels of each fill under each device transform and area (parts of an area
+// come from the picture of the whole). A static gradient
 // is computed once, a moving one reuses its ramp; pictures are the same as computed afresh.
 // What a frame does not use is dropped at the end of the next one, and the whole stays within
 // a byte budget. Safe to use from several threads at once.
@@ -28,9 +29,11 @@ public:
     {
     }
 
-    // What GradientRaster::render gives for the same arguments.
+    // What GradientRaster::render gives for the same arguments. `whole` is the fill's area
+    // before clipping, of which `area` is the part drawn now; a fill drawn by parts is then
+    // kept whole.
     QImage render(const FillStyle& style, const ColorTransform& transform, const QTransform& gradientToDevice,
-        const QRect& area, GradientRaster::Sampling sampling);
+        const QRect& area, GradientRaster::Sampling sampling, const QRect& whole = {});
 
     // A frame has been drawn: entries not used in it or the one before are dropped.
     void endFrame();

@@ -158,6 +158,7 @@ void fillGradientDevicePath(QPainter& painter, GradientCache* cache, const QPain
     QRect area = devicePath.controlPointRect().toAlignedRect();
     if (const QPaintDevice* device = painter.device())
         area &= QRect(0, 0, device->width(), device->height());
+    const QRect unclipped = area;
     if (painter.hasClipping())
         area &= painter.worldTransform().mapRect(painter.clipBoundingRect()).toAlignedRect();
     if (area.isEmpty())
@@ -166,7 +167,7 @@ void fillGradientDevicePath(QPainter& painter, GradientCache* cache, const QPain
     const auto sampling = painter.testRenderHint(QPainter::Antialiasing) ? GradientRaster::Sampling::Nearest
                                                                          : GradientRaster::Sampling::Blended;
     const QTransform gradientToDevice = style.matrix.toQTransform() * world;
-    const QImage image = cache ? cache->render(style, transform, gradientToDevice, area, sampling)
+    const QImage image = cache ? cache->render(style, transform, gradientToDevice, area, sampling, unclipped)
                                : GradientRaster::render(style, transform, gradientToDevice, area, sampling);
     if (image.isNull())
         return;

@@ -165,12 +165,13 @@ std::vector<std::uint8_t> buildLogoMovie()
         haloFade.multA = 180 + round32(76 * pulse);
         place(HaloDepth, Halo, rotateScale(0, 1.0 + 0.08 * pulse, 1.0 + 0.08 * pulse, kCentreX, kCentreY), haloFade);
         place(RingDepth, Ring, rotateScale(kTwoPi * t / 3, 1, 1, kCentreX, kCentreY));
-        const double breathe = 1.0 + 0.035 * std::sin(kTwoPi * 2 * t);
-        place(DiscDepth, Disc, rotateScale(0, breathe, breathe, kCentreX, kCentreY));
-        place(GlossDepth, Gloss, rotateScale(0, breathe, 0.55 * breathe, kCentreX, kCentreY - round32(640 * breathe)));
-        // The mark swings gently and comes back, so the loop has no seam.
-        const double swing = 0.08 * std::sin(kTwoPi * t);
-        place(MarkDepth, Mark, rotateScale(swing, breathe, breathe, kCentreX, kCentreY + 40));
+        // The disc, its gloss and the mark hold still: their gradients are then computed once
+        // and kept, where a gradient that moves is computed afresh at every frame.
+        if (first) {
+            place(DiscDepth, Disc, rotateScale(0, 1, 1, kCentreX, kCentreY));
+            place(GlossDepth, Gloss, rotateScale(0, 1, 0.55, kCentreX, kCentreY - 640));
+            place(MarkDepth, Mark, rotateScale(0, 1, 1, kCentreX, kCentreY + 40));
+        }
         const double orbit = -std::numbers::pi / 2 + kTwoPi * t;
         ColorTransform sparkFade;
         sparkFade.multA = 150 + round32(105 * std::sin(kTwoPi * 3 * t));
