@@ -87,6 +87,8 @@ public:
     // Sound.stop: ends the voices whose owners include `owner`, only those of `soundId` when
     // given (script-started samples have no sound id).
     virtual void stopOwned(std::uint64_t /*owner*/, std::optional<std::uint16_t> /*soundId*/) { }
+    // Ends one voice a script started.
+    virtual void stopVoice(std::uint64_t /*voice*/) { }
     // A voice's place in its current loop, in 44.1 kHz frames; empty once it ended.
     virtual std::optional<std::uint64_t> voicePosition(std::uint64_t /*voice*/) const { return std::nullopt; }
     // Whether a voice plays, completed or was stopped; asking after it ended forgets it.

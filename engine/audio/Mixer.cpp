@@ -179,6 +179,17 @@ void Mixer::stopOwned(std::uint64_t owner, std::optional<std::uint16_t> soundId)
     });
 }
 
+void Mixer::stopVoice(std::uint64_t voice)
+{
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_voices, [&](const Voice& playing) {
+        if (playing.handle != voice)
+            return false;
+        endVoice(playing, VoiceState::Stopped);
+        return true;
+    });
+}
+
 std::optional<std::uint64_t> Mixer::voicePosition(std::uint64_t voice) const
 {
     std::lock_guard lock(m_mutex);

@@ -44,6 +44,7 @@ public:
     std::uint64_t playOwnedSamples(
         std::shared_ptr<const std::vector<std::int16_t>> stereo44k, const OwnedSoundStart& start) override;
     void stopOwned(std::uint64_t owner, std::optional<std::uint16_t> soundId) override;
+    void stopVoice(std::uint64_t voice) override;
     std::optional<std::uint64_t> voicePosition(std::uint64_t voice) const override;
     VoiceState takeVoiceState(std::uint64_t voice) override;
     void setOwnerTransform(std::uint64_t owner, const SoundTransform& transform) override;

@@ -7,6 +7,8 @@
 // starts again at volume 100.
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSink.h"
+#include "engine/audio/Mixer.h"
+#include "engine/audio/Mp3File.h"
 #include "engine/audio/SoundDecoder.h"
 #include "engine/avm1/Builtins.h"
 #include "engine/avm1/ClipObject.h"
@@ -380,10 +382,83 @@ Value getPosition(NativeCall& call)
     return Value::number(sound->lastPositionMs);
 }
 
+// After a loadSound: onID3 when the file had tags, then onLoad with whether it loaded.
+Value announceLoad(NativeCall& call)
+{
+    Value target = call.arg(0);
+    const bool loaded = call.vm.toBoolean(call.arg(1));
+    if (!target.isObject())
+        return Value();
+    const auto callHandler = [&](std::string_view name, std::span<const Value> args) {
+        Value handler = call.vm.getMember(target, name);
+        if (handler.isObject() && handler.asObject()->kind() == ObjectKind::Function)
+            call.vm.call(handler, target, args);
+    };
+    if (loaded && call.vm.getMember(target, "id3").isObject())
+        callHandler("onID3", {});
+    const Value success = Value::boolean(loaded);
+    callHandler("onLoad", std::span<const Value>(&success, 1));
+    return Value();
+}
+
+// loadSound(url, streaming): a local MP3 file, read and decoded at once. A streaming sound
+// starts playing as it loads; either kind reports onLoad at the next frame.
 Value loadSound(NativeCall& call)
 {
-    call.vm.stub("Sound", "loadSound");
+    SoundObject* sound = soundThis(call);
+    if (!sound)
+        return Value();
+    Interpreter& vm = call.vm;
+    const std::string url = vm.toStdString(call.arg(0));
+    const bool streaming = vm.toBoolean(call.arg(1));
+    stopWatching(vm, *sound);
+    // A new sound replaces what this Sound played.
+    if (AudioSink* sink = sinkOf(vm); sink && sound->voice)
+        sink->stopVoice(sound->voice);
+    sound->voice = 0;
+    sound->attached.clear();
+    sound->sound = nullptr;
+    sound->loaded.reset();
+    sound->lastPositionMs = 0;
+    sound->bytesTotal = -1;
+
+    bool loaded = false;
+    if (const auto bytes = vm.host().loadFile(url)) {
+        const Bytes file(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+        sound->bytesTotal = double(bytes->size());
+        if (auto mp3 = readMp3File(file); mp3.ok()) {
+            if (auto samples = decodeMp3File(*mp3, Mixer::MaxEventFrames); samples.ok()) {
+                sound->loaded = std::make_shared<const std::vector<std::int16_t>>(std::move(samples).value());
+                loaded = true;
+            }
+            if (!mp3->tags.empty()) {
+                Object* id3 = vm.newObject();
+                Value id3Value = Value::object(id3);
+                vm.pinValue(id3Value);
+                for (const auto& [name, value] : mp3->tags)
+                    vm.setMember(id3Value, name, vm.newString(value));
+                vm.setMember(Value::object(sound), "id3", id3Value);
+            }
+        }
+    }
+    if (loaded && streaming)
+        start(call);
+
+    Interpreter::Timer timer;
+    timer.function = Value::object(vm.newNative(announceLoad));
+    timer.args = {Value::object(sound), Value::boolean(loaded)};
+    timer.repeat = false;
+    timer.dueMs = vm.clockMs();
+    vm.addTimer(std::move(timer));
     return Value();
+}
+
+Value getBytesLoaded(NativeCall& call)
+{
+    SoundObject* sound = soundThis(call);
+    if (!sound || sound->bytesTotal < 0)
+        return Value();
+    return Value::number(sound->bytesTotal);
 }
 
 } // namespace
@@ -407,6 +482,9 @@ void installSoundClass(Interpreter& vm, Object* global)
     defineAccessor(vm, proto, "duration", getDuration, nullptr, DontEnum);
     defineAccessor(vm, proto, "position", getPosition, nullptr, DontEnum);
     vm.defineMethod(proto, "loadSound", loadSound);
+    // A local file is loaded whole at once.
+    vm.defineMethod(proto, "getBytesLoaded", getBytesLoaded);
+    vm.defineMethod(proto, "getBytesTotal", getBytesLoaded);
 }
 
 } // namespace velumo::engine::avm1

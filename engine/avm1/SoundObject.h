@@ -41,6 +41,7 @@ public:
     double offsetMs = 0;
     double lastPositionMs = 0; // where the last voice stood when it was last asked or ended
     int watchTimer = 0; // the interval that waits for the voice's end
+    double bytesTotal = -1; // loadSound's file length; -1 before one was read
 
 private:
     bool m_global;

@@ -101,8 +101,8 @@ struct Played {
     std::vector<std::string> traces;
 };
 
-// Runs the movie as the audio command does for `frames` frames.
-Played play(const sw::ByteVector& bytes, int frames)
+// Runs the movie as the audio command does for `frames` frames, at `url` when given.
+Played play(const sw::ByteVector& bytes, int frames, const std::string& url = {})
 {
     auto movie = engine::Movie::load(bytes);
     EXPECT_TRUE(movie.ok());
@@ -112,6 +112,7 @@ Played play(const sw::ByteVector& bytes, int frames)
     engine::Mixer mixer;
     swftool::ScriptedRun::Options options;
     options.audio = &mixer;
+    options.url = url;
     options.trace = [&](std::string_view line) { played.traces.emplace_back(line); };
     swftool::ScriptedRun run(std::move(movie).value(), std::move(options));
     for (int f = 0; f < frames; ++f) {
@@ -253,6 +254,74 @@ TEST(SoundObjectAudio, PositionAndDurationFollowTheSound)
     // stays at its length.
     EXPECT_EQ(
         played.traces, (std::vector<std::string>{"0", "200", "20", "200", "120", "200", "200", "200", "200", "200"}));
+}
+
+TEST(SoundObjectAudio, LoadSoundReadsTheTagsAndPlaysTheFileAsFfmpegDecodesIt)
+{
+    // this.id3.<name> for each name, joined by "|".
+    sw::ActionAssembler onId3;
+    onId3.push({"id3"});
+    for (const char* name : {"songname", "artist", "album", "year", "track", "genre", "comment", "TIT2"}) {
+        onId3.push({"this"}).op(Op::GetVariable).push({"id3"}).op(Op::GetMember).push({name}).op(Op::GetMember);
+        onId3.op(Op::StringAdd).push({"|"}).op(Op::StringAdd);
+    }
+    onId3.op(Op::Trace);
+    sw::ActionAssembler onLoad;
+    onLoad.push({"load "}).push({"ok"}).op(Op::GetVariable).op(Op::StringAdd).op(Op::Trace);
+    onLoad.push({"this"}).op(Op::GetVariable).push({"duration"}).op(Op::GetMember).op(Op::Trace);
+    callOn(onLoad, "this", "start");
+    const auto script = [&](const char* file) {
+        return [&, file](sw::ActionAssembler& a) {
+            newSound(a, "s");
+            a.push({"s"}).op(Op::GetVariable).push({"onID3"});
+            a.defineFunction("", {}, onId3);
+            a.op(Op::SetMember);
+            a.push({"s"}).op(Op::GetVariable).push({"onLoad"});
+            a.defineFunction("", {"ok"}, onLoad);
+            a.op(Op::SetMember);
+            callOn(a, "s", "loadSound", {file, false});
+        };
+    };
+    const std::string url = "file://" + fixturePath("loader.swf");
+    const Played played = play(soundMovie({script("tone_id3_1s.mp3")}, 20), 15, url);
+    ASSERT_EQ(played.traces.size(), 3u);
+    // Text and comment frames of the ID3v2 tag (Latin-1 and UTF-16); the comment from ID3v1.
+    EXPECT_EQ(played.traces[0], "id3Test Tone|Ärzte Band|Samples|2006|7|Test|A4 for a second|Test Tone|");
+    EXPECT_EQ(played.traces[1], "load true");
+    // The length of what decodes: the second, the encoder's delay and padding.
+    const double duration = std::stod(played.traces[2]);
+    EXPECT_GE(duration, 1000);
+    EXPECT_LT(duration, 1100);
+
+    // onLoad came after frame 1: the sound starts with frame 2's time. It is ffmpeg's decoding
+    // of the file, behind the encoder delay ffmpeg leaves out.
+    std::FILE* file = std::fopen(fixturePath("tone_id3_1s.s16").c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::vector<std::int16_t> reference(44100 * 2);
+    ASSERT_EQ(std::fread(reference.data(), 2, reference.size(), file), reference.size());
+    std::fclose(file);
+    const auto mismatch = [&](std::size_t delay) {
+        long worst = 0;
+        for (std::size_t i = 0; i < reference.size(); i += 7)
+            worst = std::max<long>(worst, std::abs(played.samples[PerFrame * 2 + delay * 2 + i] - reference[i]));
+        return worst;
+    };
+    std::size_t best = 0;
+    for (std::size_t delay = 0; delay < 4000; ++delay) {
+        if (mismatch(delay) < mismatch(best))
+            best = delay;
+    }
+    EXPECT_LE(mismatch(best), 2) << "delay " << best;
+    EXPECT_GT(best, 0u);
+    for (int i = 0; i < PerFrame; i += 97)
+        EXPECT_EQ(played.samples[std::size_t(i) * 2], 0) << "nothing before onLoad, at " << i;
+
+    // A file that is no MP3, or none at all, loads nothing.
+    for (const char* bad : {"flv1_320x240_10fps_25frames.f000.png", "missing.mp3"}) {
+        SCOPED_TRACE(bad);
+        const Played failed = play(soundMovie({script(bad)}, 4), 3, url);
+        EXPECT_EQ(failed.traces, (std::vector<std::string>{"load false", "undefined"}));
+    }
 }
 
 TEST(SoundObjectAudio, TheAudioCommandWritesAScriptsSound)
