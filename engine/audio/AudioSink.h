@@ -10,6 +10,8 @@
 
 namespace velumo::engine {
 
+class MemoryBudget;
+
 // How one owner's sound reaches the speakers: `volume` in percent over a matrix whose entries
 // are the percent of the left (ll, rl) and right (lr, rr) input in the left (ll, lr) and right
 // (rl, rr) output.
@@ -96,6 +98,10 @@ public:
     virtual void setOwnerTransform(std::uint64_t /*owner*/, const SoundTransform& /*transform*/) { }
     // stopAllSounds: every event voice ends; stream sounds go on with their next block.
     virtual void stopSounds() { }
+
+    // The movie's memory budget, which decoded sound is charged to (null: none); stopAll
+    // lets go of it.
+    virtual void setMemoryBudget(std::shared_ptr<MemoryBudget> /*budget*/) { }
 
     // A closed or reloaded movie: everything ends.
     virtual void stopAll() { }

@@ -1,5 +1,7 @@
 #include "engine/audio/Mixer.h"
 
+#include "engine/audio/ChargedSamples.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -58,10 +60,16 @@ Mixer::Samples Mixer::decodedSound(std::uint16_t soundId, const SoundData& sound
     }
 
     Samples samples;
-    auto decoded = decodeEventSound(sound, Rate, 2, MaxEventFrames);
+    // A sound whose tag says it needs more than the budget has left is not decoded at all.
+    const double claimed = double(sound.sampleCount) * Rate / std::max(1, codedSampleRate(sound.format)) * 4;
+    const bool fits = !m_budget || claimed <= double(m_budget->limit() - std::min(m_budget->used(), m_budget->limit()));
+    auto decoded = fits ? decodeEventSound(sound, Rate, 2, MaxEventFrames)
+                        : Result<std::vector<std::int16_t>>(makeError(ErrorKind::Limit, "no room for the sound"));
     if (decoded.ok() && !decoded->empty()) {
-        samples = std::make_shared<const std::vector<std::int16_t>>(std::move(decoded).value());
-        m_cacheBytes += samples->size() * sizeof(std::int16_t);
+        // A sound the movie's budget has no room for stays silent.
+        samples = chargeSamples(std::move(decoded).value(), m_budget);
+        if (samples)
+            m_cacheBytes += samples->size() * sizeof(std::int16_t);
     }
     if (found != m_cache.end() && found->second.samples)
         m_cacheBytes -= found->second.samples->size() * sizeof(std::int16_t);
@@ -320,13 +328,27 @@ void Mixer::streamBlock(std::uint64_t stream, int /*frame*/, Bytes block)
         target.pending.end(), m_decodeScratch.begin() + static_cast<std::ptrdiff_t>(from), m_decodeScratch.end());
     // A block that decodes to nothing (MP3's first, within the latency) still counts as one.
     target.blockEnds.push_back(target.playedFrames + target.pending.size() / 2);
-    if (target.pending.size() > MaxStreamFrames * 2) {
-        // Nobody pulled this: the oldest sound is past, count it as gone by.
-        const std::size_t drop = target.pending.size() - MaxStreamFrames * 2;
-        target.pending.erase(target.pending.begin(), target.pending.begin() + static_cast<std::ptrdiff_t>(drop));
-        target.playedFrames += drop / 2;
+    trimStream(target);
+}
+
+void Mixer::trimStream(StreamVoice& stream)
+{
+    std::size_t others = 0;
+    for (const auto& [id, voice] : m_streams) {
+        if (&voice != &stream)
+            others += (voice.pending.size() - voice.read) * sizeof(std::int16_t);
     }
-    retireBlocks(target);
+    const std::size_t room = MaxStreamBytes > others ? (MaxStreamBytes - others) / sizeof(std::int16_t) : 0;
+    const std::size_t keep = std::min(MaxStreamFrames * 2, room) & ~std::size_t(1);
+    if (stream.pending.size() - stream.read > keep) {
+        // Nobody pulled this: the oldest sound is past, count it as gone by.
+        const std::size_t drop = stream.pending.size() - stream.read - keep;
+        stream.pending.erase(
+            stream.pending.begin(), stream.pending.begin() + static_cast<std::ptrdiff_t>(stream.read + drop));
+        stream.read = 0;
+        stream.playedFrames += drop / 2;
+    }
+    retireBlocks(stream);
 }
 
 void Mixer::retireBlocks(StreamVoice& stream)
@@ -353,11 +375,7 @@ void Mixer::streamSamples(std::uint64_t stream, std::span<const std::int16_t> st
     target.pending.erase(target.pending.begin(), target.pending.begin() + static_cast<std::ptrdiff_t>(target.read));
     target.read = 0;
     target.pending.insert(target.pending.end(), stereo44k.begin(), stereo44k.end() - (stereo44k.size() % 2));
-    if (target.pending.size() > MaxStreamFrames * 2) {
-        const std::size_t drop = target.pending.size() - MaxStreamFrames * 2;
-        target.pending.erase(target.pending.begin(), target.pending.begin() + static_cast<std::ptrdiff_t>(drop));
-        target.playedFrames += drop / 2;
-    }
+    trimStream(target);
 }
 
 void Mixer::streamStop(std::uint64_t stream)
@@ -385,9 +403,15 @@ std::optional<double> Mixer::streamBuffered(std::uint64_t stream) const
     return static_cast<double>((found->second.pending.size() - found->second.read) / 2) / Rate;
 }
 
+void Mixer::setMemoryBudget(std::shared_ptr<MemoryBudget> budget)
+{
+    m_budget = std::move(budget);
+}
+
 void Mixer::stopAll()
 {
-    // The movie may be gone: its sound bytes and the ids with them.
+    // The movie may be gone: its sound bytes and the ids with them, and its budget.
+    m_budget.reset();
     m_cache.clear();
     m_cacheBytes = 0;
     m_streamDecoders.clear();

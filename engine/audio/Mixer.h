@@ -32,6 +32,8 @@ public:
     static constexpr std::size_t MaxStreamFrames = std::size_t(Rate) * 30;
     // Decoded event sounds kept beyond this are forgotten when they are not playing.
     static constexpr std::size_t MaxCacheBytes = std::size_t(256) << 20;
+    // Stream sound waiting to be played, all streams together; beyond it the oldest goes.
+    static constexpr std::size_t MaxStreamBytes = std::size_t(64) << 20;
 
     Mixer();
     ~Mixer() override;
@@ -59,6 +61,7 @@ public:
     std::optional<double> streamSeconds(std::uint64_t stream) const override;
     std::optional<double> streamBuffered(std::uint64_t stream) const override;
     std::optional<std::uint64_t> streamBlocksPlayed(std::uint64_t stream) const override;
+    void setMemoryBudget(std::shared_ptr<MemoryBudget> budget) override;
     void stopAll() override;
     void setVolume(int left, int right) override;
 
@@ -97,6 +100,8 @@ private:
         std::uint64_t blocksPlayed = 0;
     };
     static void retireBlocks(StreamVoice& stream);
+    // Under m_mutex: drops the oldest sound of `stream` past its share of the limits.
+    void trimStream(StreamVoice& stream);
 
     struct StreamDecoding {
         std::unique_ptr<SoundDecoder> decoder;
@@ -120,6 +125,7 @@ private:
         Samples samples; // null when the sound could not be decoded
     };
     std::unordered_map<std::uint16_t, CachedSound> m_cache;
+    std::shared_ptr<MemoryBudget> m_budget;
     std::size_t m_cacheBytes = 0;
     std::unordered_map<std::uint64_t, StreamDecoding> m_streamDecoders;
     std::vector<std::int16_t> m_decodeScratch;

@@ -39,4 +39,13 @@ AudioSink* PlayerSounds::sink()
     return player ? player->audioSink() : nullptr;
 }
 
+std::shared_ptr<MemoryBudget> PlayerSounds::memoryBudget()
+{
+    Player* player = m_host.player();
+    if (!player)
+        return nullptr;
+    const auto& movie = player->sharedMovie();
+    return std::shared_ptr<MemoryBudget>(movie, &movie->budget());
+}
+
 } // namespace velumo::engine::avm1

@@ -17,6 +17,7 @@ public:
     std::optional<Exported> exportedSound(std::string_view linkage) override;
     std::vector<std::uint64_t> ownerChain(ScriptTimeline* owner) override;
     AudioSink* sink() override;
+    std::shared_ptr<MemoryBudget> memoryBudget() override;
 
 private:
     Avm1ScriptHost& m_host;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 namespace velumo::engine {
 class AudioSink;
+class MemoryBudget;
 struct SoundData;
 } // namespace velumo::engine
 
@@ -31,6 +33,8 @@ public:
     virtual std::vector<std::uint64_t> ownerChain(ScriptTimeline* owner) = 0;
     // Where sounds play; nullptr when nothing plays them.
     virtual AudioSink* sink() = 0;
+    // The movie's memory budget, which loaded sounds are charged to; null without a movie.
+    virtual std::shared_ptr<MemoryBudget> memoryBudget() = 0;
 };
 
 } // namespace velumo::engine::avm1

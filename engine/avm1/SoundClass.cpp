@@ -7,6 +7,7 @@
 // starts again at volume 100.
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSink.h"
+#include "engine/audio/ChargedSamples.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/Mp3File.h"
 #include "engine/audio/SoundDecoder.h"
@@ -428,8 +429,10 @@ Value loadSound(NativeCall& call)
         sound->bytesTotal = double(bytes->size());
         if (auto mp3 = readMp3File(file); mp3.ok()) {
             if (auto samples = decodeMp3File(*mp3, Mixer::MaxEventFrames); samples.ok()) {
-                sound->loaded = std::make_shared<const std::vector<std::int16_t>>(std::move(samples).value());
-                loaded = true;
+                // A sound the movie's memory has no room for does not load.
+                ScriptSounds* sounds = vm.host().scriptSounds();
+                sound->loaded = chargeSamples(std::move(samples).value(), sounds ? sounds->memoryBudget() : nullptr);
+                loaded = sound->loaded != nullptr;
             }
             if (!mp3->tags.empty()) {
                 Object* id3 = vm.newObject();

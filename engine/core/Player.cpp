@@ -190,6 +190,9 @@ Player::Player(std::shared_ptr<const Movie> movie, const PlayerBackends& backend
     , m_video(backends.video)
 {
     m_clock.start(FrameClock::Clock::now(), m_movie->frameRate());
+    // Decoded sound counts against the movie's memory, which lives as long as the sound does.
+    if (m_audio)
+        m_audio->setMemoryBudget(std::shared_ptr<MemoryBudget>(m_movie, &m_movie->budget()));
     m_root = std::make_unique<SpriteInstance>(0, nullptr, m_movie->timeline(), 0);
     restart(false);
 }
