@@ -142,6 +142,9 @@ Result<CodecContextPtr> openContext(
     }
     // One thread: pictures come out packet by packet, in the same order on every machine.
     context->thread_count = 1;
+    // A picture larger than the biggest bitmap a movie may hold is refused before it is made:
+    // a few bytes of header can claim a size that would take gigabytes.
+    context->max_pixels = std::int64_t(MaxVideoPixels);
     configure(*context, configureArgument);
     if (const int code = avcodec_open2(context.get(), codec, nullptr); code < 0)
         return codecError(code, "opening the decoder");

@@ -15,6 +15,9 @@ namespace velumo::engine {
 
 // The codec library's decoders behind our own types: nothing of it shows outside CodecDecoders.cpp.
 
+// Pixels of one decoded video picture at most (4096 x 4096).
+inline constexpr std::size_t MaxVideoPixels = std::size_t(4096) * 4096;
+
 // What an audio decoder is opened with and what it hands back.
 struct AudioCodecParams {
     SoundFormat format; // codec, coded rate and channels
