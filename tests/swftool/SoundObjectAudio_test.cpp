@@ -324,6 +324,42 @@ TEST(SoundObjectAudio, LoadSoundReadsTheTagsAndPlaysTheFileAsFfmpegDecodesIt)
     }
 }
 
+TEST(SoundObjectAudio, ReceiveAudioSilencesAVideoStreamsSound)
+{
+    // ns plays the FLV's sound; `mute` calls receiveAudio(false) at once and receiveAudio(true)
+    // in frame 12.
+    const std::string flv = fixturePath("mp3_only_2s.flv");
+    const auto movie = [&](bool mute) {
+        std::vector<Script> scripts(12);
+        scripts[0] = [mute, &flv](sw::ActionAssembler& a) {
+            a.push({"nc", 0.0, "NetConnection"}).op(Op::NewObject).op(Op::SetVariable);
+            callOn(a, "nc", "connect", {sw::Null{}});
+            a.push({"ns", "nc"}).op(Op::GetVariable).push({1.0, "NetStream"}).op(Op::NewObject).op(Op::SetVariable);
+            if (mute)
+                callOn(a, "ns", "receiveAudio", {false});
+            callOn(a, "ns", "play", {flv});
+        };
+        scripts[11] = [](sw::ActionAssembler& a) { callOn(a, "ns", "receiveAudio", {true}); };
+        return soundMovie(scripts, 30);
+    };
+    const std::string url = "file://" + fixturePath("stream.swf");
+    const auto loudness = [](const Played& played, int fromFrame, int toFrame) {
+        long sum = 0;
+        for (std::size_t i = std::size_t(fromFrame) * PerFrame * 2; i < std::size_t(toFrame) * PerFrame * 2; ++i)
+            sum += std::abs(played.samples[i]);
+        return sum;
+    };
+    const Played heard = play(movie(false), 25, url);
+    const Played muted = play(movie(true), 25, url);
+    EXPECT_GT(loudness(heard, 2, 10), 0);
+    EXPECT_EQ(loudness(muted, 0, 12), 0);
+    // The sound comes back where the stream is, not where it was muted.
+    EXPECT_GT(loudness(muted, 13, 18), 0);
+    const std::size_t at = std::size_t(15) * PerFrame * 2;
+    EXPECT_EQ(std::vector<std::int16_t>(heard.samples.begin() + long(at), heard.samples.begin() + long(at) + 200),
+        std::vector<std::int16_t>(muted.samples.begin() + long(at), muted.samples.begin() + long(at) + 200));
+}
+
 TEST(SoundObjectAudio, TheAudioCommandWritesAScriptsSound)
 {
     QTemporaryDir dir;
