@@ -53,6 +53,10 @@ struct VideoCodecParams {
     int height = 0;
     Bytes extradata; // H.264: the AVCDecoderConfigurationRecord
     bool skipLoopFilter = false; // the stream's deblocking filter turned off
+    // Sorenson H.263: the deblocking filter runs over the pictures whose header asks for it.
+    // FIXME: the reference filters those pictures whenever their header asks; ours is close to
+    // its filter but not equal, so it runs only where the stream turns deblocking on itself.
+    bool deblockSorenson = false;
 };
 
 // Decodes one video stream into premultiplied ARGB32 pictures. Packets are given as the codec
