@@ -1,6 +1,9 @@
 // Sound costs per second of audio: decoding an MP3 stream block by block, and mixing eight voices.
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundDecoder.h"
+#include "engine/core/Movie.h"
+#include "engine/core/Player.h"
+#include "tools/swfwriter/SwfWriter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -96,6 +99,65 @@ void BM_MixEightVoices(benchmark::State& state)
         = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MixEightVoices)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// Ten minutes of a 12 fps movie whose stream is 16-bit mono PCM at 11.025 kHz in blocks of
+// 919 samples: the frame's time is 918.75 samples, so the blocks run a little long, as a
+// whole number of samples a block makes them. The device pulls 1024 frames at a time at its
+// own pace and the host runs what is due after each pull. Reports how far the picture is
+// from the sound at the end (ms, positive: the picture ahead) and at worst over the run, led
+// by the sound and by the frame clock alone.
+void BM_StreamSyncTenMinutes(benchmark::State& state)
+{
+    const bool soundLeads = state.range(0) != 0;
+    constexpr int Seconds = 600;
+    constexpr int PerBlock = 919;
+    namespace sw = velumo::swfwriter;
+    sw::SwfWriter swf(8, sw::Rect::pixels(20, 20), 12);
+    swf.soundStreamHead(sw::SoundBits{3, 1, true, false}, PerBlock);
+    const std::vector<std::uint8_t> block(PerBlock * 2, 0x10);
+    for (int f = 0; f < Seconds * 12 + 24; ++f) {
+        swf.soundStreamBlock(block);
+        swf.showFrame();
+    }
+    const auto bytes = swf.finish();
+    auto movie = en::Movie::load(bytes);
+    if (!movie.ok()) {
+        state.SkipWithError("the movie did not load");
+        return;
+    }
+    double endOffset = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        en::Mixer mixer;
+        en::Player player(*movie, {nullptr, &mixer});
+        en::FrameClock::Clock::time_point start{};
+        player.clock().start(start, 12);
+        std::vector<std::int16_t> chunk(1024 * 2);
+        long pulled = 0;
+        worst = 0;
+        const auto offset = [&] {
+            const double blocks = mixer.streamSeconds(1).value_or(0) * 11025 / PerBlock;
+            return (player.currentFrame() - blocks) / 12 * 1000;
+        };
+        while (pulled < long(Seconds) * 44100) {
+            mixer.mix(chunk);
+            pulled += 1024;
+            const auto now = start + std::chrono::microseconds(pulled * 1'000'000 / 44100);
+            const int due = soundLeads ? player.framesDue(now) : player.clock().take(now);
+            for (int i = 0; i < due; ++i)
+                player.tick();
+            worst = std::max(worst, std::abs(offset()));
+        }
+        endOffset = offset();
+    }
+    state.counters["end_offset_ms"] = endOffset;
+    state.counters["worst_offset_ms"] = worst;
+}
+BENCHMARK(BM_StreamSyncTenMinutes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

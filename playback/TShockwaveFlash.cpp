@@ -402,7 +402,7 @@ void TShockwaveFlash::runDueFrames()
 {
     if (!d->player || !d->player->running())
         return;
-    const int due = d->player->clock().take(engine::FrameClock::Clock::now());
+    const int due = d->player->framesDue(engine::FrameClock::Clock::now());
     const std::uint64_t before = d->player->pictureVersion();
     // The movie's clock (its timers and getTimer) moves on by one frame interval before each
     // frame, so scripts see the same time whether frames come on time or catch up.

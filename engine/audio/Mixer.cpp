@@ -1,6 +1,9 @@
 #include "engine/audio/Mixer.h"
 
+#include "engine/audio/ChargedSamples.h"
+
 #include <algorithm>
+#include <climits>
 
 namespace velumo::engine {
 
@@ -57,10 +60,16 @@ Mixer::Samples Mixer::decodedSound(std::uint16_t soundId, const SoundData& sound
     }
 
     Samples samples;
-    auto decoded = decodeEventSound(sound, Rate, 2, MaxEventFrames);
+    // A sound whose tag says it needs more than the budget has left is not decoded at all.
+    const double claimed = double(sound.sampleCount) * Rate / std::max(1, codedSampleRate(sound.format)) * 4;
+    const bool fits = !m_budget || claimed <= double(m_budget->limit() - std::min(m_budget->used(), m_budget->limit()));
+    auto decoded = fits ? decodeEventSound(sound, Rate, 2, MaxEventFrames)
+                        : Result<std::vector<std::int16_t>>(makeError(ErrorKind::Limit, "no room for the sound"));
     if (decoded.ok() && !decoded->empty()) {
-        samples = std::make_shared<const std::vector<std::int16_t>>(std::move(decoded).value());
-        m_cacheBytes += samples->size() * sizeof(std::int16_t);
+        // A sound the movie's budget has no room for stays silent.
+        samples = chargeSamples(std::move(decoded).value(), m_budget);
+        if (samples)
+            m_cacheBytes += samples->size() * sizeof(std::int16_t);
     }
     if (found != m_cache.end() && found->second.samples)
         m_cacheBytes -= found->second.samples->size() * sizeof(std::int16_t);
@@ -71,9 +80,20 @@ Mixer::Samples Mixer::decodedSound(std::uint16_t soundId, const SoundData& sound
 
 void Mixer::startSound(std::uint16_t soundId, const SoundData& sound, const SoundInfo& info)
 {
+    startOwnedSound(soundId, sound, info, {});
+}
+
+void Mixer::startOwnedSound(
+    std::uint16_t soundId, const SoundData& sound, const SoundInfo& info, std::span<const std::uint64_t> owners)
+{
     if (info.syncStop) {
         std::lock_guard lock(m_mutex);
-        std::erase_if(m_voices, [soundId](const Voice& voice) { return voice.soundId == soundId; });
+        std::erase_if(m_voices, [&](const Voice& voice) {
+            if (voice.soundId != soundId)
+                return false;
+            endVoice(voice, VoiceState::Stopped);
+            return true;
+        });
         return;
     }
     if (info.syncNoMultiple) {
@@ -98,6 +118,11 @@ void Mixer::startSound(std::uint16_t soundId, const SoundData& sound, const Soun
     std::stable_sort(voice.envelope.begin(), voice.envelope.end(),
         [](const SoundEnvelopePoint& a, const SoundEnvelopePoint& b) { return a.position44 < b.position44; });
     voice.samples = std::move(samples);
+    if (!owners.empty()) {
+        voice.owners.assign(owners.begin(), owners.end());
+        if (std::find(voice.owners.begin(), voice.owners.end(), 0) == voice.owners.end())
+            voice.owners.push_back(0);
+    }
 
     std::lock_guard lock(m_mutex);
     // Checked again: the sound may have started while this one was decoded.
@@ -105,6 +130,151 @@ void Mixer::startSound(std::uint16_t soundId, const SoundData& sound, const Soun
         && std::any_of(m_voices.begin(), m_voices.end(), [soundId](const Voice& v) { return v.soundId == soundId; }))
         return;
     m_voices.push_back(std::move(voice));
+}
+
+std::uint64_t Mixer::playOwnedSound(std::uint16_t soundId, const SoundData& sound, const OwnedSoundStart& start)
+{
+    Samples samples = decodedSound(soundId, sound);
+    if (!samples)
+        return 0;
+    Voice voice;
+    voice.soundId = soundId;
+    voice.samples = std::move(samples);
+    return addOwnedVoice(std::move(voice), start);
+}
+
+std::uint64_t Mixer::playOwnedSamples(
+    std::shared_ptr<const std::vector<std::int16_t>> stereo44k, const OwnedSoundStart& start)
+{
+    if (!stereo44k || stereo44k->size() < 2)
+        return 0;
+    Voice voice;
+    voice.samples = std::move(stereo44k);
+    return addOwnedVoice(std::move(voice), start);
+}
+
+std::uint64_t Mixer::addOwnedVoice(Voice voice, const OwnedSoundStart& start)
+{
+    const std::size_t frames = voice.samples->size() / 2;
+    // An offset past the end plays nothing, as a sound that ended at once.
+    voice.begin = std::min<std::size_t>(start.offsetFrames, frames);
+    voice.end = frames;
+    voice.position = voice.begin;
+    voice.loopsLeft = std::max(start.loops, 1u);
+    voice.owners = start.owners;
+    if (std::find(voice.owners.begin(), voice.owners.end(), 0) == voice.owners.end())
+        voice.owners.push_back(0);
+    std::lock_guard lock(m_mutex);
+    voice.handle = m_nextHandle++;
+    const std::uint64_t handle = voice.handle;
+    if (voice.begin >= voice.end)
+        endVoice(voice, VoiceState::Completed);
+    else
+        m_voices.push_back(std::move(voice));
+    return handle;
+}
+
+void Mixer::stopOwned(std::uint64_t owner, std::optional<std::uint16_t> soundId)
+{
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_voices, [&](const Voice& voice) {
+        if (std::find(voice.owners.begin(), voice.owners.end(), owner) == voice.owners.end())
+            return false;
+        if (soundId && voice.soundId != soundId)
+            return false;
+        endVoice(voice, VoiceState::Stopped);
+        return true;
+    });
+}
+
+void Mixer::stopVoice(std::uint64_t voice)
+{
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_voices, [&](const Voice& playing) {
+        if (playing.handle != voice)
+            return false;
+        endVoice(playing, VoiceState::Stopped);
+        return true;
+    });
+}
+
+std::optional<std::uint64_t> Mixer::voicePosition(std::uint64_t voice) const
+{
+    std::lock_guard lock(m_mutex);
+    for (const Voice& playing : m_voices) {
+        if (playing.handle == voice)
+            return playing.position;
+    }
+    return std::nullopt;
+}
+
+VoiceState Mixer::takeVoiceState(std::uint64_t voice)
+{
+    std::lock_guard lock(m_mutex);
+    if (std::any_of(m_voices.begin(), m_voices.end(), [voice](const Voice& v) { return v.handle == voice; }))
+        return VoiceState::Playing;
+    auto ended = std::find_if(m_ended.begin(), m_ended.end(), [voice](const auto& e) { return e.first == voice; });
+    if (ended == m_ended.end())
+        return VoiceState::Stopped;
+    const VoiceState state = ended->second;
+    m_ended.erase(ended);
+    return state;
+}
+
+void Mixer::setOwnerTransform(std::uint64_t owner, const SoundTransform& transform)
+{
+    std::lock_guard lock(m_mutex);
+    m_ownerTransforms[owner] = transform;
+}
+
+void Mixer::stopSounds()
+{
+    std::vector<Voice> voices;
+    std::lock_guard lock(m_mutex);
+    for (const Voice& voice : m_voices)
+        endVoice(voice, VoiceState::Stopped);
+    voices.swap(m_voices);
+    // A stream's decoded sound goes; its next block plays on.
+    for (auto& [id, stream] : m_streams) {
+        stream.playedFrames += (stream.pending.size() - stream.read) / 2;
+        stream.pending.clear();
+        stream.read = 0;
+        retireBlocks(stream);
+    }
+}
+
+void Mixer::endVoice(const Voice& voice, VoiceState state)
+{
+    if (voice.handle == 0)
+        return;
+    m_ended.emplace_back(voice.handle, state);
+    if (m_ended.size() > MaxEndedVoices)
+        m_ended.pop_front();
+}
+
+std::optional<std::array<std::int64_t, 4>> Mixer::voiceMatrix(const Voice& voice) const
+{
+    // Each owner's matrix applies over what the clips inside it did.
+    std::array<double, 4> m{1, 0, 0, 1}; // ll, lr, rl, rr
+    bool changed = false;
+    for (std::uint64_t owner : voice.owners) {
+        auto found = m_ownerTransforms.find(owner);
+        if (found == m_ownerTransforms.end())
+            continue;
+        const SoundTransform& t = found->second;
+        const double v = t.volume / 100;
+        const double ll = t.ll / 100 * v, lr = t.lr / 100 * v, rl = t.rl / 100 * v, rr = t.rr / 100 * v;
+        m = {ll * m[0] + lr * m[2], ll * m[1] + lr * m[3], rl * m[0] + rr * m[2], rl * m[1] + rr * m[3]};
+        changed = true;
+    }
+    if (!changed)
+        return std::nullopt;
+    std::array<std::int64_t, 4> fixed{};
+    for (std::size_t i = 0; i < 4; ++i)
+        fixed[i] = static_cast<std::int64_t>(std::clamp(m[i], -1e6, 1e6) * 16384);
+    if (fixed == std::array<std::int64_t, 4>{16384, 0, 0, 16384})
+        return std::nullopt;
+    return fixed;
 }
 
 void Mixer::streamStart(std::uint64_t stream, const SoundStreamInfo& info, int /*frame*/)
@@ -145,8 +315,7 @@ void Mixer::streamBlock(std::uint64_t stream, int /*frame*/, Bytes block)
         decoding.skipFrames -= skip;
         from = skip * 2;
     }
-    if (from >= m_decodeScratch.size())
-        return;
+    from = std::min(from, m_decodeScratch.size());
 
     std::lock_guard lock(m_mutex);
     auto voice = m_streams.find(stream);
@@ -157,12 +326,46 @@ void Mixer::streamBlock(std::uint64_t stream, int /*frame*/, Bytes block)
     target.read = 0;
     target.pending.insert(
         target.pending.end(), m_decodeScratch.begin() + static_cast<std::ptrdiff_t>(from), m_decodeScratch.end());
-    if (target.pending.size() > MaxStreamFrames * 2) {
-        // Nobody pulled this: the oldest sound is past, count it as gone by.
-        const std::size_t drop = target.pending.size() - MaxStreamFrames * 2;
-        target.pending.erase(target.pending.begin(), target.pending.begin() + static_cast<std::ptrdiff_t>(drop));
-        target.playedFrames += drop / 2;
+    // A block that decodes to nothing (MP3's first, within the latency) still counts as one.
+    target.blockEnds.push_back(target.playedFrames + target.pending.size() / 2);
+    trimStream(target);
+}
+
+void Mixer::trimStream(StreamVoice& stream)
+{
+    std::size_t others = 0;
+    for (const auto& [id, voice] : m_streams) {
+        if (&voice != &stream)
+            others += (voice.pending.size() - voice.read) * sizeof(std::int16_t);
     }
+    const std::size_t room = MaxStreamBytes > others ? (MaxStreamBytes - others) / sizeof(std::int16_t) : 0;
+    const std::size_t keep = std::min(MaxStreamFrames * 2, room) & ~std::size_t(1);
+    if (stream.pending.size() - stream.read > keep) {
+        // Nobody pulled this: the oldest sound is past, count it as gone by.
+        const std::size_t drop = stream.pending.size() - stream.read - keep;
+        stream.pending.erase(
+            stream.pending.begin(), stream.pending.begin() + static_cast<std::ptrdiff_t>(stream.read + drop));
+        stream.read = 0;
+        stream.playedFrames += drop / 2;
+    }
+    retireBlocks(stream);
+}
+
+void Mixer::retireBlocks(StreamVoice& stream)
+{
+    while (!stream.blockEnds.empty() && stream.blockEnds.front() <= stream.playedFrames) {
+        stream.blockEnds.pop_front();
+        ++stream.blocksPlayed;
+    }
+}
+
+std::optional<std::uint64_t> Mixer::streamBlocksPlayed(std::uint64_t stream) const
+{
+    std::lock_guard lock(m_mutex);
+    auto found = m_streams.find(stream);
+    if (found == m_streams.end())
+        return std::nullopt;
+    return found->second.blocksPlayed;
 }
 
 void Mixer::streamSamples(std::uint64_t stream, std::span<const std::int16_t> stereo44k)
@@ -172,11 +375,7 @@ void Mixer::streamSamples(std::uint64_t stream, std::span<const std::int16_t> st
     target.pending.erase(target.pending.begin(), target.pending.begin() + static_cast<std::ptrdiff_t>(target.read));
     target.read = 0;
     target.pending.insert(target.pending.end(), stereo44k.begin(), stereo44k.end() - (stereo44k.size() % 2));
-    if (target.pending.size() > MaxStreamFrames * 2) {
-        const std::size_t drop = target.pending.size() - MaxStreamFrames * 2;
-        target.pending.erase(target.pending.begin(), target.pending.begin() + static_cast<std::ptrdiff_t>(drop));
-        target.playedFrames += drop / 2;
-    }
+    trimStream(target);
 }
 
 void Mixer::streamStop(std::uint64_t stream)
@@ -195,9 +394,24 @@ std::optional<double> Mixer::streamSeconds(std::uint64_t stream) const
     return static_cast<double>(found->second.playedFrames) / Rate;
 }
 
+std::optional<double> Mixer::streamBuffered(std::uint64_t stream) const
+{
+    std::lock_guard lock(m_mutex);
+    auto found = m_streams.find(stream);
+    if (found == m_streams.end())
+        return std::nullopt;
+    return static_cast<double>((found->second.pending.size() - found->second.read) / 2) / Rate;
+}
+
+void Mixer::setMemoryBudget(std::shared_ptr<MemoryBudget> budget)
+{
+    m_budget = std::move(budget);
+}
+
 void Mixer::stopAll()
 {
-    // The movie may be gone: its sound bytes and the ids with them.
+    // The movie may be gone: its sound bytes and the ids with them, and its budget.
+    m_budget.reset();
     m_cache.clear();
     m_cacheBytes = 0;
     m_streamDecoders.clear();
@@ -207,6 +421,8 @@ void Mixer::stopAll()
         std::lock_guard lock(m_mutex);
         voices.swap(m_voices);
         streams.swap(m_streams);
+        m_ownerTransforms.clear();
+        m_ended.clear();
     }
     // Freed here, outside the lock.
 }
@@ -228,6 +444,7 @@ void Mixer::mixVoice(Voice& voice, std::span<std::int32_t> accumulator)
 {
     const std::int16_t* samples = voice.samples->data();
     const std::size_t frames = accumulator.size() / 2;
+    const auto matrix = voiceMatrix(voice);
     for (std::size_t i = 0; i < frames; ++i) {
         if (voice.position >= voice.end) {
             if (voice.loopsLeft <= 1) {
@@ -245,6 +462,13 @@ void Mixer::mixVoice(Voice& voice, std::span<std::int32_t> accumulator)
             left = static_cast<std::int32_t>(static_cast<std::int64_t>(left) * levelLeft / FullLevel);
             right = static_cast<std::int32_t>(static_cast<std::int64_t>(right) * levelRight / FullLevel);
         }
+        if (matrix) {
+            const auto& m = *matrix;
+            const std::int64_t outLeft = (m[0] * left + m[1] * right) / 16384;
+            const std::int64_t outRight = (m[2] * left + m[3] * right) / 16384;
+            left = static_cast<std::int32_t>(std::clamp<std::int64_t>(outLeft, INT32_MIN / 4, INT32_MAX / 4));
+            right = static_cast<std::int32_t>(std::clamp<std::int64_t>(outRight, INT32_MIN / 4, INT32_MAX / 4));
+        }
         accumulator[i * 2] += left;
         accumulator[i * 2 + 1] += right;
         ++voice.position;
@@ -260,6 +484,7 @@ void Mixer::mixStream(StreamVoice& stream, std::span<std::int32_t> accumulator)
         accumulator[i] += stream.pending[stream.read + i];
     stream.read += count;
     stream.playedFrames += count / 2;
+    retireBlocks(stream);
 }
 
 void Mixer::mix(std::span<std::int16_t> interleavedOut)
@@ -272,7 +497,12 @@ void Mixer::mix(std::span<std::int16_t> interleavedOut)
         std::lock_guard lock(m_mutex);
         for (Voice& voice : m_voices)
             mixVoice(voice, m_accumulator);
-        std::erase_if(m_voices, [](const Voice& voice) { return voice.loopsLeft == 0; });
+        std::erase_if(m_voices, [this](const Voice& voice) {
+            if (voice.loopsLeft != 0)
+                return false;
+            endVoice(voice, VoiceState::Completed);
+            return true;
+        });
         for (auto& [id, stream] : m_streams)
             mixStream(stream, m_accumulator);
         volumeLeft = m_volumeLeft;

@@ -1,4 +1,5 @@
 #include "engine/avm1/Avm1ScriptHost.h"
+#include "engine/audio/AudioSink.h"
 
 #include "engine/avm1/ClipObject.h"
 #include "engine/avm1/LocalFiles.h"
@@ -333,6 +334,12 @@ bool Avm1ScriptHost::advanceMedia()
 AudioSink* Avm1ScriptHost::audioSink()
 {
     return m_player ? m_player->audioSink() : nullptr;
+}
+
+void Avm1ScriptHost::stopSounds()
+{
+    if (AudioSink* sink = audioSink())
+        sink->stopSounds();
 }
 
 void Avm1ScriptHost::fsCommand(std::string_view command, std::string_view args)

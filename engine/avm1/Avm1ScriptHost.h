@@ -2,6 +2,7 @@
 
 #include "engine/avm1/ButtonRegistry.h"
 #include "engine/avm1/Interpreter.h"
+#include "engine/avm1/PlayerSounds.h"
 #include "engine/avm1/ScriptTimeline.h"
 #include "engine/avm1/SpriteTimeline.h"
 #include "engine/avm1/TextFieldRegistry.h"
@@ -82,6 +83,8 @@ private:
     void getUrl(std::string_view url, std::string_view target, int method) override;
     void fsCommand(std::string_view command, std::string_view args) override;
     AudioSink* audioSink() override;
+    ScriptSounds* scriptSounds() override { return &m_sounds; }
+    void stopSounds() override;
     void pictureChanged() override { displayChanged(); }
     void mediaStreamStarted(MediaStream* stream) override;
     void mediaStreamStopped(MediaStream* stream) override;
@@ -94,6 +97,7 @@ private:
     void forgetRemoved();
 
     Player* m_player = nullptr;
+    PlayerSounds m_sounds{*this};
     // The streams that play; before m_vm, as its objects tell when they go.
     std::vector<MediaStream*> m_mediaStreams;
     const DisplayObject* m_unloading = nullptr; // the removed clip whose unload is running

@@ -4,6 +4,7 @@
 #include "engine/avm1/Interpreter.h"
 #include "engine/avm1/ScriptTextField.h"
 #include "engine/avm1/SelectionFocus.h"
+#include "engine/avm1/SoundBufferTime.h"
 
 #include <array>
 #include <cmath>
@@ -79,6 +80,9 @@ bool ClipObject::getSpecial(Interpreter& vm, const StringCell* key, Value& out)
                 return true;
             case ClipProperty::Url:
                 out = vm.newString(vm.host().movieUrl());
+                return true;
+            case ClipProperty::SoundBufTime:
+                out = soundBufferTime(vm);
                 return true;
             case ClipProperty::DropTarget:
                 out = vm.str("");
@@ -167,8 +171,10 @@ bool ClipObject::setSpecial(Interpreter& vm, const StringCell* key, Value value)
     case ClipProperty::Quality:
     case ClipProperty::HighQuality:
     case ClipProperty::FocusRect:
-    case ClipProperty::SoundBufTime:
         vm.stub("MovieClip", name);
+        return true;
+    case ClipProperty::SoundBufTime:
+        setSoundBufferTime(vm, value);
         return true;
     default: {
         // _visible too takes a number; undefined, null and a value that is no number leave the

@@ -62,9 +62,17 @@ Value setBufferTime(NativeCall& call)
     return Value();
 }
 
-Value receiveStub(NativeCall& call)
+Value receiveAudio(NativeCall& call)
 {
-    call.vm.stub("NetStream", "receiveAudio/receiveVideo");
+    if (NetStreamObject* stream = streamThis(call))
+        stream->setReceiveAudio(call.vm.toBoolean(call.arg(0)));
+    return Value();
+}
+
+Value receiveVideo(NativeCall& call)
+{
+    if (NetStreamObject* stream = streamThis(call))
+        stream->setReceiveVideo(call.vm.toBoolean(call.arg(0)));
     return Value();
 }
 
@@ -80,8 +88,8 @@ void installNetStreamClass(Interpreter& vm, Object* global)
     vm.defineMethod(proto, "seek", seek);
     vm.defineMethod(proto, "close", close);
     vm.defineMethod(proto, "setBufferTime", setBufferTime);
-    vm.defineMethod(proto, "receiveAudio", receiveStub);
-    vm.defineMethod(proto, "receiveVideo", receiveStub);
+    vm.defineMethod(proto, "receiveAudio", receiveAudio);
+    vm.defineMethod(proto, "receiveVideo", receiveVideo);
 }
 
 } // namespace velumo::engine::avm1

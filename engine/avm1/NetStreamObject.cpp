@@ -391,6 +391,12 @@ bool NetStreamObject::decodeDuePictures()
     while (!m_videoQueue.empty() && m_videoQueue.front().time <= m_time + 1e-6) {
         VideoPacket packet = std::move(m_videoQueue.front());
         m_videoQueue.pop_front();
+        if (!m_receiveVideo || (m_videoNeedsKeyframe && !packet.keyframe)) {
+            if (m_videoQueue.empty() || m_videoQueue.front().time > m_time + 1e-6)
+                break;
+            continue;
+        }
+        m_videoNeedsKeyframe = false;
         auto pictures = m_videoDecoder->decode(packet.data, packet.keyframe);
         if (pictures.ok() && !pictures->empty()) {
             m_picture->image = pictures->back();
@@ -444,10 +450,23 @@ void NetStreamObject::feedSound(Interpreter& vm)
     const std::size_t lead = static_cast<std::size_t>(MixerLead * OutRate) * 2;
     const std::size_t wanted = std::min(m_sound.size(), lead);
     if (wanted > m_soundPushed) {
-        m_sink->streamSamples(
-            m_mixerStream, std::span<const std::int16_t>(m_sound.data() + m_soundPushed, wanted - m_soundPushed));
+        std::span<const std::int16_t> samples(m_sound.data() + m_soundPushed, wanted - m_soundPushed);
+        // Silence of the same length keeps the stream's clock on its sound.
+        std::vector<std::int16_t> silence;
+        if (!m_receiveAudio) {
+            silence.assign(samples.size(), 0);
+            samples = silence;
+        }
+        m_sink->streamSamples(m_mixerStream, samples);
         m_soundPushed = wanted;
     }
+}
+
+void NetStreamObject::setReceiveVideo(bool receive)
+{
+    if (!m_receiveVideo && receive)
+        m_videoNeedsKeyframe = true;
+    m_receiveVideo = receive;
 }
 
 void NetStreamObject::dispatchReports(Interpreter& vm)

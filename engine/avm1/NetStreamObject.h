@@ -40,6 +40,10 @@ public:
     void pause(Interpreter& vm, std::optional<bool> paused);
     void seek(Interpreter& vm, double seconds);
     void close(Interpreter& vm);
+    // receiveAudio(false): the stream's sound goes silent (its clock runs on); receiveVideo(false):
+    // the picture stays as it is, and after receiveVideo(true) the next keyframe shows.
+    void setReceiveAudio(bool receive) { m_receiveAudio = receive; }
+    void setReceiveVideo(bool receive);
     // One step, from the interval: status reports, reading, decoding, sound.
     void tick(Interpreter& vm);
     // Between frames: the pictures due by the sound that has played.
@@ -111,6 +115,9 @@ private:
     bool m_paused = false;
     bool m_bufferFull = false;
     bool m_metaDataSent = false;
+    bool m_receiveAudio = true;
+    bool m_receiveVideo = true;
+    bool m_videoNeedsKeyframe = false; // pictures were skipped: the next shown is a keyframe
     int m_intervalId = 0;
     DisplayHost* m_host = nullptr; // told while the stream plays
     std::uint64_t m_bytesTotal = 0;

@@ -23,6 +23,7 @@ namespace velumo::engine::avm1 {
 
 class MediaStream;
 class Object;
+class ScriptSounds;
 class ScriptTextField;
 
 // The display properties GetProperty and SetProperty number (0 to 21).
@@ -251,6 +252,8 @@ public:
     virtual void toggleQuality() { }
     // The movie's sound output (scripts' video streams play through it), or nullptr.
     virtual AudioSink* audioSink() { return nullptr; }
+    // What Sound objects play and control, or nullptr.
+    virtual ScriptSounds* scriptSounds() { return nullptr; }
     // A script changed a picture (a video stream decoded one): the stage is drawn again.
     virtual void pictureChanged() { }
     // A media stream plays (and may move on between frames) or stops; it tells before it goes.

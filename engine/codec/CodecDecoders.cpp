@@ -1,5 +1,6 @@
 #include "engine/codec/CodecDecoders.h"
 
+#include "engine/codec/H263Deblocking.h"
 #include "engine/codec/YuvPicture.h"
 
 extern "C" {
@@ -142,6 +143,9 @@ Result<CodecContextPtr> openContext(
     }
     // One thread: pictures come out packet by packet, in the same order on every machine.
     context->thread_count = 1;
+    // A picture larger than the biggest bitmap a movie may hold is refused before it is made:
+    // a few bytes of header can claim a size that would take gigabytes.
+    context->max_pixels = std::int64_t(MaxVideoPixels);
     configure(*context, configureArgument);
     if (const int code = avcodec_open2(context.get(), codec, nullptr); code < 0)
         return codecError(code, "opening the decoder");
@@ -367,6 +371,11 @@ struct VideoCodecDecoder::State {
     CodecContextPtr context;
     std::unique_ptr<SwsContext, ScalerFree> scaler;
     FramePtr frame;
+    bool sorenson = false;
+    // The quantizer of a Sorenson picture that asks for deblocking, 0 when it does not; the
+    // filter runs on a copy of its planes.
+    int deblockingQuantizer = 0;
+    std::vector<std::uint8_t> filtered[3];
 
     Result<QImage> toImage(const AVFrame& decoded)
     {
@@ -380,6 +389,26 @@ struct VideoCodecDecoder::State {
             && decoded.color_range != AVCOL_RANGE_JPEG) {
             YuvPlanes planes{decoded.width, decoded.height, decoded.data[0], decoded.linesize[0], decoded.data[1],
                 decoded.linesize[1], decoded.data[2], decoded.linesize[2], nullptr, 0};
+            if (deblockingQuantizer > 0) {
+                const int sizes[3][2]
+                    = {{decoded.width, decoded.height}, {(decoded.width + 1) / 2, (decoded.height + 1) / 2},
+                        {(decoded.width + 1) / 2, (decoded.height + 1) / 2}};
+                const std::uint8_t** sources[3] = {&planes.luma, &planes.blue, &planes.red};
+                for (int p = 0; p < 3; ++p) {
+                    const int w = sizes[p][0];
+                    const int h = sizes[p][1];
+                    std::vector<std::uint8_t>& copy = filtered[p];
+                    copy.resize(std::size_t(w) * std::size_t(h));
+                    for (int y = 0; y < h; ++y)
+                        std::memcpy(copy.data() + std::size_t(y) * std::size_t(w),
+                            decoded.data[p] + std::ptrdiff_t(y) * decoded.linesize[p], std::size_t(w));
+                    deblockH263Plane(copy.data(), w, h, w, deblockingQuantizer);
+                    *sources[p] = copy.data();
+                }
+                planes.lumaStride = sizes[0][0];
+                planes.blueStride = sizes[1][0];
+                planes.redStride = sizes[2][0];
+            }
             if (format == AV_PIX_FMT_YUVA420P) {
                 planes.alpha = decoded.data[3];
                 planes.alphaStride = decoded.linesize[3];
@@ -452,6 +481,7 @@ Result<std::unique_ptr<VideoCodecDecoder>> VideoCodecDecoder::open(const VideoCo
         CodecContextPtr context, openContext(id, params.extradata, configure, const_cast<VideoCodecParams*>(&params)));
     auto state = std::make_unique<State>();
     state->context = std::move(context);
+    state->sorenson = params.codec == VideoCodec::SorensonH263 && params.deblockSorenson;
     state->frame.reset(av_frame_alloc());
     if (!state->frame)
         return makeError(ErrorKind::Limit, "out of memory for a frame");
@@ -465,6 +495,8 @@ Result<std::vector<QImage>> VideoCodecDecoder::decode(Bytes packet, bool keyfram
     VELUMO_TRY_ASSIGN(PacketPtr coded, paddedPacket(packet));
     if (keyframe)
         coded->flags |= AV_PKT_FLAG_KEY;
+    if (m_state->sorenson)
+        m_state->deblockingQuantizer = sorensonDeblockingQuantizer(packet).value_or(0);
     const int code = avcodec_send_packet(m_state->context.get(), coded.get());
     if (code < 0 && code != AVERROR(EAGAIN))
         return codecError(code, "decoding video");

@@ -15,6 +15,9 @@ namespace velumo::engine {
 
 // The codec library's decoders behind our own types: nothing of it shows outside CodecDecoders.cpp.
 
+// Pixels of one decoded video picture at most (4096 x 4096).
+inline constexpr std::size_t MaxVideoPixels = std::size_t(4096) * 4096;
+
 // What an audio decoder is opened with and what it hands back.
 struct AudioCodecParams {
     SoundFormat format; // codec, coded rate and channels
@@ -50,6 +53,10 @@ struct VideoCodecParams {
     int height = 0;
     Bytes extradata; // H.264: the AVCDecoderConfigurationRecord
     bool skipLoopFilter = false; // the stream's deblocking filter turned off
+    // Sorenson H.263: the deblocking filter runs over the pictures whose header asks for it.
+    // FIXME: the reference filters those pictures whenever their header asks; ours is close to
+    // its filter but not equal, so it runs only where the stream turns deblocking on itself.
+    bool deblockSorenson = false;
 };
 
 // Decodes one video stream into premultiplied ARGB32 pictures. Packets are given as the codec

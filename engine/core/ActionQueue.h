@@ -70,6 +70,7 @@ struct SoundStartEntry {
     std::uint16_t soundId = 0;
     const SoundData* sound = nullptr; // owned by the movie
     const SoundInfo* info = nullptr;
+    InstanceRef timeline; // the timeline that started it, whose Sound settings apply
 };
 struct StreamStartEntry {
     std::uint64_t stream = 0;

@@ -350,7 +350,7 @@ void MovieLoader::define(const Tag& tag)
             note(video.error());
             return;
         }
-        auto def = std::make_shared<VideoStreamDef>(video->info);
+        auto def = std::make_shared<VideoStreamDef>(video->info, &m_movie.m_budget);
         m_videoStreams[video->id] = def;
         m_movie.m_dictionary.add(video->id, std::move(def));
         return;

@@ -4,6 +4,7 @@
 #include "engine/core/ChildList.h"
 #include "engine/core/DrawableInstance.h"
 #include "engine/core/PlayContext.h"
+#include "engine/core/SoundOwners.h"
 #include "engine/core/VideoInstance.h"
 
 #include <algorithm>
@@ -189,6 +190,9 @@ Player::Player(std::shared_ptr<const Movie> movie, const PlayerBackends& backend
     , m_video(backends.video)
 {
     m_clock.start(FrameClock::Clock::now(), m_movie->frameRate());
+    // Decoded sound counts against the movie's memory, which lives as long as the sound does.
+    if (m_audio)
+        m_audio->setMemoryBudget(std::shared_ptr<MemoryBudget>(m_movie, &m_movie->budget()));
     m_root = std::make_unique<SpriteInstance>(0, nullptr, m_movie->timeline(), 0);
     restart(false);
 }
@@ -380,19 +384,23 @@ void Player::dispatch()
         if (!m_audio)
             continue;
         if (auto* start = std::get_if<SoundStartEntry>(&entry)) {
-            m_audio->startSound(start->soundId, *start->sound, *start->info);
+            m_audio->startOwnedSound(
+                start->soundId, *start->sound, *start->info, soundOwnerChain(start->timeline.get()));
         } else if (auto* stream = std::get_if<StreamStartEntry>(&entry)) {
             if (stream->timeline.alive()) {
                 m_streams[stream->stream] = stream->timeline;
                 m_audio->streamStart(stream->stream, *stream->info, stream->frame);
+                if (auto* sprite = dynamic_cast<SpriteInstance*>(stream->timeline.get()))
+                    m_streamSync.streamStarted(stream->stream, *sprite, sprite == m_root.get());
             }
         } else if (auto* block = std::get_if<StreamBlockEntry>(&entry)) {
             // A timeline removed later in the same step plays none of the blocks it queued.
             auto stream = m_streams.find(block->stream);
             DisplayObject* owner = stream == m_streams.end() ? nullptr : stream->second.get();
             if (owner && onStage(*owner))
-                m_audio->streamBlock(block->stream, block->frame, block->block);
+                m_streamSync.frameBlock(*m_audio, block->stream, block->frame, block->block);
         } else if (auto* stop = std::get_if<StreamStopEntry>(&entry)) {
+            m_streamSync.streamStopped(stop->stream);
             if (m_streams.erase(stop->stream))
                 m_audio->streamStop(stop->stream);
         }
@@ -408,6 +416,7 @@ void Player::dispatch()
         }
         if (m_audio)
             m_audio->streamStop(it->first);
+        m_streamSync.streamStopped(it->first);
         it = m_streams.erase(it);
     }
     m_dispatching = false;
@@ -465,6 +474,7 @@ void Player::stopStreams()
             sprite->streamStopped();
         if (m_audio)
             m_audio->streamStop(id);
+        m_streamSync.streamStopped(id);
     }
     m_streams.clear();
 }

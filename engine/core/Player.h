@@ -7,6 +7,7 @@
 #include "engine/core/Movie.h"
 #include "engine/core/PlayContext.h"
 #include "engine/core/SpriteInstance.h"
+#include "engine/core/StreamSync.h"
 #include "engine/core/VariablePath.h"
 #include "engine/shape/GradientCache.h"
 
@@ -116,6 +117,9 @@ public:
     bool animating() const;
 
     FrameClock& clock() { return m_clock; }
+    // How many frames the host runs at `now` (then draws once): by the frame clock, or by the
+    // stream sound while one plays.
+    int framesDue(FrameClock::Clock::time_point now) { return m_streamSync.framesDue(m_clock, now, m_audio); }
     // Backends for scripts, sound and video; each may be null and must outlive the player. Set
     // here, they take what the frames run from then on.
     void setScriptHost(ScriptHost* host) { m_scripts = host; }
@@ -182,6 +186,7 @@ private:
     std::uint64_t m_nextInstanceName = 1;
     std::uint64_t m_nextSerial = 1; // the root is 0: the oldest timeline
     std::map<std::uint64_t, InstanceRef> m_streams; // stream sounds the sink plays, by id
+    StreamSync m_streamSync{m_movie->frameRate()};
     int m_initScanned = -1; // root frames up to this one had their init actions queued
     bool m_rootLoaded = false; // the root's load event was queued
 

@@ -297,7 +297,7 @@ void SpriteInstance::runFrame(PlayContext& context, bool withActions)
             const auto* def = dynamic_cast<const SoundDef*>(
                 context.movie.dictionary().character(sound.soundId, versionFor(sound.dictionaryVersion)));
             if (def)
-                context.queue->push(SoundStartEntry{sound.soundId, &def->sound(), &sound.info});
+                context.queue->push(SoundStartEntry{sound.soundId, &def->sound(), &sound.info, ref()});
         }
     }
     if (context.runsScripts() && withActions) {

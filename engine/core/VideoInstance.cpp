@@ -14,6 +14,7 @@ constexpr int MaxPacketsPerPicture = 1024;
 VideoInstance::VideoInstance(std::uint16_t characterId, const VideoStreamDef* def)
     : DisplayObject(DisplayKind::Video, characterId, def)
     , m_stream(def)
+    , m_pictureBytes(def ? def->budget() : nullptr)
 {
     if (def)
         m_surface->frame = def->bounds();
@@ -88,6 +89,10 @@ const QImage* VideoInstance::picture(VideoDecoder* backend) const
             m_picture = std::move(*decoded);
     }
     m_pictureIndex = target;
+    // The picture is charged to the movie; one its memory has no room for is not shown.
+    m_pictureBytes.release();
+    if (!m_picture.isNull() && !m_pictureBytes.reserve(std::size_t(m_picture.sizeInBytes())))
+        m_picture = QImage();
     return m_picture.isNull() ? nullptr : &m_picture;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/bitmap/PixelReservation.h"
 #include "engine/core/DisplayObject.h"
 #include "engine/core/VideoStreamDef.h"
 #include "engine/video/VideoSurface.h"
@@ -44,6 +45,7 @@ private:
     mutable int m_fedIndex = -1;
     mutable int m_pictureIndex = -1;
     mutable QImage m_picture;
+    mutable PixelReservation m_pictureBytes; // m_picture's, in the movie's budget
     mutable std::size_t m_packetsFed = 0;
 };
 

@@ -11,14 +11,17 @@ namespace velumo::engine {
 // ordered by frame number (a later packet for the same frame replaces the earlier one).
 class VideoStreamDef : public CharacterDef {
 public:
-    explicit VideoStreamDef(const VideoStreamInfo& info)
+    // Decoded pictures of the stream are charged to `budget`, the movie's (none when null).
+    explicit VideoStreamDef(const VideoStreamInfo& info, MemoryBudget* budget = nullptr)
         : m_info(info)
+        , m_budget(budget)
     {
     }
     CharacterKind kind() const override { return CharacterKind::Video; }
     QRectF bounds() const override;
 
     const VideoStreamInfo& info() const { return m_info; }
+    MemoryBudget* budget() const { return m_budget; }
     const std::vector<VideoPacket>& packets() const { return m_packets; }
     // Index of the last packet at or before `frame`; -1 when there is none.
     int packetIndexAtOrBefore(int frame) const;
@@ -29,6 +32,7 @@ public:
 
 private:
     VideoStreamInfo m_info;
+    MemoryBudget* m_budget;
     std::vector<VideoPacket> m_packets;
 };
 

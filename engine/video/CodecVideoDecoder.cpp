@@ -63,6 +63,7 @@ private:
         params.height = m_info.height;
         params.extradata = m_configuration;
         params.skipLoopFilter = m_info.deblocking == 1;
+        params.deblockSorenson = m_info.deblocking >= 2;
         VELUMO_TRY_ASSIGN(m_decoder, VideoCodecDecoder::open(params));
         return {};
     }

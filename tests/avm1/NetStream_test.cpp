@@ -1,6 +1,7 @@
 // NetConnection and NetStream through small movies on the fake display side: the order of the
 // status reports of a local FLV file from start to end, metadata, pause, seek, a missing file.
 // The FLV files are made by ffmpeg at test time.
+#include "engine/avm1/NetStreamObject.h"
 #include "tests/avm1/Avm1Fixture.h"
 
 #include <gtest/gtest.h>
@@ -240,6 +241,39 @@ TEST(NetStream, CuePointsArriveWhenTheClockReachesThem)
     const double at = std::stod(found->substr(std::string("cue half 0.5 at ").size()));
     EXPECT_GE(at, 0.5);
     EXPECT_LT(at, 0.5 + 0.09);
+}
+
+TEST(NetStream, ReceiveVideoHoldsThePictureUntilTheNextKeyframe)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("one.flv"));
+    if (!makeFlv(path))
+        GTEST_SKIP() << "ffmpeg could not make the FLV file";
+    ScriptMovie movie;
+    sw::ActionAssembler script = playScript(path.toStdString());
+    const auto receive = [](sw::ActionAssembler& a, bool on) {
+        a.push({on, 1.0});
+        get(a, "ns");
+        a.push({"receiveVideo"}).op(Op::CallMethod).op(Op::Pop);
+    };
+    receive(script, false);
+    // _global.stream = ns, for the test to look at.
+    get(script, "_global").push({"stream"});
+    get(script, "ns").op(Op::SetMember);
+    movie.run(script);
+    avm::Value held = movie.vm().getMember(avm::Value::object(movie.vm().global()), "stream");
+    auto* stream = held.isObject() ? dynamic_cast<avm::NetStreamObject*>(held.asObject()) : nullptr;
+    ASSERT_NE(stream, nullptr);
+    double now = 0;
+    runClock(movie, now, 500);
+    EXPECT_TRUE(stream->picture()->image.isNull()) << "no picture while video is not received";
+    EXPECT_GT(std::stod(movie.vm().toStdString(movie.vm().getMember(held, "time"))), 0.3) << "the clock ran";
+    sw::ActionAssembler on;
+    receive(on, true);
+    movie.runMore(on);
+    // Keyframes come every third picture (0.3 s at 10 fps): one shows within that.
+    runClock(movie, now, 350);
+    EXPECT_FALSE(stream->picture()->image.isNull());
 }
 
 TEST(NetStream, AMissingFileIsNotFound)

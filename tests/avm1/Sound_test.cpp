@@ -113,4 +113,48 @@ TEST(Sound, SetTransformTakesTheLevelsItIsGiven)
     EXPECT_EQ(traces(a), (std::vector<std::string>{"30", "0", "100", "20"}));
 }
 
+TEST(Sound, AClipCallingTheMethodsControlsItsOwnSound)
+{
+    // A class extending Sound registered for a clip calls them with the clip as `this`.
+    ScriptMovie movie;
+    movie.host.root.addChild("clip");
+    sw::ActionAssembler a;
+    a.push({"proto", "Sound"}).op(Op::GetVariable).push({"prototype"}).op(Op::GetMember).op(Op::SetVariable);
+    const auto callWithThis = [&](const char* method, const char* self, std::initializer_list<sw::PushItem> args) {
+        std::vector<sw::PushItem> reversed(args);
+        for (auto it = reversed.rbegin(); it != reversed.rend(); ++it)
+            a.push({*it});
+        a.push({self}).op(Op::GetVariable).push({double(args.size() + 1)});
+        get(a, "proto");
+        a.push({method}).op(Op::GetMember).push({"call"}).op(Op::CallMethod);
+    };
+    callWithThis("getVolume", "clip", {});
+    a.op(Op::Trace);
+    callWithThis("setVolume", "clip", {10.0});
+    a.op(Op::Pop);
+    a.push({"s", "clip", 1.0, "Sound"}).op(Op::NewObject).op(Op::SetVariable);
+    traceCall(a, "s", "getVolume");
+    // A plain object has no sound.
+    a.push({"o", 0.0, "Object"}).op(Op::NewObject).op(Op::SetVariable);
+    callWithThis("getVolume", "o", {});
+    a.op(Op::Trace);
+    EXPECT_EQ(movie.run(a), (std::vector<std::string>{"100", "10", "undefined"}));
+}
+
+TEST(Sound, SoundBufferTimeIsOneSettingForEveryClip)
+{
+    ScriptMovie movie;
+    movie.host.root.addChild("clip");
+    sw::ActionAssembler a;
+    a.push({"_soundbuftime"}).op(Op::GetVariable).op(Op::Trace);
+    a.push({"_soundbuftime", 10.0}).op(Op::SetVariable);
+    a.push({"clip"}).op(Op::GetVariable).push({"_soundbuftime"}).op(Op::GetMember).op(Op::Trace);
+    // What is no number leaves it; a fraction is cut to whole seconds.
+    a.push({"_soundbuftime", "soon"}).op(Op::SetVariable);
+    a.push({"_soundbuftime"}).op(Op::GetVariable).op(Op::Trace);
+    a.push({"clip"}).op(Op::GetVariable).push({"_soundbuftime", 2.7}).op(Op::SetMember);
+    a.push({"_soundbuftime"}).op(Op::GetVariable).op(Op::Trace);
+    EXPECT_EQ(movie.run(a), (std::vector<std::string>{"5", "10", "10", "2"}));
+}
+
 } // namespace

@@ -73,5 +73,41 @@ TEST(PlayerMixer, StreamSoundFollowsTheTimelineAndAJumpRestartsIt)
     EXPECT_GT(loudness(mixer, 2048), 0) << "started again at the target frame";
 }
 
+TEST(PlayerMixer, DecodedSoundIsChargedToTheMovieAndBoundedByIt)
+{
+    // A compressed movie of a few KB whose eight sounds claim a minute each: decoded at
+    // 44.1 kHz stereo they would take 85 MB, more than this movie may use.
+    sw::SwfWriter swf(8, sw::Rect::pixels(20, 20), 12);
+    swf.setCompressed(true);
+    const std::vector<std::uint8_t> silence(5512 * 60, 0x80); // 8-bit PCM at 5.5 kHz
+    constexpr int Sounds = 8;
+    for (int id = 1; id <= Sounds; ++id) {
+        swf.defineSound(std::uint16_t(id), sw::SoundBits{0, 0, false, false}, std::uint32_t(silence.size()), silence);
+        swf.startSound(std::uint16_t(id));
+    }
+    swf.showFrame();
+    const sw::ByteVector file = swf.finish();
+    EXPECT_LT(file.size(), 16u << 10);
+    engine::Limits limits;
+    limits.maxTotalMemory = 40u << 20;
+    auto loaded = engine::Movie::load(file, limits);
+    ASSERT_TRUE(loaded.ok());
+    const std::shared_ptr<const engine::Movie> movie = *loaded;
+    const std::size_t before = movie->budget().used();
+    engine::Mixer mixer;
+    {
+        engine::Player player(movie, {nullptr, &mixer});
+        // What fits plays and is charged; the rest stays silent.
+        EXPECT_GT(mixer.playingSounds(), 0);
+        EXPECT_LT(mixer.playingSounds(), Sounds);
+        const std::size_t perSound = std::size_t(5512 * 60) * 8 * 4;
+        EXPECT_GE(movie->budget().used() - before, std::size_t(mixer.playingSounds()) * perSound * 99 / 100);
+        EXPECT_LE(movie->budget().used(), movie->budget().limit());
+    }
+    // Closing the movie gives all of it back.
+    EXPECT_EQ(mixer.playingSounds(), 0);
+    EXPECT_EQ(movie->budget().used(), before);
+}
+
 } // namespace
 } // namespace velumo::test

@@ -167,6 +167,34 @@ TEST(Video, WithoutRatioTheVideoFollowsItsTimelineAndScalesToItsSize)
     EXPECT_EQ(picture.pixel(21, 5) & 0xffffff, 0xffffffu);
 }
 
+TEST(Video, DecodedPicturesAreChargedToTheMovie)
+{
+    // A 2000 x 2000 stream: the fake decoder's pictures are 1000 x 1000, 4 MB each.
+    sw::SwfWriter swf(8, sw::Rect::pixels(40, 20), 12);
+    swf.defineVideoStream(1, 1, 2000, 2000, 2);
+    swf.videoFrame(1, 0, std::vector<std::uint8_t>{1, 3});
+    swf.placeObject2({.depth = 1, .characterId = 1, .ratio = 0});
+    swf.showFrame();
+    const sw::ByteVector file = swf.finish();
+    for (const std::size_t limit : {std::size_t(64) << 20, std::size_t(2) << 20}) {
+        SCOPED_TRACE(limit);
+        engine::Limits limits;
+        limits.maxTotalMemory = limit;
+        auto movie = engine::Movie::load(file, limits);
+        ASSERT_TRUE(movie.ok());
+        const std::size_t before = (*movie)->budget().used();
+        FakeVideoDecoder decoder;
+        {
+            Player player(*movie, {nullptr, nullptr, &decoder});
+            const bool fits = limit > (4u << 20);
+            // What the movie's memory has room for is shown and held; else nothing is.
+            EXPECT_EQ(pixel(player, 5, 5), fits ? 0x3c00ffu : 0xffffffu);
+            EXPECT_EQ((*movie)->budget().used() - before, fits ? 1000u * 1000 * 4 : 0u);
+        }
+        EXPECT_EQ((*movie)->budget().used(), before);
+    }
+}
+
 TEST(Video, TheNullBackendDrawsNothing)
 {
     Player player(loadMovie(videoMovie(true)));
