@@ -13,7 +13,6 @@
 #include "engine/render/FilterRenderer.h"
 #include "engine/render/Viewport.h"
 #include "engine/shape/BudgetCharge.h"
-#include "engine/shape/MaskCoverage.h"
 #include "engine/shape/MorphShapeDef.h"
 #include "engine/shape/SampledFill.h"
 #include "engine/shape/ShapeDef.h"
@@ -21,7 +20,6 @@
 #include <QPainter>
 
 #include <cmath>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -66,9 +64,7 @@ public:
         struct Mask {
             int until;
             QPainterPath path;
-            std::vector<QPainterPath> parts; // what `path` unites, each as drawn
             bool uneven = false; // not a rectangle on whole pixels; known once it is set
-            bool wholePixels = false; // a rectangle on whole pixels, which a clip cuts exactly
         };
         // Masks in the order they were placed; the first `applied` of them are set on the
         // painter, each in a save of its own, so a new mask intersects just itself and a mask
@@ -92,44 +88,17 @@ public:
                     transform.m23(), std::round(transform.m31()), std::round(transform.m32()), transform.m33());
             const auto ended = std::find_if(masks.begin(), masks.end(), [&](const Mask& m) { return m.until < depth; });
             if (ended != masks.end()) {
-                finishMasked();
                 unwindTo(std::min(applied, std::size_t(ended - masks.begin())));
                 std::erase_if(masks, [&](const Mask& m) { return m.until < depth; });
             }
             if (properties.clipDepth > 0) {
-                finishMasked();
-                Mask mask{properties.clipDepth, {}, {}};
-                addClip(*object, transform, mask.path, depthLeft - 1, &mask.parts);
-                mask.wholePixels = SampledFill::isWholePixelRect(mask.path);
-                masks.push_back(std::move(mask));
+                QPainterPath path;
+                addClip(*object, transform, path, depthLeft - 1);
+                masks.push_back(Mask{properties.clipDepth, path});
                 continue;
             }
             if (!properties.visible)
                 continue;
-            // Masks that are all rectangles on whole pixels cut no pixel in part: they stay clips.
-            const bool uneven = std::any_of(masks.begin(), masks.end(), [](const Mask& m) { return !m.wholePixels; });
-            if (applied == 0 && uneven && blendsWithBackdrop(*object, depthLeft))
-                finishMasked();
-            else if (applied == 0 && uneven) {
-                // The run's picture covers the masks and the entries drawn so far; an entry
-                // reaching past it starts a new one.
-                const QRect content = layerArea(*object, transform, depthLeft - 1);
-                if (m_masked && !m_masked->area.contains(m_masked->bounds & content))
-                    finishMasked();
-                if (!m_masked) {
-                    std::vector<std::vector<QPainterPath>> parts;
-                    for (const Mask& mask : masks)
-                        parts.push_back(mask.parts);
-                    startMasked(std::move(parts), content);
-                }
-                if (m_masked) {
-                    if (!m_masked->area.isEmpty())
-                        m_masked->walker->drawEntry(*object,
-                            transform * QTransform::fromTranslate(-m_masked->area.left(), -m_masked->area.top()), cx,
-                            depthLeft);
-                    continue;
-                }
-            }
             // Masks that end out of order make earlier ones be set again; past a number of clips
             // a frame, what they would hide is not drawn, so a hostile movie stays quick.
             bool hidden = false;
@@ -150,26 +119,17 @@ public:
             }
             if (hidden)
                 continue;
-            drawEntry(*object, transform, cx, depthLeft);
+            // Past a number of layers a frame, the rest draws plainly so a hostile movie cannot
+            // make one frame take seconds.
+            if ((properties.blendMode == BlendMode::Normal && properties.filters.empty()) || *m_layersLeft <= 0)
+                drawObject(*object, transform, cx * properties.colorTransform, depthLeft - 1);
+            else
+                drawBlended(*object, transform, cx * properties.colorTransform, depthLeft - 1);
         }
-        finishMasked();
         unwindTo(0);
     }
 
     void setBudget(MemoryBudget* budget) { m_budget = budget; }
-
-    // One entry of a display list, placed by `transform` under the colour transform `cx` of its
-    // parent.
-    void drawEntry(const DisplayObject& object, const QTransform& transform, const ColorTransform& cx, int depthLeft)
-    {
-        const DisplayProperties& properties = object.properties();
-        // Past a number of layers a frame, the rest draws plainly so a hostile movie cannot
-        // make one frame take seconds.
-        if ((properties.blendMode == BlendMode::Normal && properties.filters.empty()) || *m_layersLeft <= 0)
-            drawObject(object, transform, cx * properties.colorTransform, depthLeft - 1);
-        else
-            drawBlended(object, transform, cx * properties.colorTransform, depthLeft - 1);
-    }
 
     // One instance on its own, through `transform` (its own twips to device pixels).
     void drawInstance(const DisplayObject& object, const QTransform& transform, const ColorTransform& cx, int depthLeft)
@@ -182,22 +142,6 @@ public:
     }
 
 private:
-    // Content under masks is drawn into a picture of its own within the masks' bounds, then shows
-    // through the masks' coverage, which follows the fill's sampling rule: at Low a pixel shows
-    // wholly where its centre lies in a mask, as a fill's pixel does, and not at all elsewhere
-    // (a clip path would cut by the painter's own rule instead). Consecutive entries under the
-    // same masks share one picture. Content that blends with what lies below it is clipped
-    // instead, as its picture would have nothing below to blend with.
-    struct Masked {
-        QRect bounds; // of the masks, within the device and its clip
-        QRect area; // of the picture: the bounds where the run's entries draw
-        QImage drawn;
-        std::unique_ptr<QPainter> painter;
-        std::unique_ptr<Walker> walker;
-        std::vector<std::vector<QPainterPath>> masks;
-        BudgetCharge charge;
-    };
-
     // Reserves `images` pictures of `area` from the movie's budget (always granted without one).
     bool reserveLayer(BudgetCharge& charge, QRect area, int images) const
     {
@@ -207,85 +151,8 @@ private:
         return charge.reserve(*m_budget, bytes);
     }
 
-    int sampling() const { return m_quality == Quality::High ? 4 : m_quality == Quality::Medium ? 2 : 1; }
-
-    // `content` is where the first entry of the run draws, in device pixels.
-    void startMasked(std::vector<std::vector<QPainterPath>> parts, QRect content)
-    {
-        QPaintDevice* device = m_painter.device();
-        if (!device || device->devType() != QInternal::Image || *m_layersLeft <= 0)
-            return;
-        auto* image = static_cast<QImage*>(device);
-        if (image->format() != QImage::Format_ARGB32_Premultiplied)
-            return;
-        QRect area = image->rect();
-        if (m_painter.hasClipping())
-            area &= m_painter.worldTransform().mapRect(m_painter.clipBoundingRect()).toAlignedRect();
-        for (const auto& mask : parts) {
-            QRect bounds;
-            for (const QPainterPath& part : mask)
-                bounds |= part.controlPointRect().toAlignedRect().adjusted(-1, -1, 1, 1);
-            area &= bounds;
-        }
-        auto masked = std::make_unique<Masked>();
-        masked->bounds = area;
-        area &= content;
-        masked->area = area;
-        masked->masks = std::move(parts);
-        if (!area.isEmpty()) {
-            // The picture drawn and the coverage.
-            if (!reserveLayer(masked->charge, area, 2))
-                return;
-            --*m_layersLeft;
-            masked->drawn = MaskCoverage::take(area.size());
-            if (masked->drawn.isNull())
-                return;
-            masked->painter = std::make_unique<QPainter>(&masked->drawn);
-            masked->painter->setRenderHints(m_painter.renderHints());
-            masked->walker = std::make_unique<Walker>(
-                *masked->painter, m_quality, m_dictionary, m_gradients, m_stageScale, m_video, m_inLayer);
-            masked->walker->m_layersLeft = m_layersLeft;
-            masked->walker->m_clipsLeft = m_clipsLeft;
-            masked->walker->m_costLeft = m_costLeft;
-            masked->walker->m_budget = m_budget;
-        }
-        m_masked = std::move(masked);
-    }
-
-    void finishMasked()
-    {
-        if (!m_masked)
-            return;
-        std::unique_ptr<Masked> masked = std::move(m_masked);
-        if (masked->area.isEmpty())
-            return;
-        masked->walker.reset();
-        masked->painter->end();
-        const QImage coverage = MaskCoverage::render(masked->area, masked->masks, sampling());
-        if (!coverage.isNull())
-            MaskCoverage::composite(m_painter, masked->area, masked->drawn, coverage);
-        MaskCoverage::giveBack(std::move(masked->drawn));
-        MaskCoverage::giveBack(coverage);
-    }
-
     // The instance's bounds in its own coordinates (children included).
     QRectF localBounds(const DisplayObject& object, int depthLeft) const { return drawnBounds(object, depthLeft); }
-
-    // Whether the instance or anything inside it blends with the pixels below it by a mode other
-    // than normal or layer.
-    static bool blendsWithBackdrop(const DisplayObject& object, int depthLeft)
-    {
-        const BlendMode mode = object.properties().blendMode;
-        if (mode != BlendMode::Normal && mode != BlendMode::Layer)
-            return true;
-        const DisplayList* children = childrenOf(object);
-        if (depthLeft <= 0 || !children)
-            return false;
-        for (const auto& entry : *children)
-            if (blendsWithBackdrop(*entry.second, depthLeft - 1))
-                return true;
-        return false;
-    }
 
     static bool hasFilters(const DisplayObject& object, int depthLeft) { return hasFiltersWithin(object, depthLeft); }
 
@@ -515,9 +382,7 @@ private:
     }
 
     // Adds the filled outline of `object`, in device pixels, to `out`.
-    // With `parts`, each path added is also kept there as it is.
-    void addClip(const DisplayObject& object, const QTransform& transform, QPainterPath& out, int depthLeft,
-        std::vector<QPainterPath>* parts = nullptr)
+    void addClip(const DisplayObject& object, const QTransform& transform, QPainterPath& out, int depthLeft)
     {
         if (depthLeft <= 0)
             return;
@@ -558,19 +423,7 @@ private:
             for (const auto& [depth, child] : children) {
                 if (child->properties().clipDepth > 0)
                     continue;
-                addClip(*child, child->properties().matrix.toQTransform() * transform, path, depthLeft - 1, parts);
-            }
-            if (parts && !path.isEmpty()) {
-                // The children were kept one by one; only the drawing's own outline is left.
-                if (const Drawing* drawing = drawingOf(object)) {
-                    if (auto shape = drawing->shape()) {
-                        const QPainterPath own = transform.map(shape->clipPath(DrawParams{}));
-                        if (!own.isEmpty())
-                            parts->push_back(own);
-                    }
-                }
-                out = out.isEmpty() ? path : out.united(path);
-                return;
+                addClip(*child, child->properties().matrix.toQTransform() * transform, path, depthLeft - 1);
             }
             break;
         }
@@ -579,8 +432,6 @@ private:
         }
         if (path.isEmpty())
             return;
-        if (parts)
-            parts->push_back(path);
         out = out.isEmpty() ? path : out.united(path);
     }
 
@@ -599,7 +450,6 @@ private:
     VideoDecoder* m_video = nullptr; // null: video draws nothing
     double m_stageScale = 1; // device pixels per stage pixel
     bool m_inLayer = false;
-    std::unique_ptr<Masked> m_masked; // the entries under the current masks, while drawn
     MemoryBudget* m_budget = nullptr; // the movie's, which layers are charged to
     int m_ownLayersLeft = 64;
     int* m_layersLeft = &m_ownLayersLeft; // shared with the walkers of nested layers
