@@ -1,4 +1,5 @@
 #include "engine/audio/ChargedSamples.h"
+#include "engine/character/Limits.h"
 
 namespace velumo::engine {
 
