@@ -24,7 +24,10 @@ ActionRunner::Flow ActionRunner::run()
         if (m_act.pc >= m_act.end || m_act.pc >= actions.size())
             return Flow::Next;
         const Action& action = actions[m_act.pc];
-        if (++m_vm.m_actionsRun >= m_vm.m_nextBudgetCheck && budgetExceeded())
+        // Memory is checked at every action, the clock only now and then: one action can take
+        // many megabytes (a long string joined, a large array made).
+        if ((++m_vm.m_actionsRun >= m_vm.m_nextBudgetCheck || m_vm.m_heap.liveBytes() > m_vm.m_limits.maxHeapBytes)
+            && budgetExceeded())
             return Flow::Abort;
         // An action boundary is a safe point: everything live is on the stack, in registers,
         // scopes or the scratch roots.

@@ -48,7 +48,11 @@ public:
     void removeRoot(const RootSource* source);
 
     // Counts bytes a cell took after it was made (an array grew); they count towards the budget.
-    void charge(std::size_t bytes) { m_bytesSinceCollection += bytes; }
+    void charge(std::size_t bytes)
+    {
+        m_bytesSinceCollection += bytes;
+        m_liveBytes += bytes;
+    }
 
     bool wantsCollection() const { return m_bytesSinceCollection >= m_collectionThreshold; }
     // Marks from every root and frees what is unreachable. Returns the number of cells freed.

@@ -59,7 +59,20 @@ public:
     ScriptLimits& limits() { return m_limits; }
 
     Value str(std::string_view text) { return Value::string(m_heap.intern(text)); }
-    Value newString(std::string text) { return Value::string(m_heap.string(std::move(text))); }
+    // A string past the length limit stops the script and comes back empty: a few doublings
+    // of a string would otherwise take all the machine's memory before any later check.
+    Value newString(std::string text)
+    {
+        if (text.size() > m_limits.maxElements)
+            return refuseLongString();
+        return Value::string(m_heap.string(std::move(text)));
+    }
+    // Stops the script for a string past the length limit; the empty string stands for it.
+    Value refuseLongString()
+    {
+        stopScript("a script made a string longer than its limit and was stopped");
+        return str("");
+    }
 
     double toNumber(Value value);
     // Number conversion of SWF 4 scripts and of the SWF 4 actions.

@@ -333,11 +333,13 @@ Value Interpreter::add(Value a, Value b)
     if (pa.isString() || pb.isString()) {
         const StringCell* sa = toString(pa.isObject() ? a : pa);
         const StringCell* sb = toString(pb.isObject() ? b : pb);
+        if (sa->size() + sb->size() > m_limits.maxElements)
+            return refuseLongString();
         std::string joined;
         joined.reserve(sa->size() + sb->size());
         joined += sa->view();
         joined += sb->view();
-        return Value::string(m_heap.string(std::move(joined)));
+        return newString(std::move(joined));
     }
     double na = toNumber(pa.isObject() ? a : pa);
     double nb = toNumber(pb.isObject() ? b : pb);

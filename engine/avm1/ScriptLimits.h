@@ -11,7 +11,7 @@ struct ScriptLimits {
     double timeoutMs = 15000; // one action list, with everything it calls
     std::size_t maxStack = 1 << 20; // values on the operand stack
     std::size_t maxElements = 1 << 24; // elements of one array, characters of one string
-    std::size_t maxHeapBytes = std::size_t(1) << 30; // live heap; beyond it scripts stop
+    std::size_t maxHeapBytes = std::size_t(256) << 20; // live heap; beyond it scripts stop
     std::uint32_t budgetCheckEvery = 4096; // actions between clock checks
 };
 

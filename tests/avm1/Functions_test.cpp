@@ -240,6 +240,44 @@ TEST(Functions, ALoopPastTheTimeLimitIsStoppedAndTheMovieGoesOn)
     EXPECT_EQ(movie.runMore(next), std::vector<std::string>{"later"});
 }
 
+TEST(Functions, ScriptsThatGrowWithoutEndAreStoppedAndTheMovieGoesOn)
+{
+    // A string doubled in a loop, and ever more strings kept in an array: each would take all
+    // the machine's memory within a few actions of the time limit's checks.
+    sw::ActionAssembler doubling;
+    doubling.push({"s", "x"}).op(Op::SetVariable).trace("start").label("again");
+    doubling.push({"s", "s"}).op(Op::GetVariable).push({"s"}).op(Op::GetVariable).op(Op::Add2).op(Op::SetVariable);
+    doubling.jump("again");
+    sw::ActionAssembler hoarding;
+    hoarding.push({"big", "x"}).op(Op::SetVariable).trace("start").label("grow");
+    hoarding.push({"big", "big"}).op(Op::GetVariable).push({"big"}).op(Op::GetVariable).op(Op::Add2);
+    hoarding.op(Op::SetVariable).push({"big"}).op(Op::GetVariable).push({"length"}).op(Op::GetMember);
+    hoarding.push({4096.0}).op(Op::Less2).ifTrue("grow");
+    hoarding.push({"list", 0.0}).op(Op::InitArray).op(Op::SetVariable).label("keep");
+    hoarding.push({"big"}).op(Op::GetVariable).push({"x"}).op(Op::Add2).push({1.0, "list"}).op(Op::GetVariable);
+    hoarding.push({"push"}).op(Op::CallMethod).op(Op::Pop).jump("keep");
+    // The doubled string was refused, so the movie's scripts go on; the hoard stays in the
+    // movie's variables, so later scripts stop as well while it is held.
+    const struct {
+        const sw::ActionAssembler* script;
+        std::vector<std::string> later;
+    } cases[] = {{&doubling, {"later"}}, {&hoarding, {}}};
+    for (const auto& c : cases) {
+        avm::ScriptLimits limits;
+        limits.maxElements = 1 << 16;
+        ScriptMovie movie(8, limits);
+        // The built-in objects are live from the start; the script may add 8 MB to them.
+        const std::size_t start = movie.vm().heap().liveBytes();
+        movie.vm().limits().maxHeapBytes = start + (8 << 20);
+        EXPECT_EQ(movie.run(*c.script), std::vector<std::string>{"start"});
+        EXPECT_TRUE(movie.vm().aborted());
+        EXPECT_LT(movie.vm().heap().liveBytes(), start + (16 << 20));
+        sw::ActionAssembler next;
+        next.trace("later");
+        EXPECT_EQ(movie.runMore(next), c.later);
+    }
+}
+
 TEST(Functions, Swf5MethodsOfAClipRunInThatClipWithoutClosures)
 {
     // function f() { var foo = "f"; return function() { trace(foo); trace(this); trace(typeof this) } }
