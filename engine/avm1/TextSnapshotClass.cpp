@@ -98,10 +98,11 @@ Value findText(NativeCall& call)
     return Value::number(found == std::u16string::npos ? -1.0 : double(found));
 }
 
-// Nothing of a snapshot can be selected without the mouse.
+// Nothing of a snapshot can be selected without the mouse; without both ends of a range the
+// answer is undefined.
 Value getSelected(NativeCall& call)
 {
-    return TextSnapshotObject::from(call.thisValue) ? Value::boolean(false) : Value();
+    return TextSnapshotObject::from(call.thisValue) && call.args.size() >= 2 ? Value::boolean(false) : Value();
 }
 
 Value getSelectedText(NativeCall& call)

@@ -291,12 +291,16 @@ TEST(TextField, SnapshotReadsStaticTextWhoseFontComesLater)
         root.push({caseSensitive, what, start, 3.0, "s"}).op(Op::GetVariable).push({"findText"});
         root.op(Op::CallMethod).op(Op::Trace);
     }
+    // trace(s.getSelected(0, 2)); trace(s.getSelected(0))
+    root.push({2.0, 0.0, 2.0, "s"}).op(Op::GetVariable).push({"getSelected"}).op(Op::CallMethod).op(Op::Trace);
+    root.push({0.0, 1.0, "s"}).op(Op::GetVariable).push({"getSelected"}).op(Op::CallMethod).op(Op::Trace);
     writer.doAction(root.bytes());
     writer.showFrame();
     auto played = play(writer);
     ASSERT_TRUE(played->player);
     played->player->tick();
-    EXPECT_EQ(played->traces, (std::vector<std::string>{"3", "BA", "1", "-1", "A", "A", "AB", "B", "-1", "-1", "2"}));
+    EXPECT_EQ(played->traces,
+        (std::vector<std::string>{"3", "BA", "1", "-1", "A", "A", "AB", "B", "-1", "-1", "2", "false", "undefined"}));
 }
 
 TEST(TextField, SelectionMovesTheFocusAndTellsListeners)
