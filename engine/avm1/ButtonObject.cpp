@@ -159,6 +159,11 @@ bool ButtonObject::setSpecial(Interpreter& vm, const StringCell* key, Value valu
     if (!self)
         return false;
     std::string_view name = key->view();
+    // `enabled` is kept as a member too; the button answers the mouse only while it is true.
+    if (key == vm.heap().keyOf("enabled")) {
+        self->setEnabled(vm.toBoolean(value));
+        return false;
+    }
     if (name.empty() || name[0] != '_')
         return false;
     auto property = ClipObject::propertyNamed(name);

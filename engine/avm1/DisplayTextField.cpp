@@ -4,6 +4,8 @@
 #include "engine/avm1/SharedDisplayProperties.h"
 #include "engine/avm1/TextFieldRegistry.h"
 #include "engine/core/DrawableInstance.h"
+#include "engine/core/Movie.h"
+#include "engine/core/Player.h"
 #include "engine/core/SpriteInstance.h"
 #include "engine/text/TextFieldState.h"
 
@@ -36,6 +38,9 @@ DisplayTextField::DisplayTextField(
             m_state->contentChanged();
         }
     }
+    // The text a script gives the field counts against the movie's memory.
+    if (Player* player = host.player())
+        m_state->chargeTo(&player->movie().budget());
     instance.setFieldState(m_state);
 }
 

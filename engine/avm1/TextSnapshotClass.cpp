@@ -56,15 +56,19 @@ Value getCount(NativeCall& call)
     return self ? Value::number(double(self->text().size())) : Value();
 }
 
-// getText(start, end[, includeLineEndings]): the characters of [start, end).
+// getText(start, end[, includeLineEndings]): the characters of [start, end); the start is
+// clamped to the text's characters (past the end: the last one), and an end not past the
+// start still gives the character at the start.
 Value getText(NativeCall& call)
 {
     TextSnapshotObject* self = TextSnapshotObject::from(call.thisValue);
     if (!self || call.args.size() < 2)
         return Value();
     const std::u16string& text = self->text();
-    const std::size_t begin = indexArg(call, 0, text.size());
-    const std::size_t end = std::max(begin, indexArg(call, 1, text.size()));
+    if (text.empty())
+        return call.vm.str("");
+    const std::size_t begin = indexArg(call, 0, text.size() - 1);
+    const std::size_t end = std::max(begin + 1, indexArg(call, 1, text.size()));
     return call.vm.newString(utf8(text.substr(begin, end - begin)));
 }
 
@@ -74,10 +78,14 @@ Value findText(NativeCall& call)
     TextSnapshotObject* self = TextSnapshotObject::from(call.thisValue);
     if (!self || call.args.size() < 3)
         return Value();
+    // A start before the text and an empty text to find find nothing.
     const std::u16string& text = self->text();
+    const double from = call.vm.toNumber(call.arg(0));
+    std::u16string needle = utf16(call.vm.toString(call.arg(1))->view());
+    if (!(from >= 0) || needle.empty())
+        return Value::number(-1);
     const std::size_t start = indexArg(call, 0, text.size());
     std::u16string haystack = text;
-    std::u16string needle = utf16(call.vm.toString(call.arg(1))->view());
     if (!call.vm.toBoolean(call.arg(2))) {
         auto lower = [](std::u16string& s) {
             for (char16_t& ch : s)
@@ -90,10 +98,11 @@ Value findText(NativeCall& call)
     return Value::number(found == std::u16string::npos ? -1.0 : double(found));
 }
 
-// Nothing of a snapshot can be selected without the mouse.
+// Nothing of a snapshot can be selected without the mouse; without both ends of a range the
+// answer is undefined.
 Value getSelected(NativeCall& call)
 {
-    return TextSnapshotObject::from(call.thisValue) ? Value::boolean(false) : Value();
+    return TextSnapshotObject::from(call.thisValue) && call.args.size() >= 2 ? Value::boolean(false) : Value();
 }
 
 Value getSelectedText(NativeCall& call)

@@ -22,6 +22,11 @@ public:
     void start(PlayContext& context);
     void advance(PlayContext& context) override;
 
+    // A disabled button (a script's `enabled = false`) does not answer the mouse: the pointer
+    // goes through it to what is below.
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+
     const DisplayList& children() const { return m_children; }
     const DisplayList& hitArea() const { return m_hitArea; }
 
@@ -32,6 +37,7 @@ private:
     const ButtonDef* m_button;
     int m_nesting;
     State m_state = State::Up;
+    bool m_enabled = true;
     DisplayList m_children;
     DisplayList m_hitArea;
 };

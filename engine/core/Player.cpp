@@ -158,7 +158,7 @@ ButtonInstance* findButton(const DisplayList& list, QPointF point, int depthLeft
         const QPointF local = toLocal(*child, point);
         if (child->kind() == DisplayKind::Button) {
             auto* button = static_cast<ButtonInstance*>(child);
-            if (listHit(button->hitArea(), local, depthLeft - 1))
+            if (button->enabled() && listHit(button->hitArea(), local, depthLeft - 1))
                 return button;
         } else if (child->kind() == DisplayKind::Sprite) {
             if (ButtonInstance* inner

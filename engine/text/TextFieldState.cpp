@@ -86,8 +86,29 @@ void TextFieldState::setHtmlText(const QString& html)
     content.setHtml(html, options);
 }
 
+void TextFieldState::chargeTo(MemoryBudget* budget)
+{
+    m_charge.setBudget(budget);
+    const qsizetype before = content.length();
+    limitToBudget();
+    if (content.length() != before)
+        contentChanged();
+}
+
+void TextFieldState::limitToBudget()
+{
+    const std::size_t length = std::size_t(content.length());
+    if (m_charge.hold(length * BytesPerCharacter))
+        return;
+    // A script made the text larger than the movie may hold: the field keeps what fits.
+    const std::size_t fits = std::min(length, m_charge.available() / BytesPerCharacter);
+    content.replace(qsizetype(fits), content.length(), QString());
+    m_charge.hold(fits * BytesPerCharacter);
+}
+
 void TextFieldState::contentChanged()
 {
+    limitToBudget();
     // Layout takes the paragraph attributes of the first paragraph for the whole field.
     const FieldFormat& first = content.formatAt(0);
     props.leading = std::int16_t(std::clamp(first.leading * TwipsPerPixel, -32768.0, 32767.0));

@@ -2,6 +2,7 @@
 
 #include "engine/text/EditTextDef.h"
 #include "engine/text/FieldContent.h"
+#include "engine/text/TextCharge.h"
 
 #include <QSizeF>
 #include <QString>
@@ -58,8 +59,13 @@ public:
     std::optional<QString> boundValue;
 
     // Rebuilds what drawing shows from `content`, and moves the bounds of an auto-sized field
-    // to fit its text.
+    // to fit its text. Text past what the memory budget holds is dropped.
     void contentChanged();
+    // The budget the field's text counts against (the movie's); what it holds is charged now.
+    void chargeTo(MemoryBudget* budget);
+    // What one character of a field holds: its code, its format, its share of the HTML drawing
+    // reads and of the layout.
+    static constexpr std::size_t BytesPerCharacter = sizeof(FieldFormat) + 64;
     // Sets the text from HTML as this field reads it (its white space and line rules).
     void setHtmlText(const QString& html);
     // The extent of the laid-out text in twips (textWidth and textHeight, before the gutter).
@@ -74,10 +80,12 @@ public:
 
 private:
     void fitToText();
+    void limitToBudget();
 
     int m_swfVersion;
     std::shared_ptr<const EditTextDef> m_ownDef;
     const EditTextDef* m_def;
+    TextCharge m_charge;
 };
 
 } // namespace velumo::engine

@@ -34,7 +34,6 @@ TextLayout::Result TextLayout::layout(
 
     for (const TextParagraph& paragraph : paragraphs) {
         std::vector<Item> items;
-        double position = options.indent; // from the box's left, for tab stops
         for (std::size_t s = 0; s < paragraph.spans.size(); ++s) {
             const TextSpan& span = paragraph.spans[s];
             for (qsizetype i = 0; i < span.text.size(); ++i) {
@@ -42,15 +41,16 @@ TextLayout::Result TextLayout::layout(
                 double advance = measure.advance(ch, span.format);
                 if (span.format.kerning && i + 1 < span.text.size())
                     advance += measure.kerning(ch, span.text[i + 1].unicode(), span.format);
-                if (ch == u'\t' && !options.tabStops.empty()) {
-                    const auto stop = std::find_if(options.tabStops.begin(), options.tabStops.end(),
-                        [position](double candidate) { return candidate > position; });
-                    advance = stop == options.tabStops.end() ? 0.0 : *stop - position;
-                }
-                position += advance;
                 items.push_back(Item{ch, s, advance});
             }
         }
+        // With tab stops a tab reaches the next stop after `position` (from the box's left, on
+        // the line it is on); past the last stop it moves nothing.
+        auto tabAdvance = [&options](double position) {
+            const auto stop = std::find_if(options.tabStops.begin(), options.tabStops.end(),
+                [position](double candidate) { return candidate > position; });
+            return stop == options.tabStops.end() ? 0.0 : *stop - position;
+        };
         const TextFormat& fallback = paragraph.spans.empty() ? TextFormat{} : paragraph.spans.front().format;
 
         std::size_t begin = 0;
@@ -63,7 +63,9 @@ TextLayout::Result TextLayout::layout(
             double width = 0;
             std::size_t lastBreak = begin; // a line may end before this item
             while (end < items.size()) {
-                const Item& item = items[end];
+                Item& item = items[end];
+                if (item.ch == u'\t' && !options.tabStops.empty())
+                    item.advance = tabAdvance(indent + width);
                 if (options.wordWrap && end > begin && width + item.advance > available && !isSpace(item.ch)) {
                     if (lastBreak > begin)
                         end = lastBreak;
@@ -78,8 +80,9 @@ TextLayout::Result TextLayout::layout(
             Line line;
             double ascent = 0, descent = 0;
             double lineWidth = 0;
+            // Spaces ending a line take no width; a tab there still does (it reached its stop).
             std::size_t visibleEnd = end;
-            while (visibleEnd > begin && isSpace(items[visibleEnd - 1].ch))
+            while (visibleEnd > begin && isSpace(items[visibleEnd - 1].ch) && items[visibleEnd - 1].ch != u'\t')
                 --visibleEnd;
             for (std::size_t k = begin; k < visibleEnd; ++k)
                 lineWidth += items[k].advance;

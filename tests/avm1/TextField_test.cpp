@@ -281,12 +281,26 @@ TEST(TextField, SnapshotReadsStaticTextWhoseFontComesLater)
     // trace(s.findText(0, "ba", false)); trace(s.findText(0, "ba", true))
     root.push({false, "ba", 0.0, 3.0, "s"}).op(Op::GetVariable).push({"findText"}).op(Op::CallMethod).op(Op::Trace);
     root.push({true, "ba", 0.0, 3.0, "s"}).op(Op::GetVariable).push({"findText"}).op(Op::CallMethod).op(Op::Trace);
+    // A start past the text reads the last character, an end not past the start one character;
+    // a start before the text or an empty text finds nothing.
+    const std::pair<double, double> ranges[] = {{5, 9}, {2, 1}, {-3, 2}, {1, 1}};
+    for (const auto& [start, end] : ranges)
+        root.push({end, start, 2.0, "s"}).op(Op::GetVariable).push({"getText"}).op(Op::CallMethod).op(Op::Trace);
+    const std::tuple<double, const char*, bool> finds[] = {{-1, "A", true}, {0, "", true}, {1, "a", false}};
+    for (const auto& [start, what, caseSensitive] : finds) {
+        root.push({caseSensitive, what, start, 3.0, "s"}).op(Op::GetVariable).push({"findText"});
+        root.op(Op::CallMethod).op(Op::Trace);
+    }
+    // trace(s.getSelected(0, 2)); trace(s.getSelected(0))
+    root.push({2.0, 0.0, 2.0, "s"}).op(Op::GetVariable).push({"getSelected"}).op(Op::CallMethod).op(Op::Trace);
+    root.push({0.0, 1.0, "s"}).op(Op::GetVariable).push({"getSelected"}).op(Op::CallMethod).op(Op::Trace);
     writer.doAction(root.bytes());
     writer.showFrame();
     auto played = play(writer);
     ASSERT_TRUE(played->player);
     played->player->tick();
-    EXPECT_EQ(played->traces, (std::vector<std::string>{"3", "BA", "1", "-1"}));
+    EXPECT_EQ(played->traces,
+        (std::vector<std::string>{"3", "BA", "1", "-1", "A", "A", "AB", "B", "-1", "-1", "2", "false", "undefined"}));
 }
 
 TEST(TextField, SelectionMovesTheFocusAndTellsListeners)

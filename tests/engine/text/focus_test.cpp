@@ -1,5 +1,7 @@
 // The keyboard focus through Selection: what may take it, the events of a change, and the focus
 // going when its object is removed or hidden; named buttons as script objects.
+#include "engine/core/ButtonInstance.h"
+#include "engine/core/SpriteInstance.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/engine/ScriptedPlayerFixture.h"
 
@@ -7,6 +9,7 @@
 
 #include <functional>
 
+using namespace velumo;
 using namespace velumo::test;
 using sw::Op;
 
@@ -208,5 +211,33 @@ TEST(Focus, TheFocusGoesWithItsRemovedOrHiddenObject)
         Lines expected = c.lines;
         expected.push_back(c.lines.size() == 3 ? "_level0.field" : "null");
         EXPECT_EQ(player.take(), expected);
+    }
+}
+
+TEST(Focus, ADisabledButtonLetsThePointerThrough)
+{
+    // Button "b" covers the stage; a script sets b.enabled to the case's value, and the pointer
+    // moves over it.
+    struct Case {
+        bool enabled;
+        engine::ButtonInstance::State state;
+    } cases[] = {{true, engine::ButtonInstance::State::Over}, {false, engine::ButtonInstance::State::Up}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.enabled);
+        sw::SwfWriter writer(8, sw::Rect::pixels(40, 40), 12);
+        defineBox(writer, 1, {255, 0, 0}, 0, 0, 40, 40);
+        writer.defineButton2(2, {{.characterId = 1, .depth = 1}}, {});
+        writer.placeObject2({.depth = 1, .characterId = 2, .name = std::string("b")});
+        sw::ActionAssembler a;
+        a.push({"b"}).op(Op::GetVariable).push({"enabled", c.enabled}).op(Op::SetMember);
+        a.traceVariable("b.enabled");
+        writer.doAction(a.bytes());
+        writer.showFrame();
+        ScriptedPlayer movie(writer);
+        EXPECT_EQ(movie.take(), (Lines{c.enabled ? "true" : "false"}));
+        movie.player().mouseMove(QPointF(400, 400));
+        const auto* button = dynamic_cast<const engine::ButtonInstance*>(movie.player().root().children().at(1));
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->state(), c.state);
     }
 }

@@ -41,3 +41,29 @@ TEST(TabStops, TabsGoToTheNextStopAndStopAfterTheLast)
     // Without stops a tab is as wide as the font makes it.
     EXPECT_EQ(positions(QStringLiteral("a\tb"), {}), (std::vector<double>{0, 100, 200}));
 }
+
+TEST(TabStops, AWrappedLineCountsItsStopsFromItsOwnStartAndKeepsItsLastTab)
+{
+    // "ab\tcd\tef\tg" in a 600-twip wrapping box with stops at 250 and 550: the tab after "cd"
+    // reaches 550, so "ef" would end past the box and starts the second line, where the stops
+    // count from that line's start.
+    TextParagraph paragraph;
+    paragraph.spans.push_back(TextSpan{QStringLiteral("ab\tcd\tef\tg"), TextFormat{}});
+    TextLayout::Options options;
+    options.box = QRectF(0, 0, 600, 1000);
+    options.wordWrap = true;
+    options.tabStops = {250, 550};
+    const TextLayout::Result laid = TextLayout::layout({paragraph}, FixedMeasure(), options);
+    ASSERT_EQ(laid.lines.size(), 2u);
+    auto xs = [](const TextLayout::Line& line) {
+        std::vector<double> x;
+        for (const TextLayout::Run& run : line.runs)
+            x.insert(x.end(), run.x.begin(), run.x.end());
+        return x;
+    };
+    EXPECT_EQ(xs(laid.lines[0]), (std::vector<double>{0, 100, 200, 250, 350, 450}));
+    EXPECT_EQ(xs(laid.lines[1]), (std::vector<double>{0, 100, 200, 250}));
+    // A tab ending a line is part of its width.
+    EXPECT_EQ(laid.lines[0].width, 550);
+    EXPECT_EQ(laid.lines[1].width, 350);
+}
