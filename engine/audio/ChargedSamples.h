@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/character/Limits.h"
-
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace velumo::engine {
+
+class MemoryBudget;
 
 // Decoded samples charged to a movie's memory budget for as long as anything holds them (the
 // budget is kept alive with them). Null when the budget refuses them; without a budget they

@@ -1,6 +1,7 @@
 #include "engine/audio/Mixer.h"
 
 #include "engine/audio/ChargedSamples.h"
+#include "engine/character/Limits.h"
 
 #include <algorithm>
 #include <climits>
