@@ -57,6 +57,9 @@ public:
     // Seconds of a stream's blocks the sink wants ahead of the frames that carry them, so a slow
     // frame leaves no gap in the sound; 0: each block as its frame runs.
     virtual double streamReadAhead() const { return 0; }
+    // The keys of the clip whose timeline plays `stream` and of those around it, as for
+    // startOwnedSound: their Sound settings apply to the stream's sound.
+    virtual void setStreamOwners(std::uint64_t /*stream*/, std::span<const std::uint64_t> /*owners*/) { }
     // The timeline stopped, jumped away or left the stage: its stream sound ends.
     virtual void streamStop(std::uint64_t /*stream*/) { }
     // Seconds of the stream played so far, for keeping the timeline in step with its sound;

@@ -1,6 +1,8 @@
 #include "engine/audio/ChargedSamples.h"
 #include "engine/character/Limits.h"
 
+#include "engine/character/Limits.h"
+
 namespace velumo::engine {
 
 std::shared_ptr<const std::vector<std::int16_t>> chargeSamples(

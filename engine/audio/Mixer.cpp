@@ -253,12 +253,12 @@ void Mixer::endVoice(const Voice& voice, VoiceState state)
         m_ended.pop_front();
 }
 
-std::optional<std::array<std::int64_t, 4>> Mixer::voiceMatrix(const Voice& voice) const
+std::optional<std::array<std::int64_t, 4>> Mixer::ownersMatrix(const std::vector<std::uint64_t>& owners) const
 {
     // Each owner's matrix applies over what the clips inside it did.
     std::array<double, 4> m{1, 0, 0, 1}; // ll, lr, rl, rr
     bool changed = false;
-    for (std::uint64_t owner : voice.owners) {
+    for (std::uint64_t owner : owners) {
         auto found = m_ownerTransforms.find(owner);
         if (found == m_ownerTransforms.end())
             continue;
@@ -386,6 +386,17 @@ void Mixer::streamStop(std::uint64_t stream)
     m_streams.erase(stream);
 }
 
+void Mixer::setStreamOwners(std::uint64_t stream, std::span<const std::uint64_t> owners)
+{
+    std::lock_guard lock(m_mutex);
+    auto found = m_streams.find(stream);
+    if (found == m_streams.end())
+        return;
+    found->second.owners.assign(owners.begin(), owners.end());
+    if (std::find(found->second.owners.begin(), found->second.owners.end(), 0) == found->second.owners.end())
+        found->second.owners.push_back(0);
+}
+
 std::optional<double> Mixer::streamSeconds(std::uint64_t stream) const
 {
     std::lock_guard lock(m_mutex);
@@ -445,7 +456,7 @@ void Mixer::mixVoice(Voice& voice, std::span<std::int32_t> accumulator)
 {
     const std::int16_t* samples = voice.samples->data();
     const std::size_t frames = accumulator.size() / 2;
-    const auto matrix = voiceMatrix(voice);
+    const auto matrix = ownersMatrix(voice.owners);
     for (std::size_t i = 0; i < frames; ++i) {
         if (voice.position >= voice.end) {
             if (voice.loopsLeft <= 1) {
@@ -480,9 +491,22 @@ void Mixer::mixVoice(Voice& voice, std::span<std::int32_t> accumulator)
 void Mixer::mixStream(StreamVoice& stream, std::span<std::int32_t> accumulator)
 {
     const std::size_t available = stream.pending.size() - stream.read;
-    const std::size_t count = std::min(available, accumulator.size());
-    for (std::size_t i = 0; i < count; ++i)
-        accumulator[i] += stream.pending[stream.read + i];
+    const std::size_t count = std::min(available, accumulator.size()) & ~std::size_t(1);
+    const std::int16_t* samples = stream.pending.data() + stream.read;
+    if (const auto matrix = ownersMatrix(stream.owners)) {
+        const auto& m = *matrix;
+        for (std::size_t i = 0; i < count; i += 2) {
+            const std::int64_t left = samples[i];
+            const std::int64_t right = samples[i + 1];
+            accumulator[i] += static_cast<std::int32_t>(
+                std::clamp<std::int64_t>((m[0] * left + m[1] * right) / 16384, INT32_MIN / 4, INT32_MAX / 4));
+            accumulator[i + 1] += static_cast<std::int32_t>(
+                std::clamp<std::int64_t>((m[2] * left + m[3] * right) / 16384, INT32_MIN / 4, INT32_MAX / 4));
+        }
+    } else {
+        for (std::size_t i = 0; i < count; ++i)
+            accumulator[i] += samples[i];
+    }
     stream.read += count;
     stream.playedFrames += count / 2;
     retireBlocks(stream);

@@ -57,6 +57,7 @@ public:
     void streamSamples(std::uint64_t stream, std::span<const std::int16_t> stereo44k) override;
     double streamReadAhead() const override { return ReadAheadSeconds; }
     void streamStop(std::uint64_t stream) override;
+    void setStreamOwners(std::uint64_t stream, std::span<const std::uint64_t> owners) override;
     // Seconds of the stream's sound mixed since its streamStart.
     std::optional<double> streamSeconds(std::uint64_t stream) const override;
     std::optional<double> streamBuffered(std::uint64_t stream) const override;
@@ -98,6 +99,7 @@ private:
         // Where each block handed over and not played yet ends, counted as playedFrames is.
         std::deque<std::uint64_t> blockEnds;
         std::uint64_t blocksPlayed = 0;
+        std::vector<std::uint64_t> owners{0}; // as Voice::owners
     };
     static void retireBlocks(StreamVoice& stream);
     // Under m_mutex: drops the oldest sound of `stream` past its share of the limits.
@@ -112,7 +114,7 @@ private:
     Samples decodedSound(std::uint16_t soundId, const SoundData& sound);
     // Under m_mutex: the voice's transform over all its owners, in 1/16384ths (ll, lr, rl, rr),
     // empty when it plays unchanged.
-    std::optional<std::array<std::int64_t, 4>> voiceMatrix(const Voice& voice) const;
+    std::optional<std::array<std::int64_t, 4>> ownersMatrix(const std::vector<std::uint64_t>& owners) const;
     void endVoice(const Voice& voice, VoiceState state);
     std::uint64_t addOwnedVoice(Voice voice, const OwnedSoundStart& start);
     void mixVoice(Voice& voice, std::span<std::int32_t> accumulator);

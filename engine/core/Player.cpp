@@ -390,6 +390,7 @@ void Player::dispatch()
             if (stream->timeline.alive()) {
                 m_streams[stream->stream] = stream->timeline;
                 m_audio->streamStart(stream->stream, *stream->info, stream->frame);
+                m_audio->setStreamOwners(stream->stream, soundOwnerChain(stream->timeline.get()));
                 if (auto* sprite = dynamic_cast<SpriteInstance*>(stream->timeline.get()))
                     m_streamSync.streamStarted(stream->stream, *sprite, sprite == m_root.get());
             }

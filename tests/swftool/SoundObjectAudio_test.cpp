@@ -235,6 +235,83 @@ TEST(SoundObjectAudio, ScriptsStartShapeAndStopTheSoundTheyHear)
     }
 }
 
+TEST(SoundObjectAudio, SoundSettingsApplyToStreamSound)
+{
+    // The tone as the root's stream (one block a frame), and as a one-frame sprite's stream in
+    // clip "c"; the frame script sets the volume of the movie or of the clip.
+    const auto movie = [](bool inClip, const Script& script) {
+        sw::SwfWriter swf(8, sw::Rect::pixels(40, 40), 10);
+        const auto block = [](int frame) {
+            std::vector<std::uint8_t> bytes;
+            for (int i = frame * PerFrame; i < (frame + 1) * PerFrame; ++i) {
+                for (const std::int16_t v : {toneLeft(i), toneRight(i)}) {
+                    bytes.push_back(std::uint8_t(v & 0xff));
+                    bytes.push_back(std::uint8_t(std::uint16_t(v) >> 8));
+                }
+            }
+            return bytes;
+        };
+        if (inClip) {
+            sw::SpriteWriter sprite;
+            sprite.soundStreamHead(sw::SoundBits{3, 3, true, true}, PerFrame);
+            for (int f = 0; f < 4; ++f) {
+                sprite.soundStreamBlock(block(f));
+                sprite.showFrame();
+            }
+            swf.defineSprite(2, sprite);
+            swf.placeObject2({.depth = 1, .characterId = 2, .name = "c"});
+        } else {
+            swf.soundStreamHead(sw::SoundBits{3, 3, true, true}, PerFrame);
+        }
+        for (int f = 0; f < 4; ++f) {
+            if (!inClip)
+                swf.soundStreamBlock(block(f));
+            if (f == 0) {
+                sw::ActionAssembler a;
+                script(a);
+                swf.doAction(a.bytes());
+            }
+            swf.showFrame();
+        }
+        return swf.finish();
+    };
+    struct Case {
+        const char* name;
+        bool inClip;
+        Script script;
+        double gain;
+    };
+    const std::vector<Case> cases = {
+        {"the movie's volume", false,
+            [](sw::ActionAssembler& a) {
+                newSound(a, "g");
+                callOn(a, "g", "setVolume", {50.0});
+            },
+            0.5},
+        {"the clip's volume on the clip's stream", true,
+            [](sw::ActionAssembler& a) {
+                newSound(a, "k", "c");
+                callOn(a, "k", "setVolume", {0.0});
+            },
+            0},
+        {"the movie's volume on a clip's stream", true,
+            [](sw::ActionAssembler& a) {
+                newSound(a, "g");
+                callOn(a, "g", "setVolume", {25.0});
+            },
+            0.25},
+        {"nothing set", true, [](sw::ActionAssembler&) {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Played played = play(movie(c.inClip, c.script), 3);
+        for (const int at : {7, 1001, PerFrame + 13}) {
+            EXPECT_NEAR(played.samples[std::size_t(at) * 2], c.gain * toneLeft(at), 1) << at;
+            EXPECT_NEAR(played.samples[std::size_t(at) * 2 + 1], c.gain * toneRight(at), 1) << at;
+        }
+    }
+}
+
 TEST(SoundObjectAudio, PositionAndDurationFollowTheSound)
 {
     const Script report = [](sw::ActionAssembler& a) {

@@ -77,6 +77,26 @@ TEST(StreamSync, ASlowHostSkipsFramesAndTheSoundGoesOn)
     EXPECT_EQ(player.currentFrame(), 30);
 }
 
+TEST(StreamSync, ASoundNobodyPlaysDoesNotHoldTheMovie)
+{
+    // No device pulls the mix: the sound never moves, and after a short wait the frame clock
+    // leads alone.
+    auto movie = streamMovie(10, 60, 3, 4410);
+    engine::Mixer mixer;
+    engine::Player player(movie, {nullptr, &mixer});
+    Clock::time_point now{};
+    player.clock().start(now, 10);
+    for (int step = 0; step < 20; ++step) {
+        now += std::chrono::milliseconds(100);
+        const int due = player.framesDue(now);
+        for (int i = 0; i < due; ++i)
+            player.tick();
+    }
+    // Two seconds: the first half second waited for the sound, the rest ran at 10 fps.
+    EXPECT_GE(player.currentFrame(), 14);
+    EXPECT_LE(player.currentFrame(), 16);
+}
+
 // Plays `seconds` of a movie whose blocks are `perBlock` samples at 11.025 kHz, 12 fps (one
 // frame's time is 918.75 samples), the host on time every frame and the device at its own
 // pace; returns how far the picture is from the sound at the end, in seconds.
