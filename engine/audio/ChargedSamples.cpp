@@ -1,5 +1,4 @@
 #include "engine/audio/ChargedSamples.h"
-#include "engine/character/Limits.h"
 
 #include "engine/character/Limits.h"
 
