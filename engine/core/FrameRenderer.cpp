@@ -125,6 +125,8 @@ std::vector<QRect> FrameRenderer::update(
         areas = joinAreas(snapshot.changedSince(m_snapshot), whole);
     else
         areas = {whole};
+    if (!sameSource)
+        m_layers.clear();
     m_snapshot = std::move(snapshot);
     m_player = &player;
     m_movie = player.sharedMovie().get();

@@ -64,6 +64,19 @@ void LayerCache::endFrame()
     ++m_frame;
 }
 
+void LayerCache::clear()
+{
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->ready) {
+            m_bytes -= std::size_t(it->image.sizeInBytes());
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 std::uint64_t LayerCache::made() const
 {
     std::lock_guard lock(m_mutex);

@@ -46,6 +46,9 @@ public:
     QImage layer(const Key& key, std::vector<std::shared_ptr<const void>> keep, const std::function<QImage()>& make);
     // A frame has been drawn: layers not used in it or the one before are dropped.
     void endFrame();
+    // Drops every layer not being made (another movie, whose definitions may take the addresses
+    // this one's had).
+    void clear();
     std::size_t size() const;
     // Layers made so far (not found kept).
     std::uint64_t made() const;
