@@ -353,7 +353,23 @@ Value arraySplice(NativeCall& call)
     return Value::object(call.vm.newArray(removed));
 }
 
-// A merge sort: the order stays defined even when a script's comparison is not consistent.
+// A few elements are sorted as the reference does, which shows in the order of equal ones:
+// the last of the largest goes to the end, then the same for the rest. More use a merge sort;
+// the order stays defined even when a script's comparison is not consistent.
+constexpr std::size_t kSmallSort = 8;
+
+void smallSort(std::vector<std::size_t>& order, const std::function<bool(std::size_t, std::size_t)>& less)
+{
+    for (std::size_t end = order.size(); end-- > 1;) {
+        std::size_t largest = 0;
+        for (std::size_t i = 1; i <= end; ++i) {
+            if (!less(order[i], order[largest]))
+                largest = i;
+        }
+        std::swap(order[largest], order[end]);
+    }
+}
+
 void mergeSort(std::vector<std::size_t>& order, const std::function<bool(std::size_t, std::size_t)>& less)
 {
     std::vector<std::size_t> buffer(order.size());
@@ -411,12 +427,16 @@ Value finishSort(NativeCall& call, Object* object, const std::vector<Value>& val
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     bool equalFound = false;
-    mergeSort(order, [&](std::size_t a, std::size_t b) {
+    auto less = [&](std::size_t a, std::size_t b) {
         int c = compare(a, b);
         if (c == 0)
             equalFound = true;
         return (flags & Descending) ? c > 0 : c < 0;
-    });
+    };
+    if (order.size() <= kSmallSort)
+        smallSort(order, less);
+    else
+        mergeSort(order, less);
     // Equal neighbours after the sort count too: the merge need not have compared them.
     if ((flags & UniqueSort) && !equalFound) {
         for (std::size_t i = 1; i < order.size() && !equalFound; ++i)

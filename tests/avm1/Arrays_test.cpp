@@ -159,6 +159,15 @@ INSTANTIATE_TEST_SUITE_P(ArrayLikes, ArrayProperties,
         ArrayCase{"sortOnUndefined", "list 2 1; call sortOn u", {"1,2"}}),
     [](const auto& info) { return info.param.name; });
 
+// Equal elements of a short array end where the reference puts them (the last of the largest
+// goes to the end first): the order shows with CASEINSENSITIVE.
+INSTANTIATE_TEST_SUITE_P(SortOrder, ArrayProperties,
+    ::testing::Values(ArrayCase{"equalPairsKept", "list hello HELLO TeSt test; call sort 1", {"hello,HELLO,TeSt,test"}},
+        ArrayCase{"equalPairSwapped", "list TeSt hello HELLO test; call sort 1", {"HELLO,hello,TeSt,test"}},
+        ArrayCase{"descending", "list d c a b; call sort 2", {"d,c,b,a"}},
+        ArrayCase{"numbers", "list 3 1 2; call sort 16", {"1,2,3"}}),
+    [](const auto& info) { return info.param.name; });
+
 } // namespace
 
 TEST(Arrays, AccessorOnAnElementIsNotCalledByMethods)
