@@ -52,6 +52,10 @@ public:
             return m_array->lengthValue();
         return m_vm.toInteger(m_vm.getMember(Value::object(m_object), m_vm.names().length));
     }
+    // A length past the interpreter's element limit: the methods that rewrite every element
+    // (reverse, shift, unshift, splice, sort) leave such an array as it is rather than make
+    // billions of properties.
+    bool beyondLimit() { return lengthValue() > double(m_vm.limits().maxElements); }
     // How many elements a method visits: the length, at most the interpreter's limit.
     std::size_t count()
     {
@@ -64,6 +68,10 @@ public:
     {
         if (m_array && index < m_array->elements().size())
             return m_array->elements()[index];
+        // A gap nothing could fill reads as undefined without making its name (a length of
+        // billions costs no strings).
+        if (m_array && !m_array->hasTableIndices() && !chainMayHoldElements())
+            return Value();
         const StringCell* key = name(index);
         if (m_array) {
             if (const Property* own = m_array->findOwn(m_vm.heap().keyOf(key)))
@@ -91,9 +99,36 @@ public:
 private:
     const StringCell* name(std::size_t index) { return m_vm.toString(Value::number(double(index))); }
 
+    // Whether the prototype chain could answer for a numbered name: a numbered property, an
+    // array's elements, a kind that computes properties, or a __resolve.
+    bool chainMayHoldElements()
+    {
+        if (m_chainChecked)
+            return m_chainMayHold;
+        m_chainChecked = true;
+        if (m_object->findOwn(m_vm.names().resolve))
+            m_chainMayHold = true;
+        int depth = 0;
+        for (Object* o = m_object->proto(); o && !m_chainMayHold; o = o->proto()) {
+            if (++depth > 256 || (o->kind() != ObjectKind::Object && o->kind() != ObjectKind::Array)) {
+                m_chainMayHold = true;
+                break;
+            }
+            if (ArrayObject* array = asArray(o); array && (!array->elements().empty() || array->hasTableIndices()))
+                m_chainMayHold = true;
+            for (const Property& property : o->properties()) {
+                if (property.key == m_vm.names().resolve || ArrayObject::indexOf(property.key->view()))
+                    m_chainMayHold = true;
+            }
+        }
+        return m_chainMayHold;
+    }
+
     Interpreter& m_vm;
     Object* m_object;
     ArrayObject* m_array;
+    bool m_chainChecked = false;
+    bool m_chainMayHold = false;
 };
 
 // A start or end argument: negative counts from the end, clamped to [0, length].
@@ -206,6 +241,8 @@ Value arrayShift(NativeCall& call)
         return Value();
     Elements elements(call.vm, object);
     std::size_t count = elements.count();
+    if (elements.beyondLimit())
+        return Value();
     if (count == 0)
         return Value();
     if (elements.direct()) {
@@ -232,6 +269,8 @@ Value arrayUnshift(NativeCall& call)
         return Value();
     Elements elements(call.vm, object);
     std::size_t count = elements.count();
+    if (elements.beyondLimit())
+        return Value::number(elements.lengthValue());
     if (count + call.args.size() > call.vm.limits().maxElements)
         return Value::number(elements.lengthValue());
     std::vector<Value> values = elements.values(0, count);
@@ -261,6 +300,8 @@ Value arrayReverse(NativeCall& call)
         return Value();
     Elements elements(call.vm, object);
     std::size_t count = elements.count();
+    if (elements.beyondLimit())
+        return call.thisValue;
     if (elements.direct()) {
         elements.array()->reverseElements(call.vm);
         return call.thisValue;
@@ -318,6 +359,8 @@ Value arraySplice(NativeCall& call)
         return Value();
     Elements elements(call.vm, object);
     std::size_t length = elements.count();
+    if (elements.beyondLimit())
+        return Value();
     std::size_t start = relativeIndex(call.vm, call.arg(0), length, 0);
     std::size_t count = length - start;
     if (call.args.size() > 1) {
@@ -483,6 +526,8 @@ Value arraySort(NativeCall& call)
     if (flagArg.isNumber())
         flags = vm.toInt32(flagArg);
     Elements elements(vm, object);
+    if (elements.beyondLimit())
+        return call.thisValue;
     std::vector<Value> values = elements.values(0, elements.count());
     for (Value value : values)
         vm.pinValue(value);
@@ -544,6 +589,8 @@ Value arraySortOn(NativeCall& call)
         flags = vm.toInt32(flagsArg);
     }
     Elements elements(vm, object);
+    if (elements.beyondLimit())
+        return call.thisValue;
     std::vector<Value> values = elements.values(0, elements.count());
     for (Value value : values)
         vm.pinValue(value);

@@ -194,10 +194,14 @@ TEST(Arrays, HugeLengthStaysWithinTheLimits)
     a.push({0.0, "a"}).op(Op::GetVariable).push({"join"}).op(Op::CallMethod).push({"length"}).op(Op::GetMember);
     a.op(Op::Trace);
     a.push({"a"}).op(Op::GetVariable).push({"length"}).op(Op::GetMember).op(Op::Trace);
+    // Methods that rewrite every element leave it as it is.
+    a.raw(script("set 0 x; call reverse; keys; call shift; keys; call sort; keys").bytes());
     auto lines = movie.run(a);
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 8u);
     EXPECT_LT(std::stoul(lines[0]), 1100u);
     EXPECT_EQ(lines[1], "4294967295");
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()),
+        (std::vector<std::string>{"0,", "undefined", "0,", lines[2], "0,"}));
 }
 
 TEST(Arrays, SortOnComparesOnlyOwnStoredFields)
@@ -225,4 +229,20 @@ TEST(Arrays, SortOnComparesOnlyOwnStoredFields)
     EXPECT_EQ(lines[0], "o2");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "o1"), lines.end());
     EXPECT_EQ(std::find(lines.begin(), lines.end(), "getter"), lines.end());
+}
+
+TEST(Arrays, GapsReadThroughThePrototypeChain)
+{
+    // a = new Array(3); a[1] = "own"; trace(a); Array.prototype[0] = "proto"; trace(a);
+    // Object.prototype.__resolve = function (name) { return "resolved"; }; trace(a)
+    sw::ActionAssembler resolver;
+    resolver.push({"resolved"}).op(Op::Return);
+    sw::ActionAssembler a = script("new 3; set 1 own; show");
+    a.push({"Array"}).op(Op::GetVariable).push({"prototype"}).op(Op::GetMember).push({0.0, "proto"}).op(Op::SetMember);
+    a.raw(script("show").bytes());
+    a.push({"Object"}).op(Op::GetVariable).push({"prototype"}).op(Op::GetMember).push({"__resolve"});
+    a.defineFunction("", {"name"}, resolver).op(Op::SetMember);
+    a.raw(script("show").bytes());
+    EXPECT_EQ(traces(a),
+        (std::vector<std::string>{"undefined,own,undefined/3", "proto,own,undefined/3", "proto,own,resolved/3"}));
 }
