@@ -6,6 +6,7 @@
 #include "engine/avm1/Interpreter.h"
 #include "engine/avm1/Utf16.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -303,7 +304,14 @@ Value arrayReverse(NativeCall& call)
     if (elements.beyondLimit())
         return call.thisValue;
     if (elements.direct()) {
-        elements.array()->reverseElements(call.vm);
+        // Every element becomes a property with a name; when that would pass the heap's limit
+        // the values are reversed where they are (the same values, only for-in's order differs).
+        auto& dense = elements.array()->elements();
+        std::size_t needed = dense.size() * (sizeof(Property) + sizeof(StringCell) + 16);
+        if (call.vm.heap().liveBytes() + needed > call.vm.limits().maxHeapBytes)
+            std::reverse(dense.begin(), dense.end());
+        else
+            elements.array()->reverseElements(call.vm);
         return call.thisValue;
     }
     for (std::size_t i = 0; i < count / 2; ++i) {

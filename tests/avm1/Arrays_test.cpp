@@ -246,3 +246,25 @@ TEST(Arrays, GapsReadThroughThePrototypeChain)
     EXPECT_EQ(traces(a),
         (std::vector<std::string>{"undefined,own,undefined/3", "proto,own,undefined/3", "proto,own,resolved/3"}));
 }
+
+TEST(Arrays, ReverseWithinTheHeapLimitOrKeepingTheVector)
+{
+    // a = [0 .. 4999]; a.reverse(); trace(a[0]); the first for-in name shows how it was done:
+    // as the reference (pairs made anew, the last made is 2500) within the heap limit, or in
+    // place (still index order) when naming every element would pass it.
+    std::string steps = "list";
+    for (int i = 0; i < 5000; ++i)
+        steps += " " + std::to_string(i);
+    sw::ActionAssembler a = script(steps);
+    a.push({0.0, "a"}).op(Op::GetVariable).push({"reverse"}).op(Op::CallMethod).op(Op::Pop);
+    a.push({"a"}).op(Op::GetVariable).push({0.0}).op(Op::GetMember).op(Op::Trace);
+    a.push({"a"}).op(Op::GetVariable).op(Op::Enumerate2).push({"first"}).op(Op::StackSwap).op(Op::SetVariable);
+    a.label("drain").push({sw::Null{}}).op(Op::Equals2).ifTrue("done").jump("drain").label("done");
+    a.push({"first"}).op(Op::GetVariable).op(Op::Trace);
+    for (bool tight : {false, true}) {
+        ScriptMovie movie;
+        if (tight)
+            movie.vm().limits().maxHeapBytes = movie.vm().heap().liveBytes() + 300000;
+        EXPECT_EQ(movie.run(a), (std::vector<std::string>{"4999", tight ? "4999" : "2500"})) << tight;
+    }
+}
