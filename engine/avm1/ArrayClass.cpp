@@ -6,6 +6,7 @@
 #include "engine/avm1/Interpreter.h"
 #include "engine/avm1/Utf16.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -52,6 +53,10 @@ public:
             return m_array->lengthValue();
         return m_vm.toInteger(m_vm.getMember(Value::object(m_object), m_vm.names().length));
     }
+    // A length past the interpreter's element limit: the methods that rewrite every element
+    // (reverse, shift, unshift, splice, sort) leave such an array as it is rather than make
+    // billions of properties.
+    bool beyondLimit() { return lengthValue() > double(m_vm.limits().maxElements); }
     // How many elements a method visits: the length, at most the interpreter's limit.
     std::size_t count()
     {
@@ -64,6 +69,10 @@ public:
     {
         if (m_array && index < m_array->elements().size())
             return m_array->elements()[index];
+        // A gap nothing could fill reads as undefined without making its name (a length of
+        // billions costs no strings).
+        if (m_array && !m_array->hasTableIndices() && !chainMayHoldElements())
+            return Value();
         const StringCell* key = name(index);
         if (m_array) {
             if (const Property* own = m_array->findOwn(m_vm.heap().keyOf(key)))
@@ -91,9 +100,36 @@ public:
 private:
     const StringCell* name(std::size_t index) { return m_vm.toString(Value::number(double(index))); }
 
+    // Whether the prototype chain could answer for a numbered name: a numbered property, an
+    // array's elements, a kind that computes properties, or a __resolve.
+    bool chainMayHoldElements()
+    {
+        if (m_chainChecked)
+            return m_chainMayHold;
+        m_chainChecked = true;
+        if (m_object->findOwn(m_vm.names().resolve))
+            m_chainMayHold = true;
+        int depth = 0;
+        for (Object* o = m_object->proto(); o && !m_chainMayHold; o = o->proto()) {
+            if (++depth > 256 || (o->kind() != ObjectKind::Object && o->kind() != ObjectKind::Array)) {
+                m_chainMayHold = true;
+                break;
+            }
+            if (ArrayObject* array = asArray(o); array && (!array->elements().empty() || array->hasTableIndices()))
+                m_chainMayHold = true;
+            for (const Property& property : o->properties()) {
+                if (property.key == m_vm.names().resolve || ArrayObject::indexOf(property.key->view()))
+                    m_chainMayHold = true;
+            }
+        }
+        return m_chainMayHold;
+    }
+
     Interpreter& m_vm;
     Object* m_object;
     ArrayObject* m_array;
+    bool m_chainChecked = false;
+    bool m_chainMayHold = false;
 };
 
 // A start or end argument: negative counts from the end, clamped to [0, length].
@@ -206,6 +242,8 @@ Value arrayShift(NativeCall& call)
         return Value();
     Elements elements(call.vm, object);
     std::size_t count = elements.count();
+    if (elements.beyondLimit())
+        return Value();
     if (count == 0)
         return Value();
     if (elements.direct()) {
@@ -232,6 +270,8 @@ Value arrayUnshift(NativeCall& call)
         return Value();
     Elements elements(call.vm, object);
     std::size_t count = elements.count();
+    if (elements.beyondLimit())
+        return Value::number(elements.lengthValue());
     if (count + call.args.size() > call.vm.limits().maxElements)
         return Value::number(elements.lengthValue());
     std::vector<Value> values = elements.values(0, count);
@@ -261,8 +301,17 @@ Value arrayReverse(NativeCall& call)
         return Value();
     Elements elements(call.vm, object);
     std::size_t count = elements.count();
+    if (elements.beyondLimit())
+        return call.thisValue;
     if (elements.direct()) {
-        elements.array()->reverseElements(call.vm);
+        // Every element becomes a property with a name; when that would pass the heap's limit
+        // the values are reversed where they are (the same values, only for-in's order differs).
+        auto& dense = elements.array()->elements();
+        std::size_t needed = dense.size() * (sizeof(Property) + sizeof(StringCell) + 16);
+        if (call.vm.heap().liveBytes() + needed > call.vm.limits().maxHeapBytes)
+            std::reverse(dense.begin(), dense.end());
+        else
+            elements.array()->reverseElements(call.vm);
         return call.thisValue;
     }
     for (std::size_t i = 0; i < count / 2; ++i) {
@@ -318,6 +367,8 @@ Value arraySplice(NativeCall& call)
         return Value();
     Elements elements(call.vm, object);
     std::size_t length = elements.count();
+    if (elements.beyondLimit())
+        return Value();
     std::size_t start = relativeIndex(call.vm, call.arg(0), length, 0);
     std::size_t count = length - start;
     if (call.args.size() > 1) {
@@ -353,7 +404,23 @@ Value arraySplice(NativeCall& call)
     return Value::object(call.vm.newArray(removed));
 }
 
-// A merge sort: the order stays defined even when a script's comparison is not consistent.
+// A few elements are sorted as the reference does, which shows in the order of equal ones:
+// the last of the largest goes to the end, then the same for the rest. More use a merge sort;
+// the order stays defined even when a script's comparison is not consistent.
+constexpr std::size_t kSmallSort = 8;
+
+void smallSort(std::vector<std::size_t>& order, const std::function<bool(std::size_t, std::size_t)>& less)
+{
+    for (std::size_t end = order.size(); end-- > 1;) {
+        std::size_t largest = 0;
+        for (std::size_t i = 1; i <= end; ++i) {
+            if (!less(order[i], order[largest]))
+                largest = i;
+        }
+        std::swap(order[largest], order[end]);
+    }
+}
+
 void mergeSort(std::vector<std::size_t>& order, const std::function<bool(std::size_t, std::size_t)>& less)
 {
     std::vector<std::size_t> buffer(order.size());
@@ -411,12 +478,16 @@ Value finishSort(NativeCall& call, Object* object, const std::vector<Value>& val
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     bool equalFound = false;
-    mergeSort(order, [&](std::size_t a, std::size_t b) {
+    auto less = [&](std::size_t a, std::size_t b) {
         int c = compare(a, b);
         if (c == 0)
             equalFound = true;
         return (flags & Descending) ? c > 0 : c < 0;
-    });
+    };
+    if (order.size() <= kSmallSort)
+        smallSort(order, less);
+    else
+        mergeSort(order, less);
     // Equal neighbours after the sort count too: the merge need not have compared them.
     if ((flags & UniqueSort) && !equalFound) {
         for (std::size_t i = 1; i < order.size() && !equalFound; ++i)
@@ -463,6 +534,8 @@ Value arraySort(NativeCall& call)
     if (flagArg.isNumber())
         flags = vm.toInt32(flagArg);
     Elements elements(vm, object);
+    if (elements.beyondLimit())
+        return call.thisValue;
     std::vector<Value> values = elements.values(0, elements.count());
     for (Value value : values)
         vm.pinValue(value);
@@ -524,6 +597,8 @@ Value arraySortOn(NativeCall& call)
         flags = vm.toInt32(flagsArg);
     }
     Elements elements(vm, object);
+    if (elements.beyondLimit())
+        return call.thisValue;
     std::vector<Value> values = elements.values(0, elements.count());
     for (Value value : values)
         vm.pinValue(value);

@@ -107,6 +107,13 @@ void ArrayObject::removeTableProperty(std::size_t position)
 
 void ArrayObject::appendElements(Interpreter& vm, std::span<const Value> values)
 {
+    if (m_namedBefore.empty() && properties().empty()) {
+        // Nothing in the table to place the new elements among.
+        m_elements.insert(m_elements.end(), values.begin(), values.end());
+        vm.heap().charge(values.size() * sizeof(Value));
+        m_length = double(m_elements.size());
+        return;
+    }
     for (Value value : values)
         appendDense(vm, value);
     m_length = double(m_elements.size());

@@ -35,6 +35,8 @@ public:
     void setLength(Interpreter& vm, double length);
     // Every element is in the dense part and `length` is its size: methods may work on the
     // vector directly and leave the same properties in the same order.
+    // Some element may be an ordinary property of the table.
+    bool hasTableIndices() const { return m_hasTableIndices; }
     bool isDense() const { return !m_hasTableIndices && lengthValue() == double(m_elements.size()); }
     // Elements 0 .. length-1 (at most the interpreter's limit) as values: a missing one is
     // read through the prototype chain like any property.

@@ -159,6 +159,15 @@ INSTANTIATE_TEST_SUITE_P(ArrayLikes, ArrayProperties,
         ArrayCase{"sortOnUndefined", "list 2 1; call sortOn u", {"1,2"}}),
     [](const auto& info) { return info.param.name; });
 
+// Equal elements of a short array end where the reference puts them (the last of the largest
+// goes to the end first): the order shows with CASEINSENSITIVE.
+INSTANTIATE_TEST_SUITE_P(SortOrder, ArrayProperties,
+    ::testing::Values(ArrayCase{"equalPairsKept", "list hello HELLO TeSt test; call sort 1", {"hello,HELLO,TeSt,test"}},
+        ArrayCase{"equalPairSwapped", "list TeSt hello HELLO test; call sort 1", {"HELLO,hello,TeSt,test"}},
+        ArrayCase{"descending", "list d c a b; call sort 2", {"d,c,b,a"}},
+        ArrayCase{"numbers", "list 3 1 2; call sort 16", {"1,2,3"}}),
+    [](const auto& info) { return info.param.name; });
+
 } // namespace
 
 TEST(Arrays, AccessorOnAnElementIsNotCalledByMethods)
@@ -185,10 +194,14 @@ TEST(Arrays, HugeLengthStaysWithinTheLimits)
     a.push({0.0, "a"}).op(Op::GetVariable).push({"join"}).op(Op::CallMethod).push({"length"}).op(Op::GetMember);
     a.op(Op::Trace);
     a.push({"a"}).op(Op::GetVariable).push({"length"}).op(Op::GetMember).op(Op::Trace);
+    // Methods that rewrite every element leave it as it is.
+    a.raw(script("set 0 x; call reverse; keys; call shift; keys; call sort; keys").bytes());
     auto lines = movie.run(a);
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 8u);
     EXPECT_LT(std::stoul(lines[0]), 1100u);
     EXPECT_EQ(lines[1], "4294967295");
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()),
+        (std::vector<std::string>{"0,", "undefined", "0,", lines[2], "0,"}));
 }
 
 TEST(Arrays, SortOnComparesOnlyOwnStoredFields)
@@ -216,4 +229,42 @@ TEST(Arrays, SortOnComparesOnlyOwnStoredFields)
     EXPECT_EQ(lines[0], "o2");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "o1"), lines.end());
     EXPECT_EQ(std::find(lines.begin(), lines.end(), "getter"), lines.end());
+}
+
+TEST(Arrays, GapsReadThroughThePrototypeChain)
+{
+    // a = new Array(3); a[1] = "own"; trace(a); Array.prototype[0] = "proto"; trace(a);
+    // Object.prototype.__resolve = function (name) { return "resolved"; }; trace(a)
+    sw::ActionAssembler resolver;
+    resolver.push({"resolved"}).op(Op::Return);
+    sw::ActionAssembler a = script("new 3; set 1 own; show");
+    a.push({"Array"}).op(Op::GetVariable).push({"prototype"}).op(Op::GetMember).push({0.0, "proto"}).op(Op::SetMember);
+    a.raw(script("show").bytes());
+    a.push({"Object"}).op(Op::GetVariable).push({"prototype"}).op(Op::GetMember).push({"__resolve"});
+    a.defineFunction("", {"name"}, resolver).op(Op::SetMember);
+    a.raw(script("show").bytes());
+    EXPECT_EQ(traces(a),
+        (std::vector<std::string>{"undefined,own,undefined/3", "proto,own,undefined/3", "proto,own,resolved/3"}));
+}
+
+TEST(Arrays, ReverseWithinTheHeapLimitOrKeepingTheVector)
+{
+    // a = [0 .. 4999]; a.reverse(); trace(a[0]); the first for-in name shows how it was done:
+    // as the reference (pairs made anew, the last made is 2500) within the heap limit, or in
+    // place (still index order) when naming every element would pass it.
+    std::string steps = "list";
+    for (int i = 0; i < 5000; ++i)
+        steps += " " + std::to_string(i);
+    sw::ActionAssembler a = script(steps);
+    a.push({0.0, "a"}).op(Op::GetVariable).push({"reverse"}).op(Op::CallMethod).op(Op::Pop);
+    a.push({"a"}).op(Op::GetVariable).push({0.0}).op(Op::GetMember).op(Op::Trace);
+    a.push({"a"}).op(Op::GetVariable).op(Op::Enumerate2).push({"first"}).op(Op::StackSwap).op(Op::SetVariable);
+    a.label("drain").push({sw::Null{}}).op(Op::Equals2).ifTrue("done").jump("drain").label("done");
+    a.push({"first"}).op(Op::GetVariable).op(Op::Trace);
+    for (bool tight : {false, true}) {
+        ScriptMovie movie;
+        if (tight)
+            movie.vm().limits().maxHeapBytes = movie.vm().heap().liveBytes() + 300000;
+        EXPECT_EQ(movie.run(a), (std::vector<std::string>{"4999", tight ? "4999" : "2500"})) << tight;
+    }
 }
