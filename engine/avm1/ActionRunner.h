@@ -58,6 +58,7 @@ private:
     Object* resolvePathObject(std::string_view path);
     bool pathVariable(std::string_view text, Value& out);
     Object* scopeObject(Scope* scope);
+    Value functionNamed(const StringCell* name, Value& thisValue);
     void setTarget(ScriptTimeline* timeline);
     // The timeline a tellTarget path names, as SetTarget and SetTarget2 resolve it.
     ScriptTimeline* resolveTellTarget(std::string_view path);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace velumo::test;
 using sw::Op;
 
@@ -142,4 +144,53 @@ TEST(Paths, SetVariableWritesWhereThePathLeads)
     a.setVariable("clip5/_root._root.foo", 6.0);
     path(a, "clip5", {}).push({"_root._root"}).op(Op::GetMember).push({"foo"}).op(Op::GetMember).op(Op::Trace);
     EXPECT_EQ(fixture.movie.runMore(a), std::vector<std::string>{"6"});
+}
+
+TEST(Paths, CallFunctionCallsOnTheWithObjectOrThePathsHolder)
+{
+    // clip1.who = function () { trace(this) }, and the same function in o.who and _root.who.
+    struct Case {
+        const char* name;
+        std::function<void(sw::ActionAssembler&)> call;
+        const char* thisText;
+    };
+    auto callNamed = [](const char* name) {
+        return [name](sw::ActionAssembler& a) { a.push({0.0, name}).op(Op::CallFunction).op(Op::Pop); };
+    };
+    const std::vector<Case> cases{
+        {"plain", callNamed("who"), "_level0"},
+        {"dot path", callNamed("clip1.who"), "_level0.clip1"},
+        {"slash path", callNamed("_root/clip1:who"), "_level0.clip1"},
+        {"mixed path", callNamed("_root/clip1.who"), "_level0.clip1"},
+        {"with a clip",
+            [](sw::ActionAssembler& a) {
+                sw::ActionAssembler body;
+                body.push({0.0, "who"}).op(Op::CallFunction).op(Op::Pop);
+                a.push({"clip1"}).op(Op::GetVariable).with(body);
+            },
+            "_level0.clip1"},
+        {"with an object",
+            [](sw::ActionAssembler& a) {
+                sw::ActionAssembler body;
+                body.push({0.0, "who"}).op(Op::CallFunction).op(Op::Pop);
+                a.push({"o"}).op(Op::GetVariable).with(body);
+            },
+            "object"},
+    };
+    for (const Case& c : cases) {
+        ScriptMovie movie;
+        movie.host.root.addChild("clip1");
+        sw::ActionAssembler body;
+        // trace(typeof this == "object" ? "object" : this)
+        body.push({"this"}).op(Op::GetVariable).op(Op::TypeOf).push({"object"}).op(Op::Equals2).op(Op::Not);
+        body.ifTrue("clip");
+        body.trace("object").jump("end");
+        body.label("clip").traceVariable("this").label("end");
+        sw::ActionAssembler a;
+        a.defineFunction("who", {}, body);
+        path(a, "clip1", {}).push({"who", "who"}).op(Op::GetVariable).op(Op::SetMember);
+        a.push({"o", "who", "who"}).op(Op::GetVariable).push({1.0}).op(Op::InitObject).op(Op::SetVariable);
+        c.call(a);
+        EXPECT_EQ(movie.run(a), std::vector<std::string>{c.thisText}) << c.name;
+    }
 }
