@@ -51,6 +51,7 @@ private:
 
     // Variables and paths
     Value getVariable(const StringCell* name);
+    Value lookupVariable(const StringCell* name);
     void setVariable(const StringCell* name, Value value);
     bool findInScope(const StringCell* key, Value& out);
     // "a.b:c" "/a:c": the object a path names and the variable after the colon.

@@ -194,3 +194,73 @@ TEST(Paths, CallFunctionCallsOnTheWithObjectOrThePathsHolder)
         EXPECT_EQ(movie.run(a), std::vector<std::string>{c.thisText}) << c.name;
     }
 }
+
+TEST(Paths, Swf4PathsAreSlashPaths)
+{
+    // The root (at _x 0) holds "a" (_x 2), which holds "child" (_x 1); root_var is 5.
+    // trace(getProperty(path, _x)), then typeof eval(path) through tellTarget's base.
+    struct Case {
+        const char* path;
+        const char* x; // undefined where the path names no clip
+    };
+    const std::vector<Case> cases{
+        {"/", "0"},
+        {"/a", "2"},
+        {"a/", "2"},
+        {"a/..", "0"},
+        {"a/../a", "2"},
+        {"/a/child", "1"},
+        {"_level0/a", "2"},
+        {"_flash0/a", "2"},
+        {"_level0:anything.here", "0"}, // what follows the level's number up to a slash is ignored
+        {"_level0.a/child", "undefined"},
+        {"//", "undefined"},
+        {"//a", "undefined"},
+        {"a:child", "undefined"}, // colons and dots are parts of names
+        {"a.child", "undefined"},
+        {"/_level0", "undefined"},
+        {"_root", "undefined"},
+        {"this", "undefined"},
+    };
+    for (const Case& c : cases) {
+        ScriptMovie movie(4);
+        auto& a = movie.host.root.addChild("a");
+        a.setProperty(avm::ClipProperty::X, 2);
+        a.addChild("child").setProperty(avm::ClipProperty::X, 1);
+        sw::ActionAssembler script;
+        script.push({c.path, 0.0}).op(Op::GetProperty).op(Op::Trace);
+        EXPECT_EQ(movie.run(script), std::vector<std::string>{c.x}) << c.path;
+    }
+    // Variables: "path:name" only; clips are no values.
+    struct VariableCase {
+        const char* path;
+        const char* value;
+    };
+    const std::vector<VariableCase> variables{
+        {"/:root_var", "5"},
+        {"root_var", "5"},
+        {"a/..:root_var", "5"},
+        {"/.root_var", "undefined"},
+        {"_level0.root_var", "undefined"},
+        {"a", "undefined"},
+        {"/a", "undefined"},
+    };
+    for (const VariableCase& c : variables) {
+        ScriptMovie movie(4);
+        movie.host.root.addChild("a");
+        sw::ActionAssembler script;
+        script.setVariable("root_var", 5.0);
+        script.traceVariable(c.path);
+        EXPECT_EQ(movie.run(script), std::vector<std::string>{c.value}) << c.path;
+    }
+}
+
+TEST(Paths, ATellTargetThatNamesNothingLeavesNoTargetInSwf4)
+{
+    ScriptMovie movie(4);
+    // tellTarget("nothing") { trace(getProperty("", _x)) }
+    sw::ActionAssembler script;
+    script.setTarget("nothing").push({"", 0.0}).op(Op::GetProperty).op(Op::Trace).setTarget("");
+    script.push({"", 0.0}).op(Op::GetProperty).op(Op::Trace);
+    EXPECT_EQ(movie.run(script), (std::vector<std::string>{"undefined", "0"}));
+}
