@@ -51,6 +51,7 @@ private:
 
     // Variables and paths
     Value getVariable(const StringCell* name);
+    Value lookupVariable(const StringCell* name);
     void setVariable(const StringCell* name, Value value);
     bool findInScope(const StringCell* key, Value& out);
     // "a.b:c" "/a:c": the object a path names and the variable after the colon.
@@ -58,6 +59,7 @@ private:
     Object* resolvePathObject(std::string_view path);
     bool pathVariable(std::string_view text, Value& out);
     Object* scopeObject(Scope* scope);
+    Value functionNamed(const StringCell* name, Value& thisValue);
     void setTarget(ScriptTimeline* timeline);
     // The timeline a tellTarget path names, as SetTarget and SetTarget2 resolve it.
     ScriptTimeline* resolveTellTarget(std::string_view path);

@@ -72,7 +72,7 @@ Flow ActionRunner::opWith(const Action& action)
     block.end = end;
     block.savedScope = m_act.scope;
     m_act.blocks.push_back(block);
-    m_act.scope = m_vm.m_heap.make<Scope>(scopeObject, m_act.scope);
+    m_act.scope = m_vm.m_heap.make<Scope>(scopeObject, m_act.scope, true);
     return Flow::Next;
 }
 

@@ -361,6 +361,34 @@ Flow ActionRunner::opNewMethod()
     return flow == Flow::Next && clipGone() ? Flow::Halt : flow;
 }
 
+// CallFunction's function and its `this`: a function found on a `with` object is called on
+// that object, one a path names ("a.b.f", "a/b:f") on the object holding it; else on the
+// timeline the code runs in.
+Value ActionRunner::functionNamed(const StringCell* name, Value& thisValue)
+{
+    std::string_view text = name->view();
+    if (name->mayBePath() && text.find_first_of(":.") != std::string_view::npos) {
+        Object* holder = nullptr;
+        std::string_view variable;
+        if (splitPath(text, holder, variable)) {
+            thisValue = Value::object(holder);
+            return variable.empty() ? Value() : m_vm.getMember(thisValue, m_vm.m_heap.intern(variable));
+        }
+        return getVariable(name);
+    }
+    const StringCell* key = m_vm.m_heap.keyOf(name);
+    for (Scope* scope = m_act.scope; scope; scope = scope->parent()) {
+        if (!scope->isWith())
+            break;
+        Object* object = scopeObject(scope);
+        if (object && m_vm.hasProperty(object, key)) {
+            thisValue = Value::object(object);
+            return m_vm.getMember(thisValue, key);
+        }
+    }
+    return getVariable(name);
+}
+
 Flow ActionRunner::opCallFunction()
 {
     const StringCell* name = popString();
@@ -369,14 +397,14 @@ Flow ActionRunner::opCallFunction()
     // and after the call that removed it; a call on undefined does not count.
     if (clipGone())
         return Flow::Halt;
-    Value function = getVariable(name);
+    Value thisValue = m_act.targetObject ? Value::object(m_act.targetObject) : Value();
+    Value function = functionNamed(name, thisValue);
     if (function.isObject() && function.asObject()->kind() == ObjectKind::Super)
         return callSuper(static_cast<SuperObject*>(function.asObject()), nullptr, args);
     if (!isFunction(function)) {
         push(Value());
         return Flow::Next;
     }
-    Value thisValue = m_act.targetObject ? Value::object(m_act.targetObject) : Value();
     Flow flow = afterCall(m_vm.call(function, thisValue, args));
     return flow == Flow::Next && clipGone() ? Flow::Halt : flow;
 }

@@ -144,9 +144,10 @@ Flow ActionRunner::opSetTarget2()
 
 ScriptTimeline* ActionRunner::resolveTellTarget(std::string_view path)
 {
-    // Up to SWF 6 a target that names nothing sends the actions to the root of the movie.
+    // In SWF 5 and 6 a target that names nothing sends the actions to the root of the movie;
+    // in SWF 4 and from SWF 7 on they go nowhere.
     ScriptTimeline* timeline = m_vm.resolveTarget(path, m_act.baseTarget);
-    if (!timeline && m_vm.swfVersion() <= 6)
+    if (!timeline && m_vm.swfVersion() >= 5 && m_vm.swfVersion() <= 6)
         return m_vm.host().level(0);
     return timeline;
 }

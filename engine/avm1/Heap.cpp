@@ -4,6 +4,8 @@
 
 #include "engine/avm1/Utf16.h"
 
+#include <QChar>
+
 #include <algorithm>
 
 namespace velumo::engine::avm1 {
@@ -14,7 +16,20 @@ namespace {
 constexpr std::size_t kCellOverhead = 64;
 
 // Names that ignore case compare lower-cased: ASCII directly, the rest by the table
-// toLowerCase uses ("Ä" and "ä", "ǲ" and "ǳ" are one name; "Ⱥ" and "ⱥ" are two).
+// toLowerCase uses, of letters up to Unicode 3.2 ("Ä" and "ä", "ǲ" and "ǳ" are one name; "Ϸ"
+// and "ϸ" of 4.0 and "Ⱥ" and "ⱥ" of 5.0 are two).
+char16_t lowerNameUnit(char16_t unit)
+{
+    if (unit < 0x80)
+        return lowerUnit(unit);
+    QChar::UnicodeVersion version = QChar::unicodeVersion(char32_t(unit));
+    if (version == QChar::Unicode_Unassigned || version > QChar::Unicode_3_2)
+        return unit;
+    char16_t lower = lowerUnit(unit);
+    QChar::UnicodeVersion lowerVersion = QChar::unicodeVersion(char32_t(lower));
+    return lowerVersion == QChar::Unicode_Unassigned || lowerVersion > QChar::Unicode_3_2 ? unit : lower;
+}
+
 std::string lowerName(std::string_view text)
 {
     std::string lower(text);
@@ -29,11 +44,31 @@ std::string lowerName(std::string_view text)
         return lower;
     std::u16string units = toUtf16(text);
     for (char16_t& unit : units)
-        unit = lowerUnit(unit);
+        unit = lowerNameUnit(unit);
     return fromUtf16(units);
 }
 
 } // namespace
+
+std::string Heap::foldName(std::string_view name)
+{
+    return lowerName(name);
+}
+
+bool Heap::sameName(std::string_view a, std::string_view b, bool caseSensitive)
+{
+    if (caseSensitive)
+        return a == b;
+    auto ascii = [](std::string_view text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    if (ascii(a) && ascii(b)) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+        });
+    }
+    return lowerName(a) == lowerName(b);
+}
 
 void StringCell::trace(Tracer& tracer) const
 {

@@ -41,6 +41,11 @@ public:
     const StringCell* keyOf(const StringCell* name);
     const StringCell* keyOf(std::string_view name);
 
+    // A name as names that ignore case compare it.
+    static std::string foldName(std::string_view name);
+    // Two instance names are one where names ignore case (or equal where they do not).
+    static bool sameName(std::string_view a, std::string_view b, bool caseSensitive);
+
     bool caseSensitive() const { return m_caseSensitive; }
     void setCaseSensitive(bool caseSensitive);
 

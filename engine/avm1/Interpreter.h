@@ -240,6 +240,8 @@ private:
     void beginOutermost();
     void runActivation(Activation& act);
     Value hostVariable(std::string_view path, bool& found);
+    bool accessorsBlocked(Object* object, const StringCell* key) const;
+    Object* walkSwf4Path(std::string_view path, ScriptTimeline* base);
     Value callAccessor(Object* function, Value receiver, std::span<const Value> args, Object* holder);
     // The value's valueOf() (an object when that gives one); clips, dates and objects without a
     // valueOf method convert as toPrimitive does.

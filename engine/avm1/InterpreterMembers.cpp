@@ -89,7 +89,7 @@ Value Interpreter::getMember(Value objectValue, const StringCell* name, bool use
         if (property && hiddenFromVersion(property->flags, m_version))
             return Value();
         if (property && property->isVirtual())
-            return callAccessor(property->getter, receiver, {}, o);
+            return accessorsBlocked(o, key) ? property->value : callAccessor(property->getter, receiver, {}, o);
         Value special;
         if (o->getSpecial(*this, key, special))
             return special;
@@ -167,8 +167,10 @@ void Interpreter::setMember(Value objectValue, const StringCell* name, Value val
     if (own) {
         if (own->isVirtual()) {
             // A getter's property keeps what a watcher let through; its setter gets it too.
-            if (watched)
+            if (watched || accessorsBlocked(object, key))
                 own->value = value;
+            if (accessorsBlocked(object, key))
+                return;
             if (own->setter) {
                 Value arg = value;
                 callAccessor(own->setter, receiver, std::span<const Value>(&arg, 1), object);
@@ -211,6 +213,17 @@ Property* Interpreter::findVisible(Object* object, const StringCell* key)
 {
     Property* property = object->findOwn(key);
     return property && !hiddenFromVersion(property->flags, m_version) ? property : nullptr;
+}
+
+// A getter's property whose accessors cannot run (they nest too deep, or up to SWF 6 its
+// watcher is running) reads and writes the value it keeps instead.
+bool Interpreter::accessorsBlocked(Object* object, const StringCell* key) const
+{
+    if (m_accessorDepth >= kMaxAccessorDepth)
+        return true;
+    return m_version <= 6
+        && std::find(m_activeWatches.begin(), m_activeWatches.end(), std::make_pair(object, key))
+        != m_activeWatches.end();
 }
 
 Value Interpreter::callAccessor(Object* function, Value receiver, std::span<const Value> args, Object* holder)

@@ -52,6 +52,48 @@ Object* Interpreter::liveObject(Object* object)
     return now == clip ? nullptr : now;
 }
 
+// SWF 4 paths are slash paths: "/a/b", "a/../c", a first step "_level1" or "_flash1" (what
+// follows its number up to the next slash is ignored). Dots and colons are parts of names, and
+// there is no _root, _parent or this.
+Object* Interpreter::walkSwf4Path(std::string_view path, ScriptTimeline* base)
+{
+    if (!base || !base->reachable())
+        base = m_host.level(0);
+    ScriptTimeline* at = base;
+    std::size_t i = 0;
+    if (path[0] == '/') {
+        at = rootOf(base);
+        i = 1;
+    }
+    bool first = i == 0;
+    while (at && i < path.size()) {
+        std::size_t end = path.find('/', i);
+        if (end == std::string_view::npos)
+            end = path.size();
+        std::string_view name = path.substr(i, end - i);
+        i = end < path.size() ? end + 1 : end;
+        if (name.empty())
+            return nullptr;
+        const bool caseSensitive = m_heap.caseSensitive();
+        if (first
+            && (sameName(name.substr(0, std::min<std::size_t>(6, name.size())), "_level", caseSensitive)
+                || sameName(name.substr(0, std::min<std::size_t>(6, name.size())), "_flash", caseSensitive))) {
+            std::string_view digits = name.substr(6);
+            int level = 0;
+            auto result = std::from_chars(digits.data(), digits.data() + digits.size(), level);
+            if (result.ec != std::errc() || level < 0)
+                return nullptr;
+            at = m_host.level(level);
+        } else if (name == "..") {
+            at = at->parent();
+        } else {
+            at = at->child(name, caseSensitive);
+        }
+        first = false;
+    }
+    return at ? clipObject(*at) : nullptr;
+}
+
 ScriptTimeline* Interpreter::resolveTarget(std::string_view path, ScriptTimeline* base)
 {
     if (path.empty())
@@ -70,6 +112,8 @@ Object* Interpreter::walkPath(std::string_view path, ScriptTimeline* base, PathK
     const bool swf4 = m_version < 5;
     if (path.empty())
         return swf4 || !base ? nullptr : clipObject(*base);
+    if (swf4)
+        return walkSwf4Path(path, base);
     // Paths from a clip that left the stage (or from no target) start at the root.
     if (!base || !base->reachable())
         base = m_host.level(0);

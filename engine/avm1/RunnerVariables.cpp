@@ -25,6 +25,16 @@ bool ActionRunner::findInScope(const StringCell* key, Value& out)
 
 Value ActionRunner::getVariable(const StringCell* name)
 {
+    // SWF 4 scripts know no clip values: a name or path that leads to a clip reads as undefined.
+    if (m_act.version < 5) {
+        Value value = lookupVariable(name);
+        return value.isObject() && value.asObject()->kind() == ObjectKind::Clip ? Value() : value;
+    }
+    return lookupVariable(name);
+}
+
+Value ActionRunner::lookupVariable(const StringCell* name)
+{
     std::string_view text = name->view();
     if (name->mayBePath() && text != "..") {
         Value found;
@@ -120,7 +130,8 @@ Object* ActionRunner::resolvePathObject(std::string_view path)
 // The last ':' or '.' splits the path from the variable's name ("a/b.c", "a.b:c", "/:c").
 bool ActionRunner::splitPath(std::string_view text, Object*& object, std::string_view& variable)
 {
-    std::size_t cut = text.find_last_of(":.");
+    // SWF 4 knows only "path:variable".
+    std::size_t cut = isSwf4() ? text.rfind(':') : text.find_last_of(":.");
     if (cut == std::string_view::npos)
         return false;
     variable = text.substr(cut + 1);
@@ -135,6 +146,8 @@ bool ActionRunner::splitPath(std::string_view text, Object*& object, std::string
 bool ActionRunner::pathVariable(std::string_view text, Value& out)
 {
     out = Value();
+    if (isSwf4() && text.find(':') == std::string_view::npos)
+        return false;
     if (text.find_first_of(":.") == std::string_view::npos) {
         Object* clip = m_vm.walkPath(text, m_act.target, Interpreter::PathKind::Target);
         if (!clip)

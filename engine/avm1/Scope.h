@@ -9,14 +9,17 @@ namespace velumo::engine::avm1 {
 // Functions keep the chain they were defined in (closures).
 class Scope final : public GcCell {
 public:
-    Scope(Object* object, Scope* parent)
+    Scope(Object* object, Scope* parent, bool isWith = false)
         : m_object(object)
         , m_parent(parent)
+        , m_with(isWith)
     {
     }
 
     Object* object() const { return m_object; }
     Scope* parent() const { return m_parent; }
+    // The object of a `with` statement (a function found there is called on it).
+    bool isWith() const { return m_with; }
 
     void trace(Tracer& tracer) const override
     {
@@ -27,6 +30,7 @@ public:
 private:
     Object* m_object;
     Scope* m_parent;
+    bool m_with;
 };
 
 } // namespace velumo::engine::avm1

@@ -1,6 +1,7 @@
 #include "engine/avm1/SpriteTimeline.h"
 
 #include "engine/avm1/Avm1ScriptHost.h"
+#include "engine/avm1/Heap.h"
 #include "engine/avm1/SharedDisplayProperties.h"
 #include "engine/core/DrawableInstance.h"
 #include "engine/core/InstanceGeometry.h"
@@ -22,11 +23,7 @@ constexpr double kTwips = 20.0;
 
 bool sameName(std::string_view a, std::string_view b, bool caseSensitive)
 {
-    if (caseSensitive)
-        return a == b;
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
+    return Heap::sameName(a, b, caseSensitive);
 }
 
 } // namespace

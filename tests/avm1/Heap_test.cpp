@@ -89,3 +89,26 @@ TEST(Heap, CollectionDuringAScriptKeepsWhatTheScriptHolds)
     EXPECT_EQ(movie.run(a), std::vector<std::string>{"2999v"});
     EXPECT_GT(movie.vm().heap().collections(), 1u);
 }
+
+TEST(Heap, NamesThatIgnoreCaseFoldLettersOfTheOlderTable)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same; // where names ignore case
+    };
+    const std::vector<Case> cases{
+        {"clip", "CLIP", true}, {"clip", "clips", false}, {"\xC3\x84", "\xC3\xA4", true}, // Ä ä
+        {"\xD3\xA4", "\xD3\xA5", true}, // Ӥ ӥ
+        {"\xC7\xB1", "\xC7\xB3", true}, // Ǳ ǳ
+        {"\xC7\xB2", "\xC7\xB3", true}, // ǲ ǳ
+        {"clip\xC3\x84\xC7\xB2", "CLIP\xC3\xA4\xC7\xB1", true}, {"\xCF\xB7", "\xCF\xB8", false}, // Ϸ ϸ (Unicode 4.0)
+        {"\xC8\xBA", "\xE2\xB1\xA5", false}, // Ⱥ ⱥ (Unicode 5.0)
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(avm::Heap::sameName(c.a, c.b, false), c.same) << c.a << " " << c.b;
+        EXPECT_EQ(avm::Heap::sameName(c.a, c.b, true), std::string_view(c.a) == c.b) << c.a << " " << c.b;
+        avm::Heap heap(false);
+        EXPECT_EQ(heap.keyOf(c.a) == heap.keyOf(c.b), c.same) << c.a << " " << c.b;
+    }
+}

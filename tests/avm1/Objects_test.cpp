@@ -114,6 +114,33 @@ TEST(Objects, WatchSeesOldAndNewValueAndDecidesWhatIsStored)
     EXPECT_EQ(traces(a), (std::vector<std::string>{"x12", "20", "3"}));
 }
 
+TEST(Objects, UpToSwf6AGetterPropertyIsAPlainValueWhileItsWatcherRuns)
+{
+    // o.addProperty("p", function() { trace("get"); return "e" }, function(v) { trace("set " + v) });
+    // o.watch("p", function() { trace("in " + o.p); o.p = "c"; trace("in " + o.p); return "d" });
+    // o.p = "x"; trace(o.p)
+    sw::ActionAssembler getter;
+    getter.trace("get").push({"e"}).op(Op::Return);
+    sw::ActionAssembler setter;
+    setter.push({"set ", "v"}).op(Op::GetVariable).op(Op::Add2).op(Op::Trace);
+    sw::ActionAssembler watcher;
+    watcher.push({"in "});
+    get(watcher, "o").push({"p"}).op(Op::GetMember).op(Op::Add2).op(Op::Trace);
+    get(watcher, "o").push({"p", "c"}).op(Op::SetMember);
+    watcher.push({"in "});
+    get(watcher, "o").push({"p"}).op(Op::GetMember).op(Op::Add2).op(Op::Trace);
+    watcher.push({"d"}).op(Op::Return);
+    sw::ActionAssembler a;
+    a.push({"o", 0.0}).op(Op::InitObject).op(Op::SetVariable);
+    a.defineFunction("", {"v"}, setter).defineFunction("", {}, getter).push({"p", 3.0});
+    get(a, "o").push({"addProperty"}).op(Op::CallMethod).op(Op::Pop);
+    a.defineFunction("", {}, watcher).push({"p", 2.0});
+    get(a, "o").push({"watch"}).op(Op::CallMethod).op(Op::Pop);
+    get(a, "o").push({"p", "x"}).op(Op::SetMember);
+    get(a, "o").push({"p"}).op(Op::GetMember).op(Op::Trace);
+    EXPECT_EQ(traces(a, 6), (std::vector<std::string>{"in ", "in c", "set d", "get", "e"}));
+}
+
 TEST(Objects, ResolveAnswersMissingMembers)
 {
     // o = {}; o.__resolve = function(n) { return "?" + n }; trace(o.abc); o.abc = 1; trace(o.abc)
