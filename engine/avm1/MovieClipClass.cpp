@@ -174,7 +174,14 @@ Value getInstanceAtDepth(NativeCall& call)
     ScriptTimeline* at = timeline->instanceAtDepth(*depth, found);
     if (at)
         return Value::object(call.vm.clipObject(*at));
-    // A shape or text has no object of its own: the clip that holds it answers.
+    // Edit texts are objects from SWF 6 on.
+    if (found && call.vm.swfVersion() >= 6) {
+        if (ScriptTextField* field = timeline->textFieldAtDepth(*depth)) {
+            if (Object* object = call.vm.host().textFieldObject(*field))
+                return Value::object(object);
+        }
+    }
+    // A shape or static text has no object of its own: the clip that holds it answers.
     return found ? call.thisValue : Value();
 }
 

@@ -57,6 +57,19 @@ ScriptTextField* SpriteTimeline::textField(std::string_view name, bool caseSensi
     return nullptr;
 }
 
+ScriptTextField* SpriteTimeline::textFieldAtDepth(int depth)
+{
+    SpriteInstance* self = sprite();
+    const long long target = (long long)depth + SpriteInstance::ScriptDepthBase;
+    if (!self || target < INT32_MIN || target > INT32_MAX)
+        return nullptr;
+    DisplayObject* object = self->children().at(int(target));
+    if (!object || object->kind() != DisplayKind::Drawable)
+        return nullptr;
+    auto& drawable = static_cast<DrawableInstance&>(*object);
+    return drawable.isEditText() ? m_host.textFields().fieldFor(drawable) : nullptr;
+}
+
 ScriptTextField* SpriteTimeline::createTextField(
     std::string_view name, int depth, double x, double y, double width, double height)
 {

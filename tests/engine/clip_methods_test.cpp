@@ -888,3 +888,30 @@ TEST(ClipMethods, ATimelineRemovalTakesWhatAScriptPutAtItsDepthWhereItsMovesDoNo
     movie.run(2);
     EXPECT_EQ(movie.take(), (Lines{"0", "undefined", "_level0.mc1"}));
 }
+
+TEST(ClipMethods, GetInstanceAtDepthGivesEditTextsFromSwf6AndTheClipForOtherShapes)
+{
+    // Depth 1 holds an unnamed edit text, depth 2 one named "label"; the clip itself answers
+    // for an edit text up to SWF 5, and nothing is at depth 3.
+    for (const int version : {5, 6}) {
+        sw::SwfWriter writer(std::uint8_t(version), sw::Rect::pixels(100, 100), 12);
+        sw::EditText field;
+        field.bounds = sw::Rect{0, 100 * 20, 0, 20 * 20};
+        field.initialText = std::string("");
+        writer.defineEditText(1, field);
+        writer.placeObject2({.depth = 1, .characterId = 1});
+        writer.placeObject2({.depth = 2, .characterId = 1, .name = std::string("label")});
+        sw::ActionAssembler a;
+        for (const double depth : {-16383.0, -16382.0, -16381.0}) {
+            callMethod(a, "this", "getInstanceAtDepth", {depth});
+            a.op(Op::Trace);
+        }
+        writer.doAction(a.bytes());
+        writer.showFrame();
+
+        ScriptedPlayer movie(writer);
+        const Lines expected = version >= 6 ? Lines{"_level0.instance1", "_level0.label", "undefined"}
+                                            : Lines{"_level0", "_level0", "undefined"};
+        EXPECT_EQ(movie.take(), expected) << "SWF " << version;
+    }
+}
