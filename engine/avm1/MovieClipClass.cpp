@@ -4,6 +4,7 @@
 #include "engine/avm1/FunctionObject.h"
 #include "engine/avm1/IntegerCast.h"
 #include "engine/avm1/Interpreter.h"
+#include "engine/avm1/TextFieldObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,6 +89,10 @@ Value removeMovieClip(NativeCall& call)
 {
     if (ScriptTimeline* timeline = timelineOf(call))
         timeline->remove();
+    else if (TextFieldObject* field = TextFieldObject::from(call.thisValue); field && field->field())
+        // Called on a text field (removeMovieClip.apply(field)): it goes as removeTextField
+        // takes it.
+        field->field()->remove();
     return Value();
 }
 
@@ -157,6 +162,12 @@ Value swapDepths(NativeCall& call)
         ScriptTimeline* other = static_cast<ClipObject*>(target.asObject())->timeline();
         if (other && other != timeline && other->parent() == timeline->parent())
             timeline->swapDepths(other->depth());
+        return Value();
+    }
+    // A text field of the same parent trades places the same way.
+    if (TextFieldObject* object = TextFieldObject::from(target)) {
+        if (object->field() && object->field()->parent() == timeline->parent())
+            timeline->swapDepths(object->field()->depth());
         return Value();
     }
     if (auto depth = depthArg(call, 0))

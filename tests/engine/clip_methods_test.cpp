@@ -915,3 +915,34 @@ TEST(ClipMethods, GetInstanceAtDepthGivesEditTextsFromSwf6AndTheClipForOtherShap
         EXPECT_EQ(movie.take(), expected) << "SWF " << version;
     }
 }
+
+TEST(ClipMethods, TextFieldsTradeDepthsWithClipsAndGoByRemoveMovieClip)
+{
+    sw::SwfWriter writer(7, sw::Rect::pixels(100, 100), 12);
+    sw::SpriteWriter empty;
+    empty.showFrame();
+    writer.defineSprite(1, empty);
+    writer.exportAssets({{1, "Clip"}});
+    sw::ActionAssembler a;
+    callMethodAndPop(a, "this", "attachMovie", {"Clip", "c", 1.0});
+    callMethodAndPop(a, "this", "createTextField", {"t", 5.0, 0.0, 0.0, 50.0, 20.0});
+    callMethodAndPop(a, "this", "createTextField", {"u", 6.0, 0.0, 0.0, 50.0, 20.0});
+    // c.swapDepths(t)
+    a.push({"t"}).op(Op::GetVariable).push({1.0, "c"}).op(Op::GetVariable).push({"swapDepths"});
+    a.op(Op::CallMethod).op(Op::Pop);
+    callMethod(a, "c", "getDepth", {});
+    a.op(Op::Trace);
+    callMethod(a, "t", "getDepth", {});
+    a.op(Op::Trace);
+    // removeMovieClip(t), then MovieClip.prototype.removeMovieClip.apply(u)
+    a.push({"t"}).op(Op::GetVariable).op(Op::RemoveSprite);
+    a.traceVariable("t");
+    a.push({"u"}).op(Op::GetVariable).push({1.0, "MovieClip"}).op(Op::GetVariable).push({"prototype"});
+    a.op(Op::GetMember).push({"removeMovieClip"}).op(Op::GetMember).push({"apply"}).op(Op::CallMethod).op(Op::Pop);
+    a.traceVariable("u");
+    writer.doAction(a.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    EXPECT_EQ(movie.take(), (Lines{"5", "1", "undefined", "undefined"}));
+}

@@ -37,6 +37,7 @@ enum class Op : std::uint8_t {
     StringAdd = 0x21,
     GetProperty = 0x22,
     SetProperty = 0x23,
+    RemoveSprite = 0x25,
     Trace = 0x26,
     StringLess = 0x29,
     Throw = 0x2A,
