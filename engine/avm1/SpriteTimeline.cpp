@@ -376,7 +376,7 @@ void SpriteTimeline::localToGlobal(double& x, double& y)
     if (!self)
         return;
     // The result is in whole twips, as the reference gives it.
-    const QPointF point = stageTransform(*self).map(QPointF(x * kTwips, y * kTwips));
+    const QPointF point = fixedStageMatrix(*self).toQTransform().map(QPointF(x * kTwips, y * kTwips));
     x = std::round(point.x()) / kTwips;
     y = std::round(point.y()) / kTwips;
 }
@@ -384,11 +384,10 @@ void SpriteTimeline::localToGlobal(double& x, double& y)
 void SpriteTimeline::globalToLocal(double& x, double& y)
 {
     SpriteInstance* self = sprite();
-    bool invertible = false;
-    const QTransform inverse = self ? stageTransform(*self).inverted(&invertible) : QTransform();
-    if (!invertible)
+    const std::optional<Matrix> inverse = self ? fixedInverse(fixedStageMatrix(*self)) : std::nullopt;
+    if (!inverse)
         return;
-    const QPointF point = inverse.map(QPointF(x * kTwips, y * kTwips));
+    const QPointF point = inverse->toQTransform().map(QPointF(x * kTwips, y * kTwips));
     x = std::round(point.x()) / kTwips;
     y = std::round(point.y()) / kTwips;
 }

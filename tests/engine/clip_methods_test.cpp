@@ -946,3 +946,33 @@ TEST(ClipMethods, TextFieldsTradeDepthsWithClipsAndGoByRemoveMovieClip)
     ScriptedPlayer movie(writer);
     EXPECT_EQ(movie.take(), (Lines{"5", "1", "undefined", "undefined"}));
 }
+
+TEST(ClipMethods, PointConversionsKeepMatricesInFixedPointAndWholeTwips)
+{
+    // "c" is scaled and skewed (16.16 values) at (200, 200) px on a root moved and rotated by
+    // script. The conversions keep every matrix, and each product of two, with whole-twip
+    // translations: exact arithmetic would give 220.1, 291.8 and 76.7.
+    sw::SwfWriter writer(8, sw::Rect::pixels(400, 400), 12);
+    sw::SpriteWriter empty;
+    empty.showFrame();
+    writer.defineSprite(1, empty);
+    const double scale = 14849.0 / 65536.0;
+    const double skew = 6924.0 / 65536.0;
+    placeSprite(writer, 1, 1, "c", sw::Matrix{scale, skew, -skew, scale, 4000, 4000});
+    sw::ActionAssembler a;
+    a.push({"_root"}).op(Op::GetVariable).push({"_x", -10.0}).op(Op::SetMember);
+    a.push({"_root"}).op(Op::GetVariable).push({"_rotation", 5.0}).op(Op::SetMember);
+    a.push({"o", "x", 10.0, "y", 10.0, 2.0}).op(Op::InitObject).op(Op::DefineLocal);
+    a.push({"o"}).op(Op::GetVariable).push({1.0, "c"}).op(Op::GetVariable).push({"localToGlobal"});
+    a.op(Op::CallMethod).op(Op::Pop);
+    a.traceVariable("o.x").traceVariable("o.y");
+    a.push({"p", "x", 225.4, "y", 269.75, 2.0}).op(Op::InitObject).op(Op::DefineLocal);
+    a.push({"p"}).op(Op::GetVariable).push({1.0, "c"}).op(Op::GetVariable).push({"globalToLocal"});
+    a.op(Op::CallMethod).op(Op::Pop);
+    a.traceVariable("p.x").traceVariable("p.y");
+    writer.doAction(a.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    EXPECT_EQ(movie.take(), (Lines{"172.7", "220.05", "291.9", "76.75"}));
+}
