@@ -401,8 +401,10 @@ bool SpriteTimeline::hitTestPoint(double x, double y, bool shapeFlag)
     // The point is in the root's coordinates.
     if (shapeFlag)
         return shapeHit(*self, point);
+    // The box's edges count as inside: a clip scaled to nothing still holds its one point.
     auto box = contentBounds(*self, rootTransform(*self));
-    return box && box->contains(point);
+    return box && point.x() >= box->left() && point.x() <= box->right() && point.y() >= box->top()
+        && point.y() <= box->bottom();
 }
 
 } // namespace velumo::engine::avm1

@@ -976,3 +976,35 @@ TEST(ClipMethods, PointConversionsKeepMatricesInFixedPointAndWholeTwips)
     ScriptedPlayer movie(writer);
     EXPECT_EQ(movie.take(), (Lines{"172.7", "220.05", "291.9", "76.75"}));
 }
+
+TEST(ClipMethods, HitTestOfAPointCountsTheBoxEdgesAsInside)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    sw::ActionAssembler a;
+    callMethodAndPop(a, "this", "createEmptyMovieClip", {"s", 1.0});
+    a.push({"s"}).op(Op::GetVariable).push({"_x", 50.0}).op(Op::SetMember);
+    a.push({"s"}).op(Op::GetVariable).push({"_y", 50.0}).op(Op::SetMember);
+    callMethodAndPop(a, "s", "beginFill", {255.0});
+    callMethodAndPop(a, "s", "moveTo", {0.0, 0.0});
+    callMethodAndPop(a, "s", "lineTo", {10.0, 0.0});
+    callMethodAndPop(a, "s", "lineTo", {10.0, 10.0});
+    callMethodAndPop(a, "s", "lineTo", {0.0, 10.0});
+    callMethodAndPop(a, "s", "endFill", {});
+    const auto hit = [&](double x, double y) {
+        callMethod(a, "s", "hitTest", {x, y, false});
+        a.op(Op::Trace);
+    };
+    hit(55, 55);
+    hit(60, 60);
+    hit(60.05, 60);
+    // Scaled to nothing, the box is the clip's origin alone.
+    a.push({"s"}).op(Op::GetVariable).push({"_xscale", 0.0}).op(Op::SetMember);
+    a.push({"s"}).op(Op::GetVariable).push({"_yscale", 0.0}).op(Op::SetMember);
+    hit(50, 50);
+    hit(51, 50);
+    writer.doAction(a.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    EXPECT_EQ(movie.take(), (Lines{"true", "true", "false", "true", "false"}));
+}
