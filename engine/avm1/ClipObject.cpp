@@ -134,6 +134,11 @@ bool ClipObject::getSpecial(Interpreter& vm, const StringCell* key, Value& out)
             }
         }
     }
+    // A named shape has no object of its own: its name reads as the clip that holds it.
+    if (m_timeline->hasPlainChild(name, vm.heap().caseSensitive())) {
+        out = Value::object(this);
+        return true;
+    }
     return false;
 }
 

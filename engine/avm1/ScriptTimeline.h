@@ -169,6 +169,9 @@ public:
     virtual std::string staticText() { return {}; }
     // The child edit text with this instance name (the first in depth order), or nullptr.
     virtual ScriptTextField* textField(std::string_view /*name*/, bool /*caseSensitive*/) { return nullptr; }
+    // Whether a child with no script object of its own (a shape, a static text, a bitmap) has
+    // this instance name.
+    virtual bool hasPlainChild(std::string_view /*name*/, bool /*caseSensitive*/) { return false; }
     // The edit text at a depth as scripts count them, or nullptr.
     virtual ScriptTextField* textFieldAtDepth(int /*depth*/) { return nullptr; }
     // createTextField: a new empty field at `depth` (scripts' numbering), replacing what is

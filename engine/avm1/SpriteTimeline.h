@@ -49,6 +49,7 @@ public:
     std::string staticText() override;
     ScriptTextField* textField(std::string_view name, bool caseSensitive) override;
     ScriptTextField* textFieldAtDepth(int depth) override;
+    bool hasPlainChild(std::string_view name, bool caseSensitive) override;
     ScriptTextField* createTextField(
         std::string_view name, int depth, double x, double y, double width, double height) override;
 

@@ -57,6 +57,20 @@ ScriptTextField* SpriteTimeline::textField(std::string_view name, bool caseSensi
     return nullptr;
 }
 
+bool SpriteTimeline::hasPlainChild(std::string_view name, bool caseSensitive)
+{
+    SpriteInstance* self = sprite();
+    if (!self)
+        return false;
+    for (const auto& [depth, object] : self->children()) {
+        const bool plain = object->kind() == DisplayKind::Bitmap
+            || (object->kind() == DisplayKind::Drawable && !static_cast<DrawableInstance&>(*object).isEditText());
+        if (plain && !object->unloading() && sameName(object->properties().name, name, caseSensitive))
+            return true;
+    }
+    return false;
+}
+
 ScriptTextField* SpriteTimeline::textFieldAtDepth(int depth)
 {
     SpriteInstance* self = sprite();

@@ -1008,3 +1008,19 @@ TEST(ClipMethods, HitTestOfAPointCountsTheBoxEdgesAsInside)
     ScriptedPlayer movie(writer);
     EXPECT_EQ(movie.take(), (Lines{"true", "true", "false", "true", "false"}));
 }
+
+TEST(ClipMethods, ANamedShapeReadsAsTheClipThatHoldsIt)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    defineBox(writer, 1, sw::Rgba{255, 0, 0}, 0, 0, 10, 10);
+    placeSprite(writer, 1, 1, "box");
+    sw::ActionAssembler a;
+    a.push({"_root"}).op(Op::GetVariable).push({"foo", "on root"}).op(Op::SetMember);
+    a.traceVariable("box").traceVariable("box.foo").traceVariable("nothere");
+    a.push({"_root"}).op(Op::GetVariable).push({"box"}).op(Op::GetMember).op(Op::Trace);
+    writer.doAction(a.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    EXPECT_EQ(movie.take(), (Lines{"_level0", "on root", "undefined", "_level0"}));
+}
