@@ -2,6 +2,7 @@
 #include "engine/avm1/ActionRunner.h"
 #include "engine/avm1/ClipObject.h"
 #include "engine/avm1/IntegerCast.h"
+#include "engine/avm1/TextFieldObject.h"
 #include "engine/avm1/Utf16.h"
 #include "engine/avm1/ValueConvert.h"
 
@@ -202,6 +203,12 @@ Flow ActionRunner::opGetProperty()
 {
     Value index = pop();
     Value target = pop();
+    // A text field goes as removeTextField takes it.
+    if (TextFieldObject* field = TextFieldObject::from(target)) {
+        if (field->field())
+            field->field()->remove();
+        return Flow::Next;
+    }
     ScriptTimeline* timeline = nullptr;
     if (target.isObject() && target.asObject()->kind() == ObjectKind::Clip)
         timeline = static_cast<ClipObject*>(target.asObject())->timeline();
@@ -225,6 +232,12 @@ Flow ActionRunner::opSetProperty()
     Value value = pop();
     Value index = pop();
     Value target = pop();
+    // A text field goes as removeTextField takes it.
+    if (TextFieldObject* field = TextFieldObject::from(target)) {
+        if (field->field())
+            field->field()->remove();
+        return Flow::Next;
+    }
     ScriptTimeline* timeline = nullptr;
     if (target.isObject() && target.asObject()->kind() == ObjectKind::Clip)
         timeline = static_cast<ClipObject*>(target.asObject())->timeline();
@@ -252,6 +265,12 @@ Flow ActionRunner::opCloneSprite()
 Flow ActionRunner::opRemoveSprite()
 {
     Value target = pop();
+    // A text field goes as removeTextField takes it.
+    if (TextFieldObject* field = TextFieldObject::from(target)) {
+        if (field->field())
+            field->field()->remove();
+        return Flow::Next;
+    }
     ScriptTimeline* timeline = nullptr;
     if (target.isObject() && target.asObject()->kind() == ObjectKind::Clip)
         timeline = static_cast<ClipObject*>(target.asObject())->timeline();

@@ -130,11 +130,6 @@ bool ClipObject::getSpecial(Interpreter& vm, const StringCell* key, Value& out)
         out = videoObjectFor(vm, std::move(surface));
         return true;
     }
-    // A named shape has no object: it reads as the clip that holds it.
-    if (m_timeline->hasPlainChild(name, vm.heap().caseSensitive())) {
-        out = Value::object(this);
-        return true;
-    }
     // Edit texts and buttons are objects from SWF 6 on.
     if (vm.swfVersion() >= 6) {
         if (Object* button = m_timeline->button(name, vm.heap().caseSensitive())) {
@@ -147,6 +142,11 @@ bool ClipObject::getSpecial(Interpreter& vm, const StringCell* key, Value& out)
                 return true;
             }
         }
+    }
+    // A named shape has no object of its own: its name reads as the clip that holds it.
+    if (m_timeline->hasPlainChild(name, vm.heap().caseSensitive())) {
+        out = Value::object(this);
+        return true;
     }
     return false;
 }

@@ -5,6 +5,7 @@
 #include "engine/avm1/IntegerCast.h"
 #include "engine/avm1/Interpreter.h"
 #include "engine/avm1/SelectionFocus.h"
+#include "engine/avm1/TextFieldObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,6 +90,10 @@ Value removeMovieClip(NativeCall& call)
 {
     if (ScriptTimeline* timeline = timelineOf(call))
         removeKeepingFocus(call.vm, *timeline, call.vm.clipObject(*timeline));
+    else if (TextFieldObject* field = TextFieldObject::from(call.thisValue); field && field->field())
+        // Called on a text field (removeMovieClip.apply(field)): it goes as removeTextField
+        // takes it.
+        field->field()->remove();
     return Value();
 }
 
@@ -160,6 +165,12 @@ Value swapDepths(NativeCall& call)
             timeline->swapDepths(other->depth());
         return Value();
     }
+    // A text field of the same parent trades places the same way.
+    if (TextFieldObject* object = TextFieldObject::from(target)) {
+        if (object->field() && object->field()->parent() == timeline->parent())
+            timeline->swapDepths(object->field()->depth());
+        return Value();
+    }
     if (auto depth = depthArg(call, 0))
         timeline->swapDepths(*depth);
     return Value();
@@ -175,7 +186,14 @@ Value getInstanceAtDepth(NativeCall& call)
     ScriptTimeline* at = timeline->instanceAtDepth(*depth, found);
     if (at)
         return Value::object(call.vm.clipObject(*at));
-    // A shape or text has no object of its own: the clip that holds it answers.
+    // Edit texts are objects from SWF 6 on.
+    if (found && call.vm.swfVersion() >= 6) {
+        if (ScriptTextField* field = timeline->textFieldAtDepth(*depth)) {
+            if (Object* object = call.vm.host().textFieldObject(*field))
+                return Value::object(object);
+        }
+    }
+    // A shape or static text has no object of its own: the clip that holds it answers.
     return found ? call.thisValue : Value();
 }
 

@@ -203,6 +203,8 @@ public:
     virtual Object* button(std::string_view /*name*/, bool /*caseSensitive*/) { return nullptr; }
     // The child edit text with this instance name (the first in depth order), or nullptr.
     virtual ScriptTextField* textField(std::string_view /*name*/, bool /*caseSensitive*/) { return nullptr; }
+    // The edit text at a depth as scripts count them, or nullptr.
+    virtual ScriptTextField* textFieldAtDepth(int /*depth*/) { return nullptr; }
     // createTextField: a new empty field at `depth` (scripts' numbering), replacing what is
     // there; bounds in pixels. nullptr where unsupported.
     virtual ScriptTextField* createTextField(

@@ -65,20 +65,6 @@ ScriptTimeline* SpriteTimeline::child(std::string_view name, bool caseSensitive)
     return nullptr;
 }
 
-bool SpriteTimeline::hasPlainChild(std::string_view name, bool caseSensitive)
-{
-    SpriteInstance* self = sprite();
-    if (!self)
-        return false;
-    for (const auto& [depth, object] : self->children()) {
-        const bool plain = object->kind() == DisplayKind::Bitmap
-            || (object->kind() == DisplayKind::Drawable && !static_cast<DrawableInstance&>(*object).isEditText());
-        if (plain && sameName(object->properties().name, name, caseSensitive))
-            return true;
-    }
-    return false;
-}
-
 void SpriteTimeline::setName(std::string_view name)
 {
     // The root's name is the level's, not its own.
@@ -411,7 +397,7 @@ void SpriteTimeline::localToGlobal(double& x, double& y)
     if (!self)
         return;
     // The result is in whole twips, as the reference gives it.
-    const QPointF point = stageTransform(*self).map(QPointF(x * kTwips, y * kTwips));
+    const QPointF point = fixedStageMatrix(*self).toQTransform().map(QPointF(x * kTwips, y * kTwips));
     x = std::round(point.x()) / kTwips;
     y = std::round(point.y()) / kTwips;
 }
@@ -419,11 +405,10 @@ void SpriteTimeline::localToGlobal(double& x, double& y)
 void SpriteTimeline::globalToLocal(double& x, double& y)
 {
     SpriteInstance* self = sprite();
-    bool invertible = false;
-    const QTransform inverse = self ? stageTransform(*self).inverted(&invertible) : QTransform();
-    if (!invertible)
+    const std::optional<Matrix> inverse = self ? fixedInverse(fixedStageMatrix(*self)) : std::nullopt;
+    if (!inverse)
         return;
-    const QPointF point = inverse.map(QPointF(x * kTwips, y * kTwips));
+    const QPointF point = inverse->toQTransform().map(QPointF(x * kTwips, y * kTwips));
     x = std::round(point.x()) / kTwips;
     y = std::round(point.y()) / kTwips;
 }
@@ -437,8 +422,10 @@ bool SpriteTimeline::hitTestPoint(double x, double y, bool shapeFlag)
     // The point is in the root's coordinates.
     if (shapeFlag)
         return shapeHit(*self, point);
+    // The box's edges count as inside: a clip scaled to nothing still holds its one point.
     auto box = contentBounds(*self, rootTransform(*self));
-    return box && box->contains(point);
+    return box && point.x() >= box->left() && point.x() <= box->right() && point.y() >= box->top()
+        && point.y() <= box->bottom();
 }
 
 } // namespace velumo::engine::avm1

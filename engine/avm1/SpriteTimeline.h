@@ -53,6 +53,7 @@ public:
     std::string staticText() override;
     ScriptTextField* textField(std::string_view name, bool caseSensitive) override;
     Object* button(std::string_view name, bool caseSensitive) override;
+    ScriptTextField* textFieldAtDepth(int depth) override;
     ScriptTextField* createTextField(
         std::string_view name, int depth, double x, double y, double width, double height) override;
 

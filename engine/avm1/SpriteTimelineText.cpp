@@ -57,6 +57,33 @@ ScriptTextField* SpriteTimeline::textField(std::string_view name, bool caseSensi
     return nullptr;
 }
 
+bool SpriteTimeline::hasPlainChild(std::string_view name, bool caseSensitive)
+{
+    SpriteInstance* self = sprite();
+    if (!self)
+        return false;
+    for (const auto& [depth, object] : self->children()) {
+        const bool plain = object->kind() == DisplayKind::Bitmap
+            || (object->kind() == DisplayKind::Drawable && !static_cast<DrawableInstance&>(*object).isEditText());
+        if (plain && !object->unloading() && sameName(object->properties().name, name, caseSensitive))
+            return true;
+    }
+    return false;
+}
+
+ScriptTextField* SpriteTimeline::textFieldAtDepth(int depth)
+{
+    SpriteInstance* self = sprite();
+    const long long target = (long long)depth + SpriteInstance::ScriptDepthBase;
+    if (!self || target < INT32_MIN || target > INT32_MAX)
+        return nullptr;
+    DisplayObject* object = self->children().at(int(target));
+    if (!object || object->kind() != DisplayKind::Drawable)
+        return nullptr;
+    auto& drawable = static_cast<DrawableInstance&>(*object);
+    return drawable.isEditText() ? m_host.textFields().fieldFor(drawable) : nullptr;
+}
+
 ScriptTextField* SpriteTimeline::createTextField(
     std::string_view name, int depth, double x, double y, double width, double height)
 {

@@ -5,6 +5,8 @@
 #include "engine/core/SpriteInstance.h"
 #include "engine/shape/ShapeDef.h"
 
+#include <cmath>
+
 namespace velumo::engine {
 
 namespace {
@@ -105,6 +107,50 @@ QTransform stageTransform(const DisplayObject& object)
         transform = transform * at->properties().matrix.toQTransform();
     }
     return transform;
+}
+
+namespace {
+
+double fixed16(double value)
+{
+    return std::round(value * 65536.0) / 65536.0;
+}
+
+} // namespace
+
+Matrix fixedStageMatrix(const DisplayObject& object)
+{
+    // From the instance up: each parent's matrix is applied to what its child's gave.
+    Matrix result;
+    int depthLeft = MaxDepth * 4;
+    for (const DisplayObject* at = &object; at && depthLeft-- > 0; at = at->parent()) {
+        Matrix own = at->properties().matrix;
+        own.a = fixed16(own.a);
+        own.b = fixed16(own.b);
+        own.c = fixed16(own.c);
+        own.d = fixed16(own.d);
+        own.tx = std::round(own.tx);
+        own.ty = std::round(own.ty);
+        result = own * result;
+        result.tx = std::round(result.tx);
+        result.ty = std::round(result.ty);
+    }
+    return result;
+}
+
+std::optional<Matrix> fixedInverse(const Matrix& m)
+{
+    const double det = m.a * m.d - m.b * m.c;
+    if (det == 0 || !std::isfinite(det))
+        return std::nullopt;
+    Matrix inverse;
+    inverse.a = m.d / det;
+    inverse.b = -m.b / det;
+    inverse.c = -m.c / det;
+    inverse.d = m.a / det;
+    inverse.tx = std::round(-(inverse.a * m.tx + inverse.c * m.ty));
+    inverse.ty = std::round(-(inverse.b * m.tx + inverse.d * m.ty));
+    return inverse;
 }
 
 QTransform rootTransform(const DisplayObject& object)

@@ -18,6 +18,12 @@ class Drawing;
 // From the instance's own coordinates to the stage's: its matrix and those of its parents,
 // the root's included.
 QTransform stageTransform(const DisplayObject& object);
+// stageTransform as the reference keeps matrices for point conversions (localToGlobal and
+// globalToLocal): scales and skews in 16.16 fixed point, translations in whole twips, also
+// after each concatenation.
+Matrix fixedStageMatrix(const DisplayObject& object);
+// The inverse of such a matrix, its translation in whole twips too; nullopt when singular.
+std::optional<Matrix> fixedInverse(const Matrix& matrix);
 // From the instance's own coordinates to its root's (the root's own matrix left out).
 QTransform rootTransform(const DisplayObject& object);
 

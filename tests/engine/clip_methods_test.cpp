@@ -889,3 +889,139 @@ TEST(ClipMethods, ATimelineRemovalTakesWhatAScriptPutAtItsDepthWhereItsMovesDoNo
     movie.run(2);
     EXPECT_EQ(movie.take(), (Lines{"0", "undefined", "_level0.mc1"}));
 }
+
+TEST(ClipMethods, GetInstanceAtDepthGivesEditTextsFromSwf6AndTheClipForOtherShapes)
+{
+    // Depth 1 holds an unnamed edit text, depth 2 one named "label"; the clip itself answers
+    // for an edit text up to SWF 5, and nothing is at depth 3.
+    for (const int version : {5, 6}) {
+        sw::SwfWriter writer(std::uint8_t(version), sw::Rect::pixels(100, 100), 12);
+        sw::EditText field;
+        field.bounds = sw::Rect{0, 100 * 20, 0, 20 * 20};
+        field.initialText = std::string("");
+        writer.defineEditText(1, field);
+        writer.placeObject2({.depth = 1, .characterId = 1});
+        writer.placeObject2({.depth = 2, .characterId = 1, .name = std::string("label")});
+        sw::ActionAssembler a;
+        for (const double depth : {-16383.0, -16382.0, -16381.0}) {
+            callMethod(a, "this", "getInstanceAtDepth", {depth});
+            a.op(Op::Trace);
+        }
+        writer.doAction(a.bytes());
+        writer.showFrame();
+
+        ScriptedPlayer movie(writer);
+        const Lines expected = version >= 6 ? Lines{"_level0.instance1", "_level0.label", "undefined"}
+                                            : Lines{"_level0", "_level0", "undefined"};
+        EXPECT_EQ(movie.take(), expected) << "SWF " << version;
+    }
+}
+
+TEST(ClipMethods, TextFieldsTradeDepthsWithClipsAndGoByRemoveMovieClip)
+{
+    sw::SwfWriter writer(7, sw::Rect::pixels(100, 100), 12);
+    sw::SpriteWriter empty;
+    empty.showFrame();
+    writer.defineSprite(1, empty);
+    writer.exportAssets({{1, "Clip"}});
+    sw::ActionAssembler a;
+    callMethodAndPop(a, "this", "attachMovie", {"Clip", "c", 1.0});
+    callMethodAndPop(a, "this", "createTextField", {"t", 5.0, 0.0, 0.0, 50.0, 20.0});
+    callMethodAndPop(a, "this", "createTextField", {"u", 6.0, 0.0, 0.0, 50.0, 20.0});
+    // c.swapDepths(t)
+    a.push({"t"}).op(Op::GetVariable).push({1.0, "c"}).op(Op::GetVariable).push({"swapDepths"});
+    a.op(Op::CallMethod).op(Op::Pop);
+    callMethod(a, "c", "getDepth", {});
+    a.op(Op::Trace);
+    callMethod(a, "t", "getDepth", {});
+    a.op(Op::Trace);
+    // removeMovieClip(t), then MovieClip.prototype.removeMovieClip.apply(u)
+    a.push({"t"}).op(Op::GetVariable).op(Op::RemoveSprite);
+    a.traceVariable("t");
+    a.push({"u"}).op(Op::GetVariable).push({1.0, "MovieClip"}).op(Op::GetVariable).push({"prototype"});
+    a.op(Op::GetMember).push({"removeMovieClip"}).op(Op::GetMember).push({"apply"}).op(Op::CallMethod).op(Op::Pop);
+    a.traceVariable("u");
+    writer.doAction(a.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    EXPECT_EQ(movie.take(), (Lines{"5", "1", "undefined", "undefined"}));
+}
+
+TEST(ClipMethods, PointConversionsKeepMatricesInFixedPointAndWholeTwips)
+{
+    // "c" is scaled and skewed (16.16 values) at (200, 200) px on a root moved and rotated by
+    // script. The conversions keep every matrix, and each product of two, with whole-twip
+    // translations: exact arithmetic would give 220.1, 291.8 and 76.7.
+    sw::SwfWriter writer(8, sw::Rect::pixels(400, 400), 12);
+    sw::SpriteWriter empty;
+    empty.showFrame();
+    writer.defineSprite(1, empty);
+    const double scale = 14849.0 / 65536.0;
+    const double skew = 6924.0 / 65536.0;
+    placeSprite(writer, 1, 1, "c", sw::Matrix{scale, skew, -skew, scale, 4000, 4000});
+    sw::ActionAssembler a;
+    a.push({"_root"}).op(Op::GetVariable).push({"_x", -10.0}).op(Op::SetMember);
+    a.push({"_root"}).op(Op::GetVariable).push({"_rotation", 5.0}).op(Op::SetMember);
+    a.push({"o", "x", 10.0, "y", 10.0, 2.0}).op(Op::InitObject).op(Op::DefineLocal);
+    a.push({"o"}).op(Op::GetVariable).push({1.0, "c"}).op(Op::GetVariable).push({"localToGlobal"});
+    a.op(Op::CallMethod).op(Op::Pop);
+    a.traceVariable("o.x").traceVariable("o.y");
+    a.push({"p", "x", 225.4, "y", 269.75, 2.0}).op(Op::InitObject).op(Op::DefineLocal);
+    a.push({"p"}).op(Op::GetVariable).push({1.0, "c"}).op(Op::GetVariable).push({"globalToLocal"});
+    a.op(Op::CallMethod).op(Op::Pop);
+    a.traceVariable("p.x").traceVariable("p.y");
+    writer.doAction(a.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    EXPECT_EQ(movie.take(), (Lines{"172.7", "220.05", "291.9", "76.75"}));
+}
+
+TEST(ClipMethods, HitTestOfAPointCountsTheBoxEdgesAsInside)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    sw::ActionAssembler a;
+    callMethodAndPop(a, "this", "createEmptyMovieClip", {"s", 1.0});
+    a.push({"s"}).op(Op::GetVariable).push({"_x", 50.0}).op(Op::SetMember);
+    a.push({"s"}).op(Op::GetVariable).push({"_y", 50.0}).op(Op::SetMember);
+    callMethodAndPop(a, "s", "beginFill", {255.0});
+    callMethodAndPop(a, "s", "moveTo", {0.0, 0.0});
+    callMethodAndPop(a, "s", "lineTo", {10.0, 0.0});
+    callMethodAndPop(a, "s", "lineTo", {10.0, 10.0});
+    callMethodAndPop(a, "s", "lineTo", {0.0, 10.0});
+    callMethodAndPop(a, "s", "endFill", {});
+    const auto hit = [&](double x, double y) {
+        callMethod(a, "s", "hitTest", {x, y, false});
+        a.op(Op::Trace);
+    };
+    hit(55, 55);
+    hit(60, 60);
+    hit(60.05, 60);
+    // Scaled to nothing, the box is the clip's origin alone.
+    a.push({"s"}).op(Op::GetVariable).push({"_xscale", 0.0}).op(Op::SetMember);
+    a.push({"s"}).op(Op::GetVariable).push({"_yscale", 0.0}).op(Op::SetMember);
+    hit(50, 50);
+    hit(51, 50);
+    writer.doAction(a.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    EXPECT_EQ(movie.take(), (Lines{"true", "true", "false", "true", "false"}));
+}
+
+TEST(ClipMethods, ANamedShapeReadsAsTheClipThatHoldsIt)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    defineBox(writer, 1, sw::Rgba{255, 0, 0}, 0, 0, 10, 10);
+    placeSprite(writer, 1, 1, "box");
+    sw::ActionAssembler a;
+    a.push({"_root"}).op(Op::GetVariable).push({"foo", "on root"}).op(Op::SetMember);
+    a.traceVariable("box").traceVariable("box.foo").traceVariable("nothere");
+    a.push({"_root"}).op(Op::GetVariable).push({"box"}).op(Op::GetMember).op(Op::Trace);
+    writer.doAction(a.bytes());
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    EXPECT_EQ(movie.take(), (Lines{"_level0", "on root", "undefined", "_level0"}));
+}
