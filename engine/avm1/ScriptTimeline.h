@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/swf/Filters.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -177,6 +179,8 @@ public:
     {
         return false;
     }
+    // MovieClip.filters: the filters the clip is drawn with from now on.
+    virtual void setFilters(std::vector<Filter> /*filters*/) { }
     // BitmapData.draw: the clip drawn into `target` (its own coordinates through `transform`'s
     // matrix, in pixels, tinted by its colour transform), cut to `clip` (target pixels) when
     // given; false where the timeline cannot be drawn.

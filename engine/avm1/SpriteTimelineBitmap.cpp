@@ -24,6 +24,14 @@ Drawing* SpriteTimeline::drawingToChange()
     return &self->drawing();
 }
 
+void SpriteTimeline::setFilters(std::vector<Filter> filters)
+{
+    if (SpriteInstance* self = sprite()) {
+        self->properties().filters = std::move(filters);
+        m_host.displayChanged();
+    }
+}
+
 bool SpriteTimeline::attachBitmap(std::shared_ptr<const BitmapDef> bitmap, int depth, bool smoothing)
 {
     SpriteInstance* self = sprite();

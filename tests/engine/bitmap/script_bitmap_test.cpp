@@ -207,3 +207,43 @@ TEST(ScriptBitmap, DrawOfABitmapTintsAndBlends)
         EXPECT_EQ(movie.take(), Lines{c.expected});
     }
 }
+
+TEST(ScriptBitmap, FiltersSetByAScriptDrawOnTheClipAndReadBackAsCopies)
+{
+    // A 20 x 20 red box in a clip at (40, 40); a script gives it a blue glow, then reads the
+    // filters back: copies, so a change to one read does not reach the clip.
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    defineBox(writer, 1, sw::Rgba{255, 0, 0, 255}, 0, 0, 20, 20);
+    sw::SpriteWriter sprite;
+    sw::PlaceObject box;
+    box.characterId = 1;
+    sprite.placeObject2(box);
+    sprite.showFrame();
+    writer.defineSprite(2, sprite);
+    sw::PlaceObject place;
+    place.characterId = 2;
+    place.name = "clip";
+    place.matrix = sw::Matrix::translate(800, 800);
+    writer.placeObject2(place);
+    sw::ActionAssembler a;
+    // glow = new flash.filters.GlowFilter(0x0000ff, 1, 8, 8, 4); clip.filters = [glow, 5];
+    construct(a, "glow", "filters", "GlowFilter", {double(0x0000ff), 1.0, 8.0, 8.0, 4.0});
+    a.push({"clip"}).op(Op::GetVariable).push({"filters", 5.0, "glow"}).op(Op::GetVariable);
+    a.push({2.0}).op(Op::InitArray).op(Op::SetMember);
+    a.push({"clip.filters"}).op(Op::GetVariable).push({"length"}).op(Op::GetMember).op(Op::Trace);
+    a.push({"read", "clip.filters"}).op(Op::GetVariable).push({0.0}).op(Op::GetMember).op(Op::SetVariable);
+    a.push({"read"}).op(Op::GetVariable).push({"blurX", 1.0}).op(Op::SetMember);
+    a.push({"clip.filters"}).op(Op::GetVariable).push({0.0}).op(Op::GetMember).push({"blurX"}).op(Op::GetMember);
+    a.op(Op::Trace);
+    a.push({"read"}).op(Op::GetVariable).push({"glow"}).op(Op::GetVariable).op(Op::Equals2).op(Op::Trace);
+    writer.doAction(a.bytes());
+    writer.showFrame();
+    ScriptedPlayer movie(writer);
+    EXPECT_EQ(movie.take(), (Lines{"1", "8", "false"}));
+    // The glow reaches past the box's edge; the box itself stays red.
+    const QRgb outside = pixel(movie.player(), 37, 50);
+    EXPECT_GT(qBlue(outside), 100);
+    EXPECT_LT(qRed(outside), 100);
+    EXPECT_EQ(pixel(movie.player(), 50, 50), 0xff0000u);
+    EXPECT_EQ(pixel(movie.player(), 10, 50), 0xffffffu);
+}
