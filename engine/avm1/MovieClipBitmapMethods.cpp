@@ -204,6 +204,20 @@ Value setFilters(NativeCall& call)
     return Value();
 }
 
+// MovieClip.cacheAsBitmap: the clip is drawn on whole pixels while it is set.
+Value getCacheAsBitmap(NativeCall& call)
+{
+    ScriptTimeline* timeline = timelineOf(call);
+    return timeline ? Value::boolean(timeline->cacheAsBitmap()) : Value();
+}
+
+Value setCacheAsBitmap(NativeCall& call)
+{
+    if (ScriptTimeline* timeline = timelineOf(call))
+        timeline->setCacheAsBitmap(call.vm.toBoolean(call.arg(0)));
+    return Value();
+}
+
 } // namespace
 
 void installMovieClipBitmapMethods(Interpreter& vm)
@@ -213,6 +227,7 @@ void installMovieClipBitmapMethods(Interpreter& vm)
     vm.defineMethod(proto, "beginBitmapFill", beginBitmapFill);
     vm.defineMethod(proto, "lineGradientStyle", lineGradientStyle);
     defineAccessor(vm, proto, "filters", getFilters, setFilters, DontEnum | OnlySwf8Up);
+    defineAccessor(vm, proto, "cacheAsBitmap", getCacheAsBitmap, setCacheAsBitmap, DontEnum | OnlySwf8Up);
 }
 
 } // namespace velumo::engine::avm1

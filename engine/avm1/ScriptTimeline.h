@@ -179,6 +179,9 @@ public:
     {
         return false;
     }
+    // MovieClip.cacheAsBitmap: the clip drawn as a bitmap of its own (on whole pixels).
+    virtual bool cacheAsBitmap() const { return false; }
+    virtual void setCacheAsBitmap(bool /*cache*/) { }
     // MovieClip.filters: the filters the clip is drawn with from now on.
     virtual void setFilters(std::vector<Filter> /*filters*/) { }
     // BitmapData.draw: the clip drawn into `target` (its own coordinates through `transform`'s

@@ -32,6 +32,20 @@ void SpriteTimeline::setFilters(std::vector<Filter> filters)
     }
 }
 
+bool SpriteTimeline::cacheAsBitmap() const
+{
+    SpriteInstance* self = sprite();
+    return self && self->properties().cacheAsBitmap;
+}
+
+void SpriteTimeline::setCacheAsBitmap(bool cache)
+{
+    if (SpriteInstance* self = sprite()) {
+        self->properties().cacheAsBitmap = cache;
+        m_host.displayChanged();
+    }
+}
+
 bool SpriteTimeline::attachBitmap(std::shared_ptr<const BitmapDef> bitmap, int depth, bool smoothing)
 {
     SpriteInstance* self = sprite();

@@ -1,6 +1,7 @@
 // Bitmaps scripts make: their pixels in the movie's budget, shown on clips (attachBitmap,
 // beginBitmapFill), painted into (BitmapData.draw), and lines painted with gradients.
 #include "engine/bitmap/ScriptBitmap.h"
+#include "engine/core/StageRenderer.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/engine/ScriptedPlayerFixture.h"
 
@@ -246,4 +247,35 @@ TEST(ScriptBitmap, FiltersSetByAScriptDrawOnTheClipAndReadBackAsCopies)
     EXPECT_LT(qRed(outside), 100);
     EXPECT_EQ(pixel(movie.player(), 50, 50), 0xff0000u);
     EXPECT_EQ(pixel(movie.player(), 10, 50), 0xffffffu);
+}
+
+TEST(ScriptBitmap, CacheAsBitmapReadsAsSetAndDrawsOnWholePixels)
+{
+    // A 10 x 10 box in a clip at x = 10.6: cached, its edge lands on pixel 11.
+    sw::SwfWriter writer(8, sw::Rect::pixels(40, 20), 12);
+    defineBox(writer, 1, sw::Rgba{255, 0, 0, 255}, 0, 0, 10, 10);
+    sw::SpriteWriter sprite;
+    sw::PlaceObject box;
+    box.characterId = 1;
+    sprite.placeObject2(box);
+    sprite.showFrame();
+    writer.defineSprite(2, sprite);
+    sw::PlaceObject place;
+    place.characterId = 2;
+    place.name = "clip";
+    place.matrix = sw::Matrix::translate(212, 0);
+    writer.placeObject2(place);
+    sw::ActionAssembler a;
+    a.traceVariable("clip.cacheAsBitmap").setVariable("clip.cacheAsBitmap", 1.0).traceVariable("clip.cacheAsBitmap");
+    writer.doAction(a.bytes());
+    writer.showFrame();
+    ScriptedPlayer movie(writer);
+    EXPECT_EQ(movie.take(), (Lines{"false", "true"}));
+    engine::RenderOptions options;
+    options.quality = engine::Quality::High;
+    const QImage cached = engine::StageRenderer::renderImage(movie.player(), QSize(40, 20), options);
+    EXPECT_EQ(cached.pixel(10, 5) & 0xffffff, 0xffffffu);
+    EXPECT_EQ(cached.pixel(11, 5) & 0xffffff, 0xff0000u);
+    EXPECT_EQ(cached.pixel(20, 5) & 0xffffff, 0xff0000u);
+    EXPECT_EQ(cached.pixel(21, 5) & 0xffffff, 0xffffffu);
 }
