@@ -5,11 +5,13 @@
 #include "engine/avm1/Builtins.h"
 #include "engine/avm1/ClipObject.h"
 #include "engine/avm1/ColorTransformObject.h"
+#include "engine/avm1/FilterClasses.h"
 #include "engine/avm1/Interpreter.h"
 #include "engine/avm1/NativeAccessor.h"
 #include "engine/avm1/ScriptPackage.h"
 #include "engine/character/BitmapFillCache.h"
 #include "engine/core/ScriptBitmapPainter.h"
+#include "engine/render/FilterRenderer.h"
 
 #include <QPainter>
 
@@ -828,10 +830,91 @@ Value draw(NativeCall& call)
     return kDone;
 }
 
-constexpr const char* kNotYet[] = {"applyFilter", "paletteMap", "perlinNoise", "pixelDissolve"};
+// paletteMap(source, rect, point, reds, greens, blues, alphas): each pixel becomes the sum
+// of the four arrays' entries its channels pick (a channel without an array keeps its value in
+// place), wrapping at 32 bits.
+Value paletteMap(NativeCall& call)
+{
+    BitmapDataObject* bitmap = live(call);
+    if (!bitmap || call.args.size() < 3)
+        return kBadArguments;
+    if (auto error = badSource(call, 0, 1))
+        return *error;
+    BitmapDataObject* source = liveArg(call, 0);
+    Interpreter& vm = call.vm;
+    // Alpha, red, green, blue: the 256 entries of each array, or none.
+    const int shifts[4] = {24, 16, 8, 0};
+    const std::size_t arrays[4] = {6, 3, 4, 5};
+    std::vector<std::uint32_t> tables[4];
+    for (int c = 0; c < 4; ++c) {
+        const Value array = call.arg(arrays[c]);
+        if (!array.isObject())
+            continue;
+        tables[c].resize(256);
+        for (int i = 0; i < 256; ++i)
+            tables[c][std::size_t(i)] = vm.toUint32(vm.getMember(array, std::to_string(i)));
+    }
+    auto copy = copyArea(call, bitmap, source);
+    if (!copy)
+        return kDone;
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < copy->from.height; ++y) {
+        for (int x = 0; x < copy->from.width; ++x)
+            pixels.push_back(source->pixel(copy->from.x + x, copy->from.y + y));
+    }
+    std::size_t i = 0;
+    for (int y = 0; y < copy->from.height; ++y) {
+        for (int x = 0; x < copy->from.width; ++x, ++i) {
+            std::uint32_t out = 0;
+            for (int c = 0; c < 4; ++c) {
+                const std::uint32_t value = (pixels[i] >> shifts[c]) & 0xFF;
+                out += tables[c].empty() ? value << shifts[c] : tables[c][value];
+            }
+            bitmap->setPixel(copy->toX + x, copy->toY + y, out);
+        }
+    }
+    return kDone;
+}
 
-// FIXME: the methods that need the renderer or the filters are not there yet; they report
-// themselves and answer as a method that ran.
+// applyFilter(source, rect, point, filter): the source's rectangle drawn through the filter
+// into this bitmap at the point; the filter's spread past the rectangle is cut off.
+Value applyFilter(NativeCall& call)
+{
+    BitmapDataObject* bitmap = live(call);
+    if (!bitmap || call.args.size() < 4)
+        return kBadArguments;
+    if (auto error = badSource(call, 0, 1))
+        return *error;
+    BitmapDataObject* source = liveArg(call, 0);
+    const std::optional<Filter> filter = nativeFilter(call.vm, call.arg(3));
+    if (!filter)
+        return kBadBitmap;
+    auto copy = copyArea(call, bitmap, source);
+    if (!copy)
+        return kDone;
+    PixelReservation memory(call.vm.host().pixelBudget());
+    if (!memory.reserve(std::size_t(copy->from.width) * std::size_t(copy->from.height) * 4))
+        return kDone;
+    QImage layer = source->pixels()->image()->copy(copy->from.x, copy->from.y, copy->from.width, copy->from.height);
+    if (layer.isNull())
+        return kDone;
+    applyFilters(layer, {*filter}, 1.0);
+    for (int y = 0; y < layer.height(); ++y) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(layer.constScanLine(y));
+        for (int x = 0; x < layer.width(); ++x) {
+            std::uint32_t p = line[x];
+            if (!bitmap->transparent())
+                p = BitmapDataObject::premultiply(BitmapDataObject::unpremultiply(p) | 0xFF000000u);
+            bitmap->setRaw(copy->toX + x, copy->toY + y, p);
+        }
+    }
+    return kDone;
+}
+
+constexpr const char* kNotYet[] = {"perlinNoise", "pixelDissolve"};
+
+// FIXME: perlinNoise and pixelDissolve are not there yet; they report themselves and answer as
+// a method that ran.
 template <std::size_t Index> Value notYet(NativeCall& call)
 {
     call.vm.stub("BitmapData", kNotYet[Index]);
@@ -880,10 +963,10 @@ void installBitmapDataClass(Interpreter& vm, Object* global)
     vm.defineMethod(proto, "noise", noise);
     vm.defineMethod(proto, "hitTest", hitTest);
     vm.defineMethod(proto, "draw", draw);
+    vm.defineMethod(proto, "paletteMap", paletteMap);
+    vm.defineMethod(proto, "applyFilter", applyFilter);
     vm.defineMethod(proto, kNotYet[0], notYet<0>);
     vm.defineMethod(proto, kNotYet[1], notYet<1>);
-    vm.defineMethod(proto, kNotYet[2], notYet<2>);
-    vm.defineMethod(proto, kNotYet[3], notYet<3>);
 }
 
 } // namespace velumo::engine::avm1

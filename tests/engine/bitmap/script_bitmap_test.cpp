@@ -279,3 +279,68 @@ TEST(ScriptBitmap, CacheAsBitmapReadsAsSetAndDrawsOnWholePixels)
     EXPECT_EQ(cached.pixel(20, 5) & 0xffffff, 0xff0000u);
     EXPECT_EQ(cached.pixel(21, 5) & 0xffffff, 0xffffffu);
 }
+
+TEST(ScriptBitmap, PaletteMapAndApplyFilterRewriteARectangle)
+{
+    // A 3 x 1 bitmap of 0xff102030; the middle pixel is rewritten in place.
+    struct Case {
+        const char* name;
+        std::function<void(sw::ActionAssembler&)> call; // leaves the call's result on the stack
+        Lines expected; // the three pixels
+    };
+    const std::string same = argb(0xff102030u);
+    auto sourceArgs = [](sw::ActionAssembler& a) {
+        a.push({"pt"}).op(Op::GetVariable).push({"rect"}).op(Op::GetVariable).push({"bmp"}).op(Op::GetVariable);
+    };
+    const std::vector<Case> cases = {
+        {"red moved to green, others kept",
+            [&](sw::ActionAssembler& a) {
+                // reds = []; for (i = 0; i < 256; i++) reds[i] = i * 256;
+                a.push({"reds", 0.0}).op(Op::InitArray).op(Op::SetVariable).push({"i", 0.0}).op(Op::SetVariable);
+                a.label("fill").push({"reds"}).op(Op::GetVariable).push({"i"}).op(Op::GetVariable);
+                a.push({"i"}).op(Op::GetVariable).push({256.0}).op(Op::Multiply).op(Op::SetMember);
+                a.push({"i", "i"}).op(Op::GetVariable).op(Op::Increment).op(Op::SetVariable);
+                a.push({"i"}).op(Op::GetVariable).push({256.0}).op(Op::Less2).ifTrue("fill");
+                a.push({sw::Null{}, sw::Null{}, sw::Null{}, "reds"}).op(Op::GetVariable);
+                sourceArgs(a);
+                a.push({7.0, "bmp"}).op(Op::GetVariable).push({"paletteMap"}).op(Op::CallMethod);
+            },
+            {same, argb(0xff003030u), same}},
+        {"red and blue swapped by a colour matrix",
+            [&](sw::ActionAssembler& a) {
+                a.push({"f"});
+                // Rows: red from blue, green kept, blue from red, alpha kept; pushed last first.
+                const std::vector<double> matrix{0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+                for (auto it = matrix.rbegin(); it != matrix.rend(); ++it)
+                    a.push({*it});
+                a.push({20.0}).op(Op::InitArray).push({1.0, "flash.filters"}).op(Op::GetVariable);
+                a.push({"ColorMatrixFilter"}).op(Op::NewMethod).op(Op::SetVariable);
+                a.push({"f"}).op(Op::GetVariable);
+                sourceArgs(a);
+                a.push({4.0, "bmp"}).op(Op::GetVariable).push({"applyFilter"}).op(Op::CallMethod);
+            },
+            {same, argb(0xff302010u), same}},
+        {"a filter argument that is not one",
+            [&](sw::ActionAssembler& a) {
+                a.push({5.0});
+                sourceArgs(a);
+                a.push({4.0, "bmp"}).op(Op::GetVariable).push({"applyFilter"}).op(Op::CallMethod);
+            },
+            {same, same, same}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+        sw::ActionAssembler a;
+        construct(a, "bmp", "display", "BitmapData", {3.0, 1.0, false, double(0x102030)});
+        construct(a, "rect", "geom", "Rectangle", {1.0, 0.0, 1.0, 1.0});
+        construct(a, "pt", "geom", "Point", {1.0, 0.0});
+        c.call(a);
+        a.op(Op::Pop);
+        tracePixels(a, "bmp", {{0, 0}, {1, 0}, {2, 0}});
+        writer.doAction(a.bytes());
+        writer.showFrame();
+        ScriptedPlayer movie(writer);
+        EXPECT_EQ(movie.take(), c.expected);
+    }
+}
