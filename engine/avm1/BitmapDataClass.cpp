@@ -921,10 +921,27 @@ template <std::size_t Index> Value notYet(NativeCall& call)
     return live(call) ? kDone : kBadArguments;
 }
 
+// BitmapData.loadBitmap(linkage): a new bitmap holding the pixels of the bitmap character
+// exported under that name; undefined for a name that names none.
 Value loadBitmap(NativeCall& call)
 {
-    call.vm.stub("BitmapData", "loadBitmap");
-    return Value();
+    Interpreter& vm = call.vm;
+    const BitmapDef* def = call.args.empty() ? nullptr : vm.host().exportedBitmap(vm.toStdString(call.arg(0)));
+    const QImage* image = def ? def->image() : nullptr;
+    if (!image || image->isNull())
+        return Value();
+    const Value proto = vm.getMember(call.thisValue, "prototype");
+    auto* bitmap = BitmapDataObject::make(
+        vm, proto.isObject() ? proto.asObject() : nullptr, image->width(), image->height(), true, 0);
+    if (!bitmap)
+        return Value();
+    const QImage pixels = image->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x)
+            bitmap->setRaw(x, y, line[x]);
+    }
+    return Value::object(bitmap);
 }
 
 } // namespace

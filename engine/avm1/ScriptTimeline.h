@@ -251,6 +251,8 @@ public:
     // A media stream plays (and may move on between frames) or stops; it tells before it goes.
     virtual void mediaStreamStarted(MediaStream* /*stream*/) { }
     virtual void mediaStreamStopped(MediaStream* /*stream*/) { }
+    // The bitmap character ExportAssets gave this name (BitmapData.loadBitmap), or nullptr.
+    virtual const BitmapDef* exportedBitmap(std::string_view /*name*/) { return nullptr; }
     // The budget the pixels of scripts' bitmaps count against (null: not counted).
     virtual MemoryBudget* pixelBudget() { return nullptr; }
     // The script object of a text field (the same one each time), or nullptr without text fields.

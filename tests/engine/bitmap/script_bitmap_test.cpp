@@ -344,3 +344,21 @@ TEST(ScriptBitmap, PaletteMapAndApplyFilterRewriteARectangle)
         EXPECT_EQ(movie.take(), c.expected);
     }
 }
+
+TEST(ScriptBitmap, LoadBitmapCopiesAnExportedBitmap)
+{
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    writer.defineBitsLossless(1, 2, 1, {{255, 0, 0}, {0, 0, 255}}, 2);
+    writer.exportAssets({{1, "pic"}});
+    sw::ActionAssembler a;
+    a.push({"loaded", "PIC", 1.0, "flash.display.BitmapData"}).op(Op::GetVariable);
+    a.push({"loadBitmap"}).op(Op::CallMethod).op(Op::SetVariable);
+    a.traceVariable("loaded.width");
+    tracePixels(a, "loaded", {{0, 0}, {1, 0}});
+    a.push({"missing", 1.0, "flash.display.BitmapData"}).op(Op::GetVariable);
+    a.push({"loadBitmap"}).op(Op::CallMethod).op(Op::TypeOf).op(Op::Trace);
+    writer.doAction(a.bytes());
+    writer.showFrame();
+    ScriptedPlayer movie(writer);
+    EXPECT_EQ(movie.take(), (Lines{"2", argb(0xffff0000u), argb(0xff0000ffu), "undefined"}));
+}
