@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace velumo;
 using namespace velumo::test;
 using sw::Op;
@@ -361,4 +363,128 @@ TEST(ScriptBitmap, LoadBitmapCopiesAnExportedBitmap)
     writer.showFrame();
     ScriptedPlayer movie(writer);
     EXPECT_EQ(movie.take(), (Lines{"2", argb(0xffff0000u), argb(0xff0000ffu), "undefined"}));
+}
+
+namespace {
+
+// this.createEmptyMovieClip("mc", 1) and a method call on it with `args` pushed as given.
+void callOnClip(sw::ActionAssembler& a, const std::string& method, const std::function<void()>& pushArgs, int count)
+{
+    pushArgs();
+    a.push({double(count), "mc"}).op(Op::GetVariable).push({method}).op(Op::CallMethod).op(Op::Pop);
+}
+
+} // namespace
+
+TEST(ScriptBitmap, LineGradientStylePaintsTheLineOrIsRefusedWhole)
+{
+    // A 6-pixel black line across y = 10; a red-to-red gradient paints it red unless refused.
+    struct Case {
+        const char* name;
+        std::function<void(sw::ActionAssembler&)> pushArgs; // everything from the last argument
+        int count;
+        QRgb expected;
+    };
+    auto arrays = [](sw::ActionAssembler& a, double lastRatio) {
+        a.push({lastRatio, 0.0, 2.0}).op(Op::InitArray); // ratios
+        a.push({100.0, 100.0, 2.0}).op(Op::InitArray); // alphas
+        a.push({double(0xff0000), double(0xff0000), 2.0}).op(Op::InitArray); // colours
+    };
+    auto box = [](sw::ActionAssembler& a) {
+        a.push({"matrixType", "box", "x", 0.0, "y", 0.0, "w", 100.0, "h", 20.0, "r", 0.0, 6.0}).op(Op::InitObject);
+    };
+    const std::vector<Case> cases = {
+        {"with a matrix",
+            [&](sw::ActionAssembler& a) {
+                box(a);
+                arrays(a, 255.0);
+                a.push({"linear"});
+            },
+            5, 0xff0000u},
+        {"no matrix",
+            [&](sw::ActionAssembler& a) {
+                arrays(a, 255.0);
+                a.push({"linear"});
+            },
+            4, 0x000000u},
+        {"a ratio past 255",
+            [&](sw::ActionAssembler& a) {
+                box(a);
+                arrays(a, 256.0);
+                a.push({"linear"});
+            },
+            5, 0x000000u},
+        {"a type in capitals",
+            [&](sw::ActionAssembler& a) {
+                box(a);
+                arrays(a, 255.0);
+                a.push({"LINEAR"});
+            },
+            5, 0x000000u},
+        {"one argument too many",
+            [&](sw::ActionAssembler& a) {
+                a.push({"extra", 0.0, "RGB", "pad"});
+                box(a);
+                arrays(a, 255.0);
+                a.push({"linear"});
+            },
+            9, 0x000000u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sw::SwfWriter writer(8, sw::Rect::pixels(100, 20), 12);
+        sw::ActionAssembler a;
+        callMethodAndPop(a, "this", "createEmptyMovieClip", {"mc", 1.0});
+        callMethodAndPop(a, "mc", "lineStyle", {6.0, 0.0, 100.0});
+        callOnClip(
+            a, "lineGradientStyle", [&] { c.pushArgs(a); }, c.count);
+        callMethodAndPop(a, "mc", "moveTo", {10.0, 10.0});
+        callMethodAndPop(a, "mc", "lineTo", {90.0, 10.0});
+        writer.doAction(a.bytes());
+        writer.showFrame();
+        ScriptedPlayer movie(writer);
+        EXPECT_EQ(pixel(movie.player(), 50, 10), c.expected);
+    }
+}
+
+TEST(ScriptBitmap, BeginBitmapFillRepeatsOrSpreadsTheEdges)
+{
+    // A 2 x 1 bitmap (red, blue) scaled 2 fills a 12 x 4 rectangle: repeated, or with its edge
+    // pixels spread past it.
+    struct Case {
+        bool repeat;
+        std::vector<QRgb> expected; // at x = 1, 3, 5, 7, 9
+    };
+    const std::vector<Case> cases = {
+        {true, {0xff0000u, 0x0000ffu, 0xff0000u, 0x0000ffu, 0xff0000u}},
+        {false, {0xff0000u, 0x0000ffu, 0x0000ffu, 0x0000ffu, 0x0000ffu}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.repeat);
+        sw::SwfWriter writer(8, sw::Rect::pixels(20, 8), 12);
+        sw::ActionAssembler a;
+        construct(a, "bmp", "display", "BitmapData", {2.0, 1.0, false, double(0xff0000)});
+        callMethodAndPop(a, "bmp", "setPixel", {1.0, 0.0, double(0x0000ff)});
+        construct(a, "m", "geom", "Matrix", {2.0, 0.0, 0.0, 2.0, 0.0, 0.0});
+        callMethodAndPop(a, "this", "createEmptyMovieClip", {"mc", 1.0});
+        callOnClip(
+            a, "beginBitmapFill",
+            [&] {
+                a.push({false, c.repeat, "m"}).op(Op::GetVariable).push({"bmp"}).op(Op::GetVariable);
+            },
+            4);
+        callMethodAndPop(a, "mc", "moveTo", {0.0, 0.0});
+        callMethodAndPop(a, "mc", "lineTo", {12.0, 0.0});
+        callMethodAndPop(a, "mc", "lineTo", {12.0, 4.0});
+        callMethodAndPop(a, "mc", "lineTo", {0.0, 4.0});
+        callMethodAndPop(a, "mc", "endFill", {});
+        writer.doAction(a.bytes());
+        writer.showFrame();
+        ScriptedPlayer movie(writer);
+        std::vector<QRgb> got;
+        for (int x : {1, 3, 5, 7, 9})
+            got.push_back(pixel(movie.player(), x, 1));
+        EXPECT_EQ(got, c.expected);
+        EXPECT_EQ(pixel(movie.player(), 14, 1), 0xffffffu);
+    }
 }
