@@ -414,13 +414,38 @@ Value copyPixels(NativeCall& call)
         return *error;
     BitmapDataObject* source = liveArg(call, 0);
     bool mergeAlpha = call.vm.toBoolean(call.arg(5));
+    const Area asked = areaOf(call.vm, call.arg(1));
     auto copy = copyArea(call, bitmap, source);
     if (!copy)
         return kDone;
+    // An alpha bitmap (taken only with an alphaPoint argument) scales each source pixel by its
+    // own alpha at alphaPoint, which lies over the source rectangle's top left; outside it the
+    // source is not drawn.
+    BitmapDataObject* alphaBitmap = call.args.size() > 4 ? liveArg(call, 3) : nullptr;
+    int alphaX = 0, alphaY = 0;
+    if (alphaBitmap && call.arg(4).isObject()) {
+        alphaX = call.vm.toInt32(memberOf(call.vm, call.arg(4), "x"));
+        alphaY = call.vm.toInt32(memberOf(call.vm, call.arg(4), "y"));
+    }
     std::vector<std::uint32_t> pixels;
     for (int y = 0; y < copy->from.height; ++y) {
-        for (int x = 0; x < copy->from.width; ++x)
-            pixels.push_back(source->raw(copy->from.x + x, copy->from.y + y));
+        for (int x = 0; x < copy->from.width; ++x) {
+            std::uint32_t p = source->raw(copy->from.x + x, copy->from.y + y);
+            if (alphaBitmap) {
+                const long long ax = (long long)alphaX + copy->from.x + x - asked.x;
+                const long long ay = (long long)alphaY + copy->from.y + y - asked.y;
+                std::uint32_t m = ax >= 0 && ay >= 0 && ax < alphaBitmap->width() && ay < alphaBitmap->height()
+                    ? alphaBitmap->raw(int(ax), int(ay)) >> 24
+                    : 0;
+                // m / 256, with 255 taken as 256 so an opaque alpha keeps the pixel whole.
+                m += m >> 7;
+                std::uint32_t scaled = 0;
+                for (int shift = 0; shift < 32; shift += 8)
+                    scaled |= ((((p >> shift) & 0xFF) * m) >> 8) << shift;
+                p = scaled;
+            }
+            pixels.push_back(p);
+        }
     }
     std::size_t i = 0;
     for (int y = 0; y < copy->from.height; ++y) {
@@ -428,19 +453,25 @@ Value copyPixels(NativeCall& call)
             std::uint32_t p = pixels[i];
             int tx = copy->toX + x;
             int ty = copy->toY + y;
-            if (mergeAlpha && bitmap->transparent()) {
+            // Into an opaque bitmap the source is always drawn over what is there.
+            if ((mergeAlpha || !bitmap->transparent()) && (bitmap->transparent() || (p >> 24) != 0xFF)) {
                 // Source over destination, premultiplied.
                 std::uint32_t d = bitmap->raw(tx, ty);
                 std::uint32_t inverse = 255 - (p >> 24);
                 std::uint32_t out = 0;
                 for (int shift = 0; shift < 32; shift += 8) {
-                    std::uint32_t channel = ((p >> shift) & 0xFF) + (((d >> shift) & 0xFF) * inverse + 127) / 255;
+                    // Through an alpha bitmap or into an opaque bitmap the destination keeps
+                    // (256 - alpha) / 256 of itself.
+                    const std::uint32_t kept = ((d >> shift) & 0xFF);
+                    std::uint32_t channel = ((p >> shift) & 0xFF)
+                        + (alphaBitmap || !bitmap->transparent() ? (kept * (inverse + 1)) >> 8
+                                                                 : (kept * inverse + 127) / 255);
                     out |= std::min<std::uint32_t>(channel, 255) << shift;
                 }
-                p = out;
+                p = bitmap->transparent() ? out : out | 0xFF000000u;
             } else if (!bitmap->transparent()) {
                 p = BitmapDataObject::premultiply(BitmapDataObject::unpremultiply(p) | 0xFF000000u);
-            } else if (!source->transparent()) {
+            } else if (!source->transparent() && !alphaBitmap) {
                 p |= 0xFF000000u;
             }
             bitmap->setRaw(tx, ty, p);

@@ -488,3 +488,45 @@ TEST(ScriptBitmap, BeginBitmapFillRepeatsOrSpreadsTheEdges)
         EXPECT_EQ(pixel(movie.player(), 14, 1), 0xffffffu);
     }
 }
+
+TEST(ScriptBitmap, CopyPixelsThroughAnAlphaBitmapAndIntoAnOpaqueOne)
+{
+    // One pixel of `src` copied onto one of `dst` (0xaabbccdd, transparent unless said).
+    struct Case {
+        const char* name;
+        bool srcTransparent;
+        double srcFill;
+        bool dstTransparent;
+        bool withAlpha; // through a bitmap of alpha 0x12, with an alphaPoint
+        bool merge;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"alpha bitmap, replaced", false, double(0x345678), true, true, false, argb(0x112d5a78u)},
+        {"alpha bitmap, merged", false, double(0x345678), true, true, true, argb(0xafadc0d3u)},
+        {"translucent into opaque", true, double(0x12345678), false, false, false, argb(0xffb1c3d5u)},
+        {"opaque into transparent", false, double(0x345678), true, false, false, argb(0xff345678u)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+        sw::ActionAssembler a;
+        construct(a, "src", "display", "BitmapData", {1.0, 1.0, c.srcTransparent, c.srcFill});
+        construct(a, "dst", "display", "BitmapData", {1.0, 1.0, c.dstTransparent, double(0xaabbccddu)});
+        construct(a, "mask", "display", "BitmapData", {1.0, 1.0, true, double(0x12000000)});
+        construct(a, "rect", "geom", "Rectangle", {0.0, 0.0, 1.0, 1.0});
+        construct(a, "pt", "geom", "Point", {0.0, 0.0});
+        int count = 3;
+        if (c.withAlpha) {
+            a.push({c.merge, "pt"}).op(Op::GetVariable).push({"mask"}).op(Op::GetVariable);
+            count = 6;
+        }
+        a.push({"pt"}).op(Op::GetVariable).push({"rect"}).op(Op::GetVariable).push({"src"}).op(Op::GetVariable);
+        a.push({double(count), "dst"}).op(Op::GetVariable).push({"copyPixels"}).op(Op::CallMethod).op(Op::Pop);
+        tracePixels(a, "dst", {{0, 0}});
+        writer.doAction(a.bytes());
+        writer.showFrame();
+        ScriptedPlayer movie(writer);
+        EXPECT_EQ(movie.take(), Lines{c.expected});
+    }
+}
