@@ -283,6 +283,16 @@ std::pair<int, int> Avm1ScriptHost::stageSize() const
     return {m_player->movie().width(), m_player->movie().height()};
 }
 
+const BitmapDef* Avm1ScriptHost::exportedBitmap(std::string_view name)
+{
+    if (!m_player)
+        return nullptr;
+    const auto exported = m_player->movie().exported(name);
+    return exported
+        ? dynamic_cast<const BitmapDef*>(m_player->movie().dictionary().character(exported->id, exported->version))
+        : nullptr;
+}
+
 MemoryBudget* Avm1ScriptHost::pixelBudget()
 {
     return m_player ? &m_player->movie().budget() : nullptr;

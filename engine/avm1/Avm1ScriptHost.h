@@ -89,6 +89,7 @@ private:
     void mediaStreamStarted(MediaStream* stream) override;
     void mediaStreamStopped(MediaStream* stream) override;
     MemoryBudget* pixelBudget() override;
+    const BitmapDef* exportedBitmap(std::string_view name) override;
     Object* textFieldObject(ScriptTextField& field) override { return m_textFields.objectFor(field); }
 
     void runClipActions(SpriteTimeline& timeline, Bytes clipActions, std::uint32_t event);

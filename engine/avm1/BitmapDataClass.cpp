@@ -5,11 +5,13 @@
 #include "engine/avm1/Builtins.h"
 #include "engine/avm1/ClipObject.h"
 #include "engine/avm1/ColorTransformObject.h"
+#include "engine/avm1/FilterClasses.h"
 #include "engine/avm1/Interpreter.h"
 #include "engine/avm1/NativeAccessor.h"
 #include "engine/avm1/ScriptPackage.h"
 #include "engine/character/BitmapFillCache.h"
 #include "engine/core/ScriptBitmapPainter.h"
+#include "engine/render/FilterRenderer.h"
 
 #include <QPainter>
 
@@ -412,13 +414,38 @@ Value copyPixels(NativeCall& call)
         return *error;
     BitmapDataObject* source = liveArg(call, 0);
     bool mergeAlpha = call.vm.toBoolean(call.arg(5));
+    const Area asked = areaOf(call.vm, call.arg(1));
     auto copy = copyArea(call, bitmap, source);
     if (!copy)
         return kDone;
+    // An alpha bitmap (taken only with an alphaPoint argument) scales each source pixel by its
+    // own alpha at alphaPoint, which lies over the source rectangle's top left; outside it the
+    // source is not drawn.
+    BitmapDataObject* alphaBitmap = call.args.size() > 4 ? liveArg(call, 3) : nullptr;
+    int alphaX = 0, alphaY = 0;
+    if (alphaBitmap && call.arg(4).isObject()) {
+        alphaX = call.vm.toInt32(memberOf(call.vm, call.arg(4), "x"));
+        alphaY = call.vm.toInt32(memberOf(call.vm, call.arg(4), "y"));
+    }
     std::vector<std::uint32_t> pixels;
     for (int y = 0; y < copy->from.height; ++y) {
-        for (int x = 0; x < copy->from.width; ++x)
-            pixels.push_back(source->raw(copy->from.x + x, copy->from.y + y));
+        for (int x = 0; x < copy->from.width; ++x) {
+            std::uint32_t p = source->raw(copy->from.x + x, copy->from.y + y);
+            if (alphaBitmap) {
+                const long long ax = (long long)alphaX + copy->from.x + x - asked.x;
+                const long long ay = (long long)alphaY + copy->from.y + y - asked.y;
+                std::uint32_t m = ax >= 0 && ay >= 0 && ax < alphaBitmap->width() && ay < alphaBitmap->height()
+                    ? alphaBitmap->raw(int(ax), int(ay)) >> 24
+                    : 0;
+                // m / 256, with 255 taken as 256 so an opaque alpha keeps the pixel whole.
+                m += m >> 7;
+                std::uint32_t scaled = 0;
+                for (int shift = 0; shift < 32; shift += 8)
+                    scaled |= ((((p >> shift) & 0xFF) * m) >> 8) << shift;
+                p = scaled;
+            }
+            pixels.push_back(p);
+        }
     }
     std::size_t i = 0;
     for (int y = 0; y < copy->from.height; ++y) {
@@ -426,19 +453,25 @@ Value copyPixels(NativeCall& call)
             std::uint32_t p = pixels[i];
             int tx = copy->toX + x;
             int ty = copy->toY + y;
-            if (mergeAlpha && bitmap->transparent()) {
+            // Into an opaque bitmap the source is always drawn over what is there.
+            if ((mergeAlpha || !bitmap->transparent()) && (bitmap->transparent() || (p >> 24) != 0xFF)) {
                 // Source over destination, premultiplied.
                 std::uint32_t d = bitmap->raw(tx, ty);
                 std::uint32_t inverse = 255 - (p >> 24);
                 std::uint32_t out = 0;
                 for (int shift = 0; shift < 32; shift += 8) {
-                    std::uint32_t channel = ((p >> shift) & 0xFF) + (((d >> shift) & 0xFF) * inverse + 127) / 255;
+                    // Through an alpha bitmap or into an opaque bitmap the destination keeps
+                    // (256 - alpha) / 256 of itself.
+                    const std::uint32_t kept = ((d >> shift) & 0xFF);
+                    std::uint32_t channel = ((p >> shift) & 0xFF)
+                        + (alphaBitmap || !bitmap->transparent() ? (kept * (inverse + 1)) >> 8
+                                                                 : (kept * inverse + 127) / 255);
                     out |= std::min<std::uint32_t>(channel, 255) << shift;
                 }
-                p = out;
+                p = bitmap->transparent() ? out : out | 0xFF000000u;
             } else if (!bitmap->transparent()) {
                 p = BitmapDataObject::premultiply(BitmapDataObject::unpremultiply(p) | 0xFF000000u);
-            } else if (!source->transparent()) {
+            } else if (!source->transparent() && !alphaBitmap) {
                 p |= 0xFF000000u;
             }
             bitmap->setRaw(tx, ty, p);
@@ -828,20 +861,118 @@ Value draw(NativeCall& call)
     return kDone;
 }
 
-constexpr const char* kNotYet[] = {"applyFilter", "paletteMap", "perlinNoise", "pixelDissolve"};
+// paletteMap(source, rect, point, reds, greens, blues, alphas): each pixel becomes the sum
+// of the four arrays' entries its channels pick (a channel without an array keeps its value in
+// place), wrapping at 32 bits.
+Value paletteMap(NativeCall& call)
+{
+    BitmapDataObject* bitmap = live(call);
+    if (!bitmap || call.args.size() < 3)
+        return kBadArguments;
+    if (auto error = badSource(call, 0, 1))
+        return *error;
+    BitmapDataObject* source = liveArg(call, 0);
+    Interpreter& vm = call.vm;
+    // Alpha, red, green, blue: the 256 entries of each array, or none.
+    const int shifts[4] = {24, 16, 8, 0};
+    const std::size_t arrays[4] = {6, 3, 4, 5};
+    std::vector<std::uint32_t> tables[4];
+    for (int c = 0; c < 4; ++c) {
+        const Value array = call.arg(arrays[c]);
+        if (!array.isObject())
+            continue;
+        tables[c].resize(256);
+        for (int i = 0; i < 256; ++i)
+            tables[c][std::size_t(i)] = vm.toUint32(vm.getMember(array, std::to_string(i)));
+    }
+    auto copy = copyArea(call, bitmap, source);
+    if (!copy)
+        return kDone;
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < copy->from.height; ++y) {
+        for (int x = 0; x < copy->from.width; ++x)
+            pixels.push_back(source->pixel(copy->from.x + x, copy->from.y + y));
+    }
+    std::size_t i = 0;
+    for (int y = 0; y < copy->from.height; ++y) {
+        for (int x = 0; x < copy->from.width; ++x, ++i) {
+            std::uint32_t out = 0;
+            for (int c = 0; c < 4; ++c) {
+                const std::uint32_t value = (pixels[i] >> shifts[c]) & 0xFF;
+                out += tables[c].empty() ? value << shifts[c] : tables[c][value];
+            }
+            bitmap->setPixel(copy->toX + x, copy->toY + y, out);
+        }
+    }
+    return kDone;
+}
 
-// FIXME: the methods that need the renderer or the filters are not there yet; they report
-// themselves and answer as a method that ran.
+// applyFilter(source, rect, point, filter): the source's rectangle drawn through the filter
+// into this bitmap at the point; the filter's spread past the rectangle is cut off.
+Value applyFilter(NativeCall& call)
+{
+    BitmapDataObject* bitmap = live(call);
+    if (!bitmap || call.args.size() < 4)
+        return kBadArguments;
+    if (auto error = badSource(call, 0, 1))
+        return *error;
+    BitmapDataObject* source = liveArg(call, 0);
+    const std::optional<Filter> filter = nativeFilter(call.vm, call.arg(3));
+    if (!filter)
+        return kBadBitmap;
+    auto copy = copyArea(call, bitmap, source);
+    if (!copy)
+        return kDone;
+    PixelReservation memory(call.vm.host().pixelBudget());
+    if (!memory.reserve(std::size_t(copy->from.width) * std::size_t(copy->from.height) * 4))
+        return kDone;
+    QImage layer = source->pixels()->image()->copy(copy->from.x, copy->from.y, copy->from.width, copy->from.height);
+    if (layer.isNull())
+        return kDone;
+    applyFilters(layer, {*filter}, 1.0);
+    for (int y = 0; y < layer.height(); ++y) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(layer.constScanLine(y));
+        for (int x = 0; x < layer.width(); ++x) {
+            std::uint32_t p = line[x];
+            if (!bitmap->transparent())
+                p = BitmapDataObject::premultiply(BitmapDataObject::unpremultiply(p) | 0xFF000000u);
+            bitmap->setRaw(copy->toX + x, copy->toY + y, p);
+        }
+    }
+    return kDone;
+}
+
+constexpr const char* kNotYet[] = {"perlinNoise", "pixelDissolve"};
+
+// FIXME: perlinNoise and pixelDissolve are not there yet; they report themselves and answer as
+// a method that ran.
 template <std::size_t Index> Value notYet(NativeCall& call)
 {
     call.vm.stub("BitmapData", kNotYet[Index]);
     return live(call) ? kDone : kBadArguments;
 }
 
+// BitmapData.loadBitmap(linkage): a new bitmap holding the pixels of the bitmap character
+// exported under that name; undefined for a name that names none.
 Value loadBitmap(NativeCall& call)
 {
-    call.vm.stub("BitmapData", "loadBitmap");
-    return Value();
+    Interpreter& vm = call.vm;
+    const BitmapDef* def = call.args.empty() ? nullptr : vm.host().exportedBitmap(vm.toStdString(call.arg(0)));
+    const QImage* image = def ? def->image() : nullptr;
+    if (!image || image->isNull())
+        return Value();
+    const Value proto = vm.getMember(call.thisValue, "prototype");
+    auto* bitmap = BitmapDataObject::make(
+        vm, proto.isObject() ? proto.asObject() : nullptr, image->width(), image->height(), true, 0);
+    if (!bitmap)
+        return Value();
+    const QImage pixels = image->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x)
+            bitmap->setRaw(x, y, line[x]);
+    }
+    return Value::object(bitmap);
 }
 
 } // namespace
@@ -880,10 +1011,10 @@ void installBitmapDataClass(Interpreter& vm, Object* global)
     vm.defineMethod(proto, "noise", noise);
     vm.defineMethod(proto, "hitTest", hitTest);
     vm.defineMethod(proto, "draw", draw);
+    vm.defineMethod(proto, "paletteMap", paletteMap);
+    vm.defineMethod(proto, "applyFilter", applyFilter);
     vm.defineMethod(proto, kNotYet[0], notYet<0>);
     vm.defineMethod(proto, kNotYet[1], notYet<1>);
-    vm.defineMethod(proto, kNotYet[2], notYet<2>);
-    vm.defineMethod(proto, kNotYet[3], notYet<3>);
 }
 
 } // namespace velumo::engine::avm1

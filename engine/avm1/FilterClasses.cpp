@@ -2,6 +2,8 @@
 // object the constructor runs on (so a subclass's super() call makes it a filter), read and
 // written through accessors that convert as the reference does. A second construction of the
 // same object converts its arguments but changes nothing.
+#include "engine/avm1/FilterClasses.h"
+
 #include "engine/avm1/ArrayObject.h"
 #include "engine/avm1/Builtins.h"
 #include "engine/avm1/Interpreter.h"
@@ -11,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <string>
 
 namespace velumo::engine::avm1 {
 
@@ -204,21 +208,7 @@ template <std::size_t Class, std::size_t Index> Value setParameter(NativeCall& c
 
 Value clone(NativeCall& call)
 {
-    FilterState* state = stateOf(call.vm, call.thisValue);
-    if (!state)
-        return Value();
-    Object* self = call.thisObject();
-    Value copy = Value::object(call.vm.newObject(self->proto()));
-    auto* copied = call.vm.heap().make<FilterState>(nullptr, state->filterClass);
-    copied->values = state->values;
-    // Arrays are copied, not shared.
-    for (Value& v : copied->values) {
-        if (v.isObject() && v.asObject()->kind() == ObjectKind::Array)
-            v = Value::object(call.vm.newArray(static_cast<ArrayObject*>(v.asObject())->values(call.vm)));
-    }
-    const StringCell* slot = call.vm.heap().pinned(kSlot);
-    copy.asObject()->putOwn(call.vm.heap().keyOf(slot), slot, Value::object(copied), DontEnum | DontDelete);
-    return copy;
+    return cloneFilter(call.vm, call.thisValue);
 }
 
 Value bitmapFilterConstructor(NativeCall& call)
@@ -251,6 +241,158 @@ void installFilters(Interpreter& vm, Object* package, Object* baseProto, std::in
 }
 
 } // namespace
+
+Value cloneFilter(Interpreter& vm, Value filter)
+{
+    FilterState* state = stateOf(vm, filter);
+    if (!state)
+        return Value();
+    Object* self = filter.asObject();
+    Value copy = Value::object(vm.newObject(self->proto()));
+    auto* copied = vm.heap().make<FilterState>(nullptr, state->filterClass);
+    copied->values = state->values;
+    // Arrays are copied, not shared.
+    for (Value& v : copied->values) {
+        if (v.isObject() && v.asObject()->kind() == ObjectKind::Array)
+            v = Value::object(vm.newArray(static_cast<ArrayObject*>(v.asObject())->values(vm)));
+    }
+    const StringCell* slot = vm.heap().pinned(kSlot);
+    copy.asObject()->putOwn(vm.heap().keyOf(slot), slot, Value::object(copied), DontEnum | DontDelete);
+    return copy;
+}
+
+namespace {
+
+double numberAt(Interpreter& vm, const std::vector<Value>& values, std::size_t i)
+{
+    const double v = i < values.size() ? vm.toNumber(values[i]) : 0;
+    return std::isfinite(v) ? v : 0;
+}
+
+Rgba colorAt(Interpreter& vm, const std::vector<Value>& values, std::size_t color, std::size_t alpha)
+{
+    const std::uint32_t rgb = std::uint32_t(vm.toUint32(color < values.size() ? values[color] : Value()));
+    const double a = std::clamp(numberAt(vm, values, alpha), 0.0, 1.0);
+    return Rgba{std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb), std::uint8_t(std::lround(a * 255))};
+}
+
+// Numbers of an array value, at most `limit` of them.
+std::vector<double> numbersOf(Interpreter& vm, Value array, std::size_t limit)
+{
+    std::vector<double> out;
+    if (!array.isObject())
+        return out;
+    const double length = vm.toNumber(vm.getMember(array, "length"));
+    const std::size_t count = std::isfinite(length) ? std::size_t(std::clamp(length, 0.0, double(limit))) : 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double v = vm.toNumber(vm.getMember(array, std::to_string(i)));
+        out.push_back(std::isfinite(v) ? v : 0);
+    }
+    return out;
+}
+
+// distance, angle (degrees), ..., in the order the classes list them.
+void offsetOf(Interpreter& vm, const std::vector<Value>& v, Filter& f)
+{
+    f.distance = numberAt(vm, v, 0);
+    f.angle = numberAt(vm, v, 1) * std::numbers::pi / 180.0;
+}
+
+} // namespace
+
+std::optional<Filter> nativeFilter(Interpreter& vm, Value filter)
+{
+    FilterState* state = stateOf(vm, filter);
+    if (!state)
+        return std::nullopt;
+    const std::vector<Value>& v = state->values;
+    const std::string name = filterClasses()[state->filterClass].name;
+    auto number = [&](std::size_t i) { return numberAt(vm, v, i); };
+    auto flag = [&](std::size_t i) { return i < v.size() && vm.toBoolean(v[i]); };
+    auto passes = [&](std::size_t i) { return std::clamp(int(number(i)), 0, 15); };
+    auto blur = [&](double value) { return std::clamp(value, 0.0, 255.0); };
+    Filter f;
+    if (name == "BlurFilter") {
+        f.type = Filter::Type::Blur;
+        f.blurX = blur(number(0));
+        f.blurY = blur(number(1));
+        f.passes = passes(2);
+    } else if (name == "GlowFilter") {
+        f.type = Filter::Type::Glow;
+        f.color = colorAt(vm, v, 0, 1);
+        f.blurX = blur(number(2));
+        f.blurY = blur(number(3));
+        f.strength = std::clamp(number(4), 0.0, 255.0);
+        f.passes = passes(5);
+        f.inner = flag(6);
+        f.knockout = flag(7);
+        f.compositeSource = !f.knockout;
+    } else if (name == "DropShadowFilter") {
+        f.type = Filter::Type::DropShadow;
+        offsetOf(vm, v, f);
+        f.color = colorAt(vm, v, 2, 3);
+        f.blurX = blur(number(4));
+        f.blurY = blur(number(5));
+        f.strength = std::clamp(number(6), 0.0, 255.0);
+        f.passes = passes(7);
+        f.inner = flag(8);
+        f.knockout = flag(9);
+        f.compositeSource = !flag(10) && !f.knockout;
+    } else if (name == "BevelFilter" || name == "GradientGlowFilter" || name == "GradientBevelFilter") {
+        const bool bevel = name == "BevelFilter";
+        f.type = bevel                     ? Filter::Type::Bevel
+            : name == "GradientGlowFilter" ? Filter::Type::GradientGlow
+                                           : Filter::Type::GradientBevel;
+        offsetOf(vm, v, f);
+        if (bevel) {
+            f.highlight = colorAt(vm, v, 2, 3);
+            f.color = colorAt(vm, v, 4, 5);
+        } else {
+            const std::vector<double> colors = numbersOf(vm, v[2], 16);
+            const std::vector<double> alphas = numbersOf(vm, v[3], 16);
+            const std::vector<double> ratios = numbersOf(vm, v[4], 16);
+            const std::size_t count = std::min({colors.size(), alphas.size(), ratios.size()});
+            for (std::size_t i = 0; i < count; ++i) {
+                const auto rgb = std::uint32_t(std::int64_t(colors[i]));
+                f.gradientColors.push_back(Rgba{std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb),
+                    std::uint8_t(std::lround(std::clamp(alphas[i], 0.0, 1.0) * 255))});
+                f.gradientRatios.push_back(std::uint8_t(std::clamp(ratios[i], 0.0, 255.0)));
+            }
+            if (count == 0)
+                return std::nullopt;
+        }
+        f.blurX = blur(number(bevel ? 6 : 5));
+        f.blurY = blur(number(bevel ? 7 : 6));
+        f.strength = std::clamp(number(bevel ? 8 : 7), 0.0, 255.0);
+        f.passes = passes(bevel ? 9 : 8);
+        const std::string type = vm.toStdString(v[bevel ? 10 : 9]);
+        f.inner = type == "inner";
+        f.onTop = type == "full";
+        f.knockout = flag(bevel ? 11 : 10);
+        f.compositeSource = !f.knockout;
+    } else if (name == "ColorMatrixFilter") {
+        f.type = Filter::Type::ColorMatrix;
+        const std::vector<double> matrix = numbersOf(vm, v[0], 20);
+        for (std::size_t i = 0; i < 20; ++i)
+            f.matrix[i] = i < matrix.size() ? float(matrix[i]) : (i % 6 == 0 ? 1.0f : 0.0f);
+    } else if (name == "ConvolutionFilter") {
+        f.type = Filter::Type::Convolution;
+        f.matrixX = std::clamp(int(number(0)), 0, 15);
+        f.matrixY = std::clamp(int(number(1)), 0, 15);
+        const std::vector<double> matrix = numbersOf(vm, v[2], std::size_t(f.matrixX * f.matrixY));
+        for (std::size_t i = 0; i < std::size_t(f.matrixX * f.matrixY); ++i)
+            f.convolution.push_back(i < matrix.size() ? float(matrix[i]) : 0.0f);
+        f.divisor = float(number(3));
+        f.bias = float(number(4));
+        f.preserveAlpha = flag(5);
+        f.clamp = flag(6);
+        f.color = colorAt(vm, v, 7, 8);
+    } else {
+        // DisplacementMapFilter: not drawn.
+        return std::nullopt;
+    }
+    return f;
+}
 
 void installFilterClasses(Interpreter& vm, Object* global)
 {

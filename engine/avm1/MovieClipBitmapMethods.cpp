@@ -1,8 +1,10 @@
-// The methods of MovieClip that paint with bitmaps and gradient lines: attachBitmap,
-// beginBitmapFill and lineGradientStyle.
+// The members of MovieClip that paint with bitmaps, gradient lines and filters: attachBitmap,
+// beginBitmapFill, lineGradientStyle and filters.
+#include "engine/avm1/ArrayObject.h"
 #include "engine/avm1/BitmapDataObject.h"
 #include "engine/avm1/Builtins.h"
 #include "engine/avm1/ClipObject.h"
+#include "engine/avm1/FilterClasses.h"
 #include "engine/avm1/Interpreter.h"
 #include "engine/avm1/NativeAccessor.h"
 #include "engine/core/Drawing.h"
@@ -157,6 +159,65 @@ Value lineGradientStyle(NativeCall& call)
     return Value();
 }
 
+constexpr std::string_view kFiltersSlot = "\x01filters";
+
+// MovieClip.filters: copies of the filter objects last stored, in a new array each time.
+Value getFilters(NativeCall& call)
+{
+    Interpreter& vm = call.vm;
+    Object* self = call.thisObject();
+    ArrayObject* result = vm.newArray();
+    const Property* slot = self ? self->findOwn(vm.heap().keyOf(kFiltersSlot)) : nullptr;
+    if (slot && slot->value.isObject() && slot->value.asObject()->kind() == ObjectKind::Array) {
+        for (const Value& filter : static_cast<ArrayObject*>(slot->value.asObject())->elements())
+            result->elements().push_back(cloneFilter(vm, filter));
+    }
+    return Value::object(result);
+}
+
+// Stores copies of the filter objects of an array (other values are left out) and draws the
+// clip with the filters the renderer knows.
+Value setFilters(NativeCall& call)
+{
+    Interpreter& vm = call.vm;
+    ScriptTimeline* timeline = timelineOf(call);
+    Object* self = call.thisObject();
+    const Value list = call.arg(0);
+    if (!timeline || !self || !list.isObject())
+        return Value();
+    const double length = vm.toNumber(vm.getMember(list, "length"));
+    const int count = std::isfinite(length) ? int(std::clamp(length, 0.0, 64.0)) : 0;
+    std::vector<Value> kept;
+    std::vector<Filter> filters;
+    for (int i = 0; i < count; ++i) {
+        const Value filter = vm.getMember(list, std::to_string(i));
+        const Value copy = cloneFilter(vm, filter);
+        if (copy.isUndefined())
+            continue;
+        kept.push_back(copy);
+        if (auto native = nativeFilter(vm, filter))
+            filters.push_back(std::move(*native));
+    }
+    const StringCell* slot = vm.heap().pinned(kFiltersSlot);
+    self->putOwn(vm.heap().keyOf(slot), slot, Value::object(vm.newArray(kept)), DontEnum | DontDelete);
+    timeline->setFilters(std::move(filters));
+    return Value();
+}
+
+// MovieClip.cacheAsBitmap: the clip is drawn on whole pixels while it is set.
+Value getCacheAsBitmap(NativeCall& call)
+{
+    ScriptTimeline* timeline = timelineOf(call);
+    return timeline ? Value::boolean(timeline->cacheAsBitmap()) : Value();
+}
+
+Value setCacheAsBitmap(NativeCall& call)
+{
+    if (ScriptTimeline* timeline = timelineOf(call))
+        timeline->setCacheAsBitmap(call.vm.toBoolean(call.arg(0)));
+    return Value();
+}
+
 } // namespace
 
 void installMovieClipBitmapMethods(Interpreter& vm)
@@ -165,6 +226,8 @@ void installMovieClipBitmapMethods(Interpreter& vm)
     vm.defineMethod(proto, "attachBitmap", attachBitmap);
     vm.defineMethod(proto, "beginBitmapFill", beginBitmapFill);
     vm.defineMethod(proto, "lineGradientStyle", lineGradientStyle);
+    defineAccessor(vm, proto, "filters", getFilters, setFilters, DontEnum | OnlySwf8Up);
+    defineAccessor(vm, proto, "cacheAsBitmap", getCacheAsBitmap, setCacheAsBitmap, DontEnum | OnlySwf8Up);
 }
 
 } // namespace velumo::engine::avm1

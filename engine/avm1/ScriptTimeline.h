@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/swf/Filters.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -188,6 +190,11 @@ public:
     {
         return false;
     }
+    // MovieClip.cacheAsBitmap: the clip drawn as a bitmap of its own (on whole pixels).
+    virtual bool cacheAsBitmap() const { return false; }
+    virtual void setCacheAsBitmap(bool /*cache*/) { }
+    // MovieClip.filters: the filters the clip is drawn with from now on.
+    virtual void setFilters(std::vector<Filter> /*filters*/) { }
     // BitmapData.draw: the clip drawn into `target` (its own coordinates through `transform`'s
     // matrix, in pixels, tinted by its colour transform), cut to `clip` (target pixels) when
     // given; false where the timeline cannot be drawn.
@@ -261,6 +268,8 @@ public:
     // A media stream plays (and may move on between frames) or stops; it tells before it goes.
     virtual void mediaStreamStarted(MediaStream* /*stream*/) { }
     virtual void mediaStreamStopped(MediaStream* /*stream*/) { }
+    // The bitmap character ExportAssets gave this name (BitmapData.loadBitmap), or nullptr.
+    virtual const BitmapDef* exportedBitmap(std::string_view /*name*/) { return nullptr; }
     // The budget the pixels of scripts' bitmaps count against (null: not counted).
     virtual MemoryBudget* pixelBudget() { return nullptr; }
     // The script object of a text field (the same one each time), or nullptr without text fields.

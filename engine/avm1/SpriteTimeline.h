@@ -72,6 +72,9 @@ public:
     void draw(const DrawCommand& command) override;
     // SpriteTimelineBitmap.cpp
     Drawing* drawingToChange() override;
+    void setFilters(std::vector<Filter> filters) override;
+    bool cacheAsBitmap() const override;
+    void setCacheAsBitmap(bool cache) override;
     bool attachBitmap(std::shared_ptr<const BitmapDef> bitmap, int depth, bool smoothing) override;
     bool drawInto(ScriptBitmap& target, const ClipTransform& transform, int blendMode,
         const std::optional<Bounds>& clip, bool smoothing) override;

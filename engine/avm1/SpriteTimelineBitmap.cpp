@@ -24,6 +24,28 @@ Drawing* SpriteTimeline::drawingToChange()
     return &self->drawing();
 }
 
+void SpriteTimeline::setFilters(std::vector<Filter> filters)
+{
+    if (SpriteInstance* self = sprite()) {
+        self->properties().filters = std::move(filters);
+        m_host.displayChanged();
+    }
+}
+
+bool SpriteTimeline::cacheAsBitmap() const
+{
+    SpriteInstance* self = sprite();
+    return self && self->properties().cacheAsBitmap;
+}
+
+void SpriteTimeline::setCacheAsBitmap(bool cache)
+{
+    if (SpriteInstance* self = sprite()) {
+        self->properties().cacheAsBitmap = cache;
+        m_host.displayChanged();
+    }
+}
+
 bool SpriteTimeline::attachBitmap(std::shared_ptr<const BitmapDef> bitmap, int depth, bool smoothing)
 {
     SpriteInstance* self = sprite();
