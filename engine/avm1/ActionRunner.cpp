@@ -26,7 +26,7 @@ ActionRunner::Flow ActionRunner::run()
         const Action& action = actions[m_act.pc];
         // Memory is checked at every action, the clock only now and then: one action can take
         // many megabytes (a long string joined, a large array made).
-        if ((++m_vm.m_actionsRun >= m_vm.m_nextBudgetCheck || m_vm.m_heap.liveBytes() > m_vm.m_limits.maxHeapBytes)
+        if ((++m_vm.m_actionsRun >= m_vm.m_nextBudgetCheck || m_vm.m_heap.scriptBytes() > m_vm.m_limits.maxHeapBytes)
             && budgetExceeded())
             return Flow::Abort;
         // An action boundary is a safe point: everything live is on the stack, in registers,
@@ -71,8 +71,8 @@ bool ActionRunner::budgetExceeded()
         m_vm.stopScript("a script ran longer than its time limit and was stopped");
         return true;
     }
-    if (m_vm.m_heap.liveBytes() > m_vm.m_limits.maxHeapBytes && (m_vm.m_heap.collect(), true)
-        && m_vm.m_heap.liveBytes() > m_vm.m_limits.maxHeapBytes) {
+    if (m_vm.m_heap.scriptBytes() > m_vm.m_limits.maxHeapBytes && (m_vm.m_heap.collect(), true)
+        && m_vm.m_heap.scriptBytes() > m_vm.m_limits.maxHeapBytes) {
         m_vm.stopScript("a script took more memory than its limit and was stopped");
         return true;
     }

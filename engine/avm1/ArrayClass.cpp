@@ -172,8 +172,11 @@ std::string joined(NativeCall& call, Object* object, std::string_view separator)
         if (i)
             out += separator;
         out += call.vm.toString(elements.get(i))->view();
-        if (out.size() > call.vm.limits().maxElements)
+        // Cut at the length limit: the script goes on with what fits.
+        if (out.size() > call.vm.limits().maxElements) {
+            out.resize(call.vm.limits().maxElements);
             break;
+        }
     }
     return out;
 }

@@ -45,10 +45,8 @@ public:
     static std::uint32_t premultiply(std::uint32_t argb);
     static std::uint32_t unpremultiply(std::uint32_t premultiplied);
 
-    std::size_t extraBytes() const override
-    {
-        return Object::extraBytes() + std::size_t(width()) * std::size_t(height()) * 4;
-    }
+    std::size_t extraBytes() const override { return Object::extraBytes() + budgetedBytes(); }
+    std::size_t budgetedBytes() const override { return std::size_t(width()) * std::size_t(height()) * 4; }
 
 private:
     std::shared_ptr<ScriptBitmap> m_pixels; // never null

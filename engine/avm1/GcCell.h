@@ -20,6 +20,9 @@ public:
     virtual void trace(Tracer&) const { }
     // What the cell holds beyond its own size (buffers), for the allocation budget.
     virtual std::size_t extraBytes() const { return 0; }
+    // The part of extraBytes that the movie's memory budget holds already (a bitmap's pixels):
+    // it hastens collections but does not count towards the scripts' own heap limit.
+    virtual std::size_t budgetedBytes() const { return 0; }
 
 private:
     friend class Heap;

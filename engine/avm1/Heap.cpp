@@ -191,11 +191,13 @@ std::size_t Heap::collect()
 
     std::size_t freed = 0;
     std::size_t live = 0;
+    std::size_t budgeted = 0;
     GcCell** link = &m_cells;
     while (GcCell* cell = *link) {
         if (cell->m_marked) {
             cell->m_marked = false;
             live += kCellOverhead + cell->extraBytes();
+            budgeted += cell->budgetedBytes();
             link = &cell->m_nextCell;
             continue;
         }
@@ -207,6 +209,7 @@ std::size_t Heap::collect()
     }
     m_cellCount -= freed;
     m_liveBytes = live;
+    m_budgetedBytes = budgeted;
     m_bytesSinceCollection = 0;
     m_collectionThreshold = std::max(m_minimumThreshold, live);
     ++m_collections;

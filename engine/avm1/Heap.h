@@ -27,6 +27,7 @@ public:
     {
         T* cell = new T(std::forward<Args>(args)...);
         adopt(cell, sizeof(T) + cell->extraBytes());
+        m_budgetedBytes += cell->budgetedBytes();
         return cell;
     }
 
@@ -65,6 +66,8 @@ public:
 
     std::size_t cellCount() const { return m_cellCount; }
     std::size_t liveBytes() const { return m_liveBytes; }
+    // What the scripts hold that no other budget counts: the measure of their heap limit.
+    std::size_t scriptBytes() const { return m_liveBytes > m_budgetedBytes ? m_liveBytes - m_budgetedBytes : 0; }
     std::size_t collections() const { return m_collections; }
     // The bytes allocated between collections that trigger one (it grows with the live size).
     void setCollectionThreshold(std::size_t bytes) { m_minimumThreshold = m_collectionThreshold = bytes; }
@@ -76,6 +79,7 @@ private:
     GcCell* m_cells = nullptr;
     std::size_t m_cellCount = 0;
     std::size_t m_liveBytes = 0;
+    std::size_t m_budgetedBytes = 0; // of m_liveBytes
     std::size_t m_bytesSinceCollection = 0;
     std::size_t m_minimumThreshold = 4 << 20;
     std::size_t m_collectionThreshold = 4 << 20;

@@ -251,7 +251,8 @@ TEST(Arrays, ReverseWithinTheHeapLimitOrKeepingTheVector)
 {
     // a = [0 .. 4999]; a.reverse(); trace(a[0]); the first for-in name shows how it was done:
     // as the reference (pairs made anew, the last made is 2500) within the heap limit, or in
-    // place (still index order) when naming every element would pass it.
+    // place (still index order) when naming every element would pass it. The tight limit
+    // still holds the names the for-in lists, as the heap is measured at every action.
     std::string steps = "list";
     for (int i = 0; i < 5000; ++i)
         steps += " " + std::to_string(i);
@@ -264,7 +265,7 @@ TEST(Arrays, ReverseWithinTheHeapLimitOrKeepingTheVector)
     for (bool tight : {false, true}) {
         ScriptMovie movie;
         if (tight)
-            movie.vm().limits().maxHeapBytes = movie.vm().heap().liveBytes() + 300000;
+            movie.vm().limits().maxHeapBytes = movie.vm().heap().liveBytes() + 600000;
         EXPECT_EQ(movie.run(a), (std::vector<std::string>{"4999", tight ? "4999" : "2500"})) << tight;
     }
 }
