@@ -448,6 +448,8 @@ void SpriteTimeline::draw(const DrawCommand& command)
     if (!self)
         return;
     Drawing& drawing = self->drawing();
+    if (Player* player = m_host.player())
+        drawing.chargeTo(&player->movie().budget());
     const auto twips = [](double x, double y) { return QPointF(x * kTwips, y * kTwips); };
     switch (command.kind) {
     case DrawCommand::Kind::Clear:

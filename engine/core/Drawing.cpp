@@ -1,5 +1,6 @@
 #include "engine/core/Drawing.h"
 
+#include "engine/character/Limits.h"
 #include "engine/shape/ShapeDef.h"
 
 #include <cmath>
@@ -7,9 +8,86 @@
 
 namespace velumo::engine {
 
+namespace {
+
+// Edges are charged in steps, so the budget is not asked at every one.
+constexpr std::size_t ChargeStep = 64 * 1024;
+
+} // namespace
+
+Drawing::Drawing(const Drawing& other)
+{
+    *this = other;
+}
+
+Drawing& Drawing::operator=(const Drawing& other)
+{
+    if (this == &other)
+        return *this;
+    release();
+    m_data = other.m_data;
+    m_pen = other.m_pen;
+    m_fillStart = other.m_fillStart;
+    m_fill = other.m_fill;
+    m_line = other.m_line;
+    m_lineStyle = other.m_lineStyle;
+    m_newLayer = other.m_newLayer;
+    m_shape = other.m_shape;
+    m_budget = other.m_budget;
+    if (m_budget && other.m_charged > 0) {
+        if (m_budget->reserve(other.m_charged)) {
+            m_charged = other.m_charged;
+        } else {
+            MemoryBudget* budget = m_budget;
+            *this = Drawing();
+            m_budget = budget;
+        }
+    }
+    return *this;
+}
+
+Drawing::~Drawing()
+{
+    release();
+}
+
+void Drawing::release()
+{
+    if (m_budget && m_charged > 0)
+        m_budget->release(m_charged);
+    m_charged = 0;
+}
+
+void Drawing::chargeTo(MemoryBudget* budget)
+{
+    if (budget == m_budget)
+        return;
+    release();
+    m_budget = budget;
+    const std::size_t held = m_data.edges.size() * sizeof(ShapeEdge);
+    if (m_budget && held > 0 && m_budget->reserve(held))
+        m_charged = held;
+}
+
+bool Drawing::roomForEdge()
+{
+    if (!m_budget)
+        return true;
+    const std::size_t needed = (m_data.edges.size() + 1) * sizeof(ShapeEdge);
+    if (needed <= m_charged)
+        return true;
+    const std::size_t step = std::max(ChargeStep, m_charged);
+    if (!m_budget->reserve(step))
+        return false;
+    m_charged += step;
+    return true;
+}
+
 void Drawing::clear()
 {
+    MemoryBudget* budget = m_budget;
     *this = Drawing();
+    m_budget = budget;
 }
 
 StyleLayer& Drawing::layer()
@@ -96,7 +174,7 @@ void Drawing::curveTo(QPointF control, QPointF point)
 
 void Drawing::addEdge(QPointF control, QPointF to, bool curved)
 {
-    if (m_fill != 0 || m_line != 0) {
+    if ((m_fill != 0 || m_line != 0) && roomForEdge()) {
         ShapeEdge edge;
         edge.from = m_pen;
         edge.control = control;

@@ -9,12 +9,23 @@
 
 namespace velumo::engine {
 
+class MemoryBudget;
 class ShapeDef;
 
 // What a script draws into a clip (moveTo, lineTo, curveTo, lineStyle, beginFill, endFill,
 // clear), kept as shape edges in twips and drawn below the clip's children like a shape.
 class Drawing {
 public:
+    Drawing() = default;
+    // A copy charges its own edges to the same budget; without room it starts empty.
+    Drawing(const Drawing& other);
+    Drawing& operator=(const Drawing& other);
+    ~Drawing();
+
+    // What the drawing keeps is held against `budget` from now on: a script drawing without end
+    // stops adding edges once the movie's memory budget refuses them.
+    void chargeTo(MemoryBudget* budget);
+
     void clear();
     // No style: lines stop being drawn.
     void lineStyle(std::optional<LineStyle> style);
@@ -37,6 +48,9 @@ public:
 
 private:
     void addEdge(QPointF control, QPointF to, bool curved);
+    // Whether the budget holds one more edge (always without a budget).
+    bool roomForEdge();
+    void release();
     StyleLayer& layer();
 
     ShapeData m_data;
@@ -47,6 +61,8 @@ private:
     std::optional<LineStyle> m_lineStyle;
     bool m_newLayer = true; // the next style starts a layer of its own
     mutable std::shared_ptr<const ShapeDef> m_shape;
+    MemoryBudget* m_budget = nullptr;
+    std::size_t m_charged = 0; // bytes held against m_budget
 };
 
 } // namespace velumo::engine
