@@ -89,21 +89,9 @@ double DisplayTextField::property(ClipProperty property) const
     const DisplayProperties& p = self->properties();
     const Matrix& m = p.matrix;
     const QRectF bounds = m_state->props.bounds.toQRectF();
+    if (std::optional<double> shared = readSharedProperty(p, m_scaleRotation, property))
+        return *shared;
     switch (property) {
-    case ClipProperty::X:
-        return m.tx / kTwips;
-    case ClipProperty::Y:
-        return m.ty / kTwips;
-    case ClipProperty::XScale:
-        return m_scaleRotation.read(m).xScale;
-    case ClipProperty::YScale:
-        return m_scaleRotation.read(m).yScale;
-    case ClipProperty::Alpha:
-        return p.colorTransform.multA * 100.0 / 256.0;
-    case ClipProperty::Visible:
-        return p.visible ? 1 : 0;
-    case ClipProperty::Rotation:
-        return m_scaleRotation.read(m).rotation;
     // The box in the parent's coordinates, each edge at a whole twip, as a clip's.
     case ClipProperty::Width: {
         const QRectF box = m.toQTransform().mapRect(bounds);

@@ -8,6 +8,31 @@
 
 namespace velumo::engine::avm1 {
 
+std::optional<double> readSharedProperty(
+    const DisplayProperties& p, const ScaleRotationCache& scaleRotation, ClipProperty property)
+{
+    constexpr double Twips = 20.0;
+    const Matrix& m = p.matrix;
+    switch (property) {
+    case ClipProperty::X:
+        return m.tx / Twips;
+    case ClipProperty::Y:
+        return m.ty / Twips;
+    case ClipProperty::XScale:
+        return scaleRotation.read(m).xScale;
+    case ClipProperty::YScale:
+        return scaleRotation.read(m).yScale;
+    case ClipProperty::Rotation:
+        return scaleRotation.read(m).rotation;
+    case ClipProperty::Alpha:
+        return p.colorTransform.multA * 100.0 / 256.0;
+    case ClipProperty::Visible:
+        return p.visible ? 1 : 0;
+    default:
+        return std::nullopt;
+    }
+}
+
 bool writeSharedProperty(DisplayProperties& p, ScaleRotationCache& scaleRotation, ClipProperty property, double value)
 {
     constexpr double Twips = 20.0;

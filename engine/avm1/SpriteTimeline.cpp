@@ -187,21 +187,9 @@ double SpriteTimeline::property(ClipProperty property) const
         return 0;
     const DisplayProperties& p = self->properties();
     const Matrix& m = p.matrix;
+    if (std::optional<double> shared = readSharedProperty(p, m_scaleRotation, property))
+        return *shared;
     switch (property) {
-    case ClipProperty::X:
-        return m.tx / kTwips;
-    case ClipProperty::Y:
-        return m.ty / kTwips;
-    case ClipProperty::XScale:
-        return m_scaleRotation.read(m).xScale;
-    case ClipProperty::YScale:
-        return m_scaleRotation.read(m).yScale;
-    case ClipProperty::Alpha:
-        return p.colorTransform.multA * 100.0 / 256.0;
-    case ClipProperty::Visible:
-        return p.visible ? 1 : 0;
-    case ClipProperty::Rotation:
-        return m_scaleRotation.read(m).rotation;
     case ClipProperty::HighQuality:
     case ClipProperty::FocusRect:
         return 1;
