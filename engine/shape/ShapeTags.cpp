@@ -3,6 +3,7 @@
 #include "engine/shape/MorphShapeDef.h"
 #include "engine/shape/ShapeDef.h"
 #include "engine/shape/ShapeRecordReader.h"
+#include "engine/shape/ShapeSource.h"
 
 namespace velumo::engine {
 
@@ -40,8 +41,14 @@ Result<DefinedCharacter> parseDefineShape(const Tag& tag, const DefineContext& c
         windingFill = (flags & 0x04) != 0;
     }
     const ShapeRecordReader records(version, context.limits.maxShapeRecords);
-    VELUMO_TRY_ASSIGN(ShapeData data, records.readShapeWithStyle(reader));
-    auto shape = std::make_shared<ShapeDef>(bounds, edgeBounds, std::move(data), windingFill);
+    const std::size_t recordsAt = reader.position();
+    const std::int64_t recordsOffset = reader.offset();
+    // Read here only to check them and count the edges: the paths are built from the kept bytes
+    // when the shape is first drawn.
+    VELUMO_TRY_ASSIGN(const ShapeData data, records.readShapeWithStyle(reader));
+    auto source = ShapeSource::fromRecords(tag.body.subspan(recordsAt, reader.position() - recordsAt), recordsOffset,
+        version, context.limits.maxShapeRecords);
+    auto shape = std::make_shared<ShapeDef>(bounds, edgeBounds, std::move(source), data.edges.size(), windingFill);
     if (!shape->chargeTo(context.budget))
         return tag.error(ErrorKind::Limit, "shape beyond the memory limit");
     return DefinedCharacter{id, std::move(shape)};
