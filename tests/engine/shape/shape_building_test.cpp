@@ -1,8 +1,11 @@
 // Shape paths are built when a definition is first used, shared by all its users and threads,
 // and given back under the movie's memory budget to be built again when drawn.
+#include "engine/core/Player.h"
 #include "engine/shape/ShapeDef.h"
 #include "engine/shape/ShapeTags.h"
+#include "tests/engine/EngineFixture.h"
 #include "tests/engine/shape/ShapeFixture.h"
+#include "tools/swfwriter/SpriteWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -197,4 +200,39 @@ TEST(ShapeBuilding, PathsNotDrawnForAWhileGoFirstPastTheCap)
     EXPECT_TRUE(a->isBuilt());
     EXPECT_FALSE(b->isBuilt());
     EXPECT_TRUE(c->isBuilt());
+}
+
+// Every instance of a definition draws with the one set of paths: a stage of many placements of
+// one shape and of a sprite holding it builds it once, and a shape never drawn builds nothing.
+TEST(ShapeBuilding, InstancesShareTheDefinitionsPaths)
+{
+    namespace sw = velumo::swfwriter;
+    sw::SwfWriter swf(8, sw::Rect::pixels(200, 200), 12);
+    velumo::test::defineBox(swf, 1, {255, 0, 0}, 0, 0, 10, 10);
+    velumo::test::defineBox(swf, 2, {0, 0, 255}, 0, 0, 10, 10); // defined, never placed
+    sw::SpriteWriter sprite;
+    sprite.placeObject2({.depth = 1, .characterId = 1});
+    sprite.showFrame();
+    swf.defineSprite(3, sprite);
+    for (int k = 0; k < 20; ++k) {
+        swf.placeObject2({.depth = std::uint16_t(k + 1),
+            .characterId = std::uint16_t(k % 2 == 0 ? 1 : 3),
+            .matrix = sw::Matrix::translate((k % 5) * 800, (k / 5) * 800)});
+    }
+    swf.showFrame();
+    const auto movie = velumo::test::loadMovie(swf);
+    ASSERT_TRUE(movie);
+    const auto* placed = dynamic_cast<const ShapeDef*>(movie->dictionary().character(1));
+    const auto* unplaced = dynamic_cast<const ShapeDef*>(movie->dictionary().character(2));
+    ASSERT_TRUE(placed && unplaced);
+    EXPECT_FALSE(placed->isBuilt());
+
+    velumo::engine::Player player(movie);
+    const std::size_t before = movie->budget().used();
+    const QImage image = velumo::test::renderStage(player);
+    ASSERT_TRUE(placed->isBuilt());
+    EXPECT_FALSE(unplaced->isBuilt());
+    EXPECT_EQ(movie->budget().used() - before, placed->built()->heldBytes());
+    for (int k = 0; k < 20; ++k)
+        EXPECT_EQ(image.pixel((k % 5) * 40 + 5, (k / 5) * 40 + 5), qRgb(255, 0, 0)) << k;
 }
