@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -200,19 +201,25 @@ void loadBytes(benchmark::State& state, velumo::swfwriter::ByteVector bytes)
     state.counters["MB"] = double(bytes.size()) / 1e6;
 }
 
-// The first frame of a movie loaded afresh each time: its shapes are all drawn for the first time.
+// The first frame of a movie loaded afresh each time: its shapes are all drawn for the first
+// time. Loading and freeing the movie are left out of the time.
 void firstDraw(benchmark::State& state, velumo::swfwriter::ByteVector bytes)
 {
+    std::shared_ptr<const Movie> movie;
+    std::unique_ptr<Player> player;
     for (auto _ : state) {
         state.PauseTiming();
-        auto movie = Movie::load(velumo::Bytes(bytes.data(), bytes.size()));
-        if (!movie) {
+        player.reset();
+        movie.reset();
+        auto loaded = Movie::load(velumo::Bytes(bytes.data(), bytes.size()));
+        if (!loaded) {
             state.SkipWithError("the generated movie does not load");
             return;
         }
-        Player player(*movie);
+        movie = *loaded;
+        player = std::make_unique<Player>(movie);
         state.ResumeTiming();
-        const QImage image = StageRenderer::renderImage(player, BenchSize, RenderOptions());
+        const QImage image = StageRenderer::renderImage(*player, BenchSize, RenderOptions());
         benchmark::DoNotOptimize(image.constBits());
     }
 }
