@@ -264,6 +264,10 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("first-draw/many-shapes", firstDraw, manyShapes)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
+        // Played: every frame draws a hundred shapes not drawn before.
+        if (auto movie = Movie::load(velumo::Bytes(manyShapes.data(), manyShapes.size())))
+            benchmark::RegisterBenchmark("draw/many-shapes", runAndDraw, *movie, Quality::High)
+                ->Unit(benchmark::kMillisecond);
     }
     for (const QString& path : files) {
         auto movie = Movie::loadFile(path);
