@@ -13,12 +13,16 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string_view>
 
 namespace {
 
@@ -149,11 +153,92 @@ std::shared_ptr<const Movie> regionClipMovie()
     return movie ? *movie : nullptr;
 }
 
+// A movie of many shape definitions, each a filled outline of a few dozen straight and curved
+// edges with a line around it, about 175 bytes apiece (60,000 of them make a file of some
+// 10 MB); each frame shows the next hundred. It measures what loading keeps for shapes and
+// what drawing them for the first time costs.
+velumo::swfwriter::ByteVector manyShapesBytes(int shapeCount = 60000)
+{
+    namespace sw = velumo::swfwriter;
+    constexpr int PerFrame = 100;
+    sw::SwfWriter swf(8, sw::Rect::pixels(550, 400), 24);
+    for (int id = 1; id <= shapeCount; ++id) {
+        sw::ShapeBuilder shape;
+        const auto tone = std::uint8_t(id * 7);
+        const std::uint32_t fill = id % 4 == 0
+            ? shape.addFill(sw::FillStyle::linear(
+                sw::Matrix::scale(0.03, 0.03, 600, 600), {{0, {tone, 0, 255}}, {255, {255, tone, 0}}}))
+            : shape.addFill(sw::FillStyle::solid({tone, std::uint8_t(255 - tone), 128}));
+        const std::uint32_t line = shape.addLine(sw::LineStyle::solid(20, {0, 0, 0}));
+        std::vector<sw::ShapeBuilder::Point> points;
+        for (int k = 0; k < 14; ++k) {
+            const double angle = k * 2 * 3.14159265358979 / 14;
+            const int radius = 400 + (id * 31 + k * 97) % 300;
+            points.emplace_back(600 + int(radius * std::cos(angle)), 600 + int(radius * std::sin(angle)));
+        }
+        shape.polygon(points, fill, line);
+        shape.circle(600, 600, 150 + id % 100, fill, line);
+        swf.defineShape(std::uint16_t(id), shape);
+    }
+    for (int first = 1; first <= shapeCount; first += PerFrame) {
+        for (int k = 0; k < PerFrame && first + k <= shapeCount; ++k) {
+            swf.placeObject2({.depth = std::uint16_t(k + 1),
+                .move = first > 1,
+                .characterId = std::uint16_t(first + k),
+                .matrix = sw::Matrix::translate((k % 10) * 1000, (k / 10) * 700)});
+        }
+        swf.showFrame();
+    }
+    return swf.finish();
+}
+
+void loadBytes(benchmark::State& state, velumo::swfwriter::ByteVector bytes)
+{
+    for (auto _ : state) {
+        auto movie = Movie::load(velumo::Bytes(bytes.data(), bytes.size()));
+        benchmark::DoNotOptimize(movie.ok());
+    }
+    state.counters["MB"] = double(bytes.size()) / 1e6;
+}
+
+// The first frame of a movie loaded afresh each time: its shapes are all drawn for the first
+// time. Loading and freeing the movie are left out of the time.
+void firstDraw(benchmark::State& state, velumo::swfwriter::ByteVector bytes)
+{
+    std::shared_ptr<const Movie> movie;
+    std::unique_ptr<Player> player;
+    for (auto _ : state) {
+        state.PauseTiming();
+        player.reset();
+        movie.reset();
+        auto loaded = Movie::load(velumo::Bytes(bytes.data(), bytes.size()));
+        if (!loaded) {
+            state.SkipWithError("the generated movie does not load");
+            return;
+        }
+        movie = *loaded;
+        player = std::make_unique<Player>(movie);
+        state.ResumeTiming();
+        const QImage image = StageRenderer::renderImage(*player, BenchSize, RenderOptions());
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     auto app = ensureGuiApplication();
+    // "--write-many-shapes FILE" saves the generated movie of many shapes, for measuring the
+    // command line tool on it, and runs nothing else.
+    if (argc == 3 && std::string_view(argv[1]) == "--write-many-shapes") {
+        const auto bytes = manyShapesBytes();
+        QFile file(QString::fromLocal8Bit(argv[2]));
+        const bool saved = file.open(QIODevice::WriteOnly)
+            && file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size());
+        std::fprintf(stderr, "%s: %s\n", argv[2], saved ? "written" : "not written");
+        return saved ? 0 : 1;
+    }
     QStringList files;
     for (const QString& media : {QStringLiteral(VELUMO_FIXTURE_DIR), QStringLiteral(VELUMO_SHARED_DIR "/media")}) {
         if (!QDir(media).exists()) {
@@ -171,6 +256,17 @@ int main(int argc, char** argv)
         for (const Quality quality : {Quality::High, Quality::Low})
             benchmark::RegisterBenchmark(
                 quality == Quality::High ? "draw/region-clips" : "draw/region-clips-low", runAndDraw, movie, quality)
+                ->Unit(benchmark::kMillisecond);
+    }
+    {
+        const auto manyShapes = manyShapesBytes();
+        benchmark::RegisterBenchmark("load/many-shapes", loadBytes, manyShapes)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("first-draw/many-shapes", firstDraw, manyShapes)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        // Played: every frame draws a hundred shapes not drawn before.
+        if (auto movie = Movie::load(velumo::Bytes(manyShapes.data(), manyShapes.size())))
+            benchmark::RegisterBenchmark("draw/many-shapes", runAndDraw, *movie, Quality::High)
                 ->Unit(benchmark::kMillisecond);
     }
     for (const QString& path : files) {

@@ -38,6 +38,10 @@ class Reclaimable {
 public:
     // Drops what can be made again; answers the bytes given back (0 when busy or empty).
     virtual std::size_t reclaim() = 0;
+    // Whether the item was used since it was last asked, clearing that. Items that tell the
+    // budget of every use leave it false; others answer it so that the budget passes over a
+    // recently used one once before taking its memory back.
+    virtual bool takeRecentUse() { return false; }
 
 protected:
     ~Reclaimable() = default;
@@ -81,15 +85,20 @@ public:
             m_reclaimableIndex.emplace(item, m_reclaimable.begin());
             m_reclaimableBytes += bytes;
         }
-        for (auto it = m_reclaimable.end();
-             m_reclaimableBytes > m_reclaimableCap && it != std::next(m_reclaimable.begin());) {
-            --it;
-            if (it->first->reclaim() == 0)
-                continue; // busy on another thread: leave it
-            m_reclaimableBytes -= it->second;
-            m_reclaimableIndex.erase(it->first);
-            it = m_reclaimable.erase(it);
-        }
+        const auto overCap = [this] { return m_reclaimableBytes > m_reclaimableCap; };
+        takeBack(item, overCap, true);
+    }
+    // Takes back from the least recently used items until `bytes` more fit within the limit;
+    // whether they do.
+    bool reclaimFor(std::size_t bytes)
+    {
+        auto lacking = [this, bytes] {
+            const std::size_t used = m_used.load(std::memory_order_relaxed);
+            return bytes > m_limit || used > m_limit - bytes;
+        };
+        std::lock_guard lock(m_reclaimMutex);
+        takeBack(nullptr, lacking, false);
+        return !lacking();
     }
     // `item` is going away.
     void forgetReclaimable(Reclaimable* item)
@@ -104,6 +113,29 @@ public:
 
 private:
     using ReclaimableList = std::list<std::pair<Reclaimable*, std::size_t>>;
+
+    // Goes once over the items, least recently used first, taking back from each but `keep`
+    // while `wanted()` holds. With `secondChance`, an item used since it was last asked moves to
+    // the front instead. Called with m_reclaimMutex held.
+    template <typename Wanted> void takeBack(const Reclaimable* keep, Wanted wanted, bool secondChance)
+    {
+        auto it = m_reclaimable.end();
+        for (std::size_t left = m_reclaimable.size(); left > 0 && wanted(); --left) {
+            --it;
+            if (it->first == keep)
+                continue;
+            if (secondChance && it->first->takeRecentUse()) {
+                const auto used = it++;
+                m_reclaimable.splice(m_reclaimable.begin(), m_reclaimable, used);
+                continue;
+            }
+            if (it->first->reclaim() == 0)
+                continue; // busy on another thread: leave it
+            m_reclaimableBytes -= it->second;
+            m_reclaimableIndex.erase(it->first);
+            it = m_reclaimable.erase(it);
+        }
+    }
 
     std::atomic<std::size_t> m_used{0};
     std::size_t m_limit;

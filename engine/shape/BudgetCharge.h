@@ -29,6 +29,15 @@ public:
         return true;
     }
 
+    // Gives back what is held.
+    void release()
+    {
+        if (m_budget)
+            m_budget->release(m_bytes);
+        m_budget = nullptr;
+        m_bytes = 0;
+    }
+
 private:
     MemoryBudget* m_budget = nullptr;
     std::size_t m_bytes = 0;

@@ -2,24 +2,25 @@
 
 #include "engine/shape/ShapePainter.h"
 
+#include <new>
+
 namespace velumo::engine {
 
-MorphShapeDef::MorphShapeDef(TwipsRect startBounds, TwipsRect endBounds, MorphStylePair styles,
-    std::vector<ShapeEdge> startEdges, std::vector<ShapeEdge> endEdges)
+MorphShapeDef::MorphShapeDef(
+    TwipsRect startBounds, TwipsRect endBounds, MorphStylePair styles, MorphRecords records, std::size_t edgeCount)
     : m_startBounds(startBounds)
     , m_endBounds(endBounds)
     , m_styles(std::move(styles))
-    , m_startEdges(std::move(startEdges))
-    , m_endEdges(std::move(endEdges))
+    , m_records(std::move(records))
+    , m_edgeCount(edgeCount)
 {
 }
 
 bool MorphShapeDef::chargeTo(MemoryBudget& budget)
 {
     // Each cached ratio holds up to two path elements per edge side and line.
-    const std::size_t perFrame = m_startEdges.size() * 6 * sizeof(QPainterPath::Element);
-    const std::size_t bytes
-        = sizeof(*this) + (m_startEdges.size() + m_endEdges.size()) * sizeof(ShapeEdge) + MaxCachedRatios * perFrame;
+    const std::size_t perFrame = m_edgeCount * 6 * sizeof(QPainterPath::Element);
+    const std::size_t bytes = sizeof(*this) + m_records.heldBytes() + MaxCachedRatios * perFrame;
     return m_charge.reserve(budget, bytes);
 }
 
@@ -44,11 +45,19 @@ std::shared_ptr<const MorphShapeDef::Frame> MorphShapeDef::frameAt(std::uint16_t
         }
     }
     // Built outside the lock; two threads asking for one new ratio at once build it twice.
-    auto frame = std::make_shared<Frame>();
-    const double t = ratio / 65535.0;
-    frame->ratio = ratio;
-    frame->styles.push_back(interpolateStyles(m_styles, t));
-    frame->geometry = ShapeGeometry::build(frame->styles, interpolateEdges(m_startEdges, m_endEdges, t));
+    std::shared_ptr<Frame> frame;
+    try {
+        const Result<MorphRecords::Edges> edges = m_records.read();
+        if (!edges.ok())
+            return nullptr; // read at load: only a machine out of memory fails here
+        frame = std::make_shared<Frame>();
+        const double t = ratio / 65535.0;
+        frame->ratio = ratio;
+        frame->styles.push_back(interpolateStyles(m_styles, t));
+        frame->geometry = ShapeGeometry::build(frame->styles, interpolateEdges(edges->start, edges->end, t));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
     std::lock_guard lock(m_mutex);
     m_frames.push_front(frame);
     if (m_frames.size() > MaxCachedRatios)
@@ -58,19 +67,20 @@ std::shared_ptr<const MorphShapeDef::Frame> MorphShapeDef::frameAt(std::uint16_t
 
 void MorphShapeDef::draw(RenderContext& context, const DrawParams& params) const
 {
-    const auto frame = frameAt(params.ratio);
-    ShapePainter::paint(context, params, frame->styles, frame->geometry);
+    if (const auto frame = frameAt(params.ratio))
+        ShapePainter::paint(context, params, frame->styles, frame->geometry);
 }
 
 bool MorphShapeDef::hitTest(QPointF point, const DrawParams& params) const
 {
     const auto frame = frameAt(params.ratio);
-    return ShapePainter::hitTest(point, frame->styles, frame->geometry);
+    return frame && ShapePainter::hitTest(point, frame->styles, frame->geometry);
 }
 
 QPainterPath MorphShapeDef::clipPath(const DrawParams& params) const
 {
-    return ShapePainter::fillArea(frameAt(params.ratio)->geometry);
+    const auto frame = frameAt(params.ratio);
+    return frame ? ShapePainter::fillArea(frame->geometry) : QPainterPath();
 }
 
 } // namespace velumo::engine

@@ -2,6 +2,7 @@
 
 #include "engine/character/CharacterDef.h"
 #include "engine/shape/BudgetCharge.h"
+#include "engine/shape/MorphRecords.h"
 #include "engine/shape/MorphStyles.h"
 #include "engine/shape/ShapeGeometry.h"
 
@@ -11,11 +12,12 @@
 
 namespace velumo::engine {
 
-// DefineMorphShape 1-2: drawn between its start and end shapes at the placement's ratio.
+// DefineMorphShape 1-2: drawn between its start and end shapes at the placement's ratio. The
+// edges are read from the kept records when a ratio not cached is drawn.
 class MorphShapeDef : public DrawableDef {
 public:
-    MorphShapeDef(TwipsRect startBounds, TwipsRect endBounds, MorphStylePair styles, std::vector<ShapeEdge> startEdges,
-        std::vector<ShapeEdge> endEdges);
+    MorphShapeDef(
+        TwipsRect startBounds, TwipsRect endBounds, MorphStylePair styles, MorphRecords records, std::size_t edgeCount);
 
     CharacterKind kind() const override { return CharacterKind::MorphShape; }
     QRectF bounds() const override { return m_startBounds.toQRectF(); }
@@ -27,9 +29,10 @@ public:
     void draw(RenderContext& context, const DrawParams& params) const override;
     bool hitTest(QPointF point, const DrawParams& params) const override;
     QPainterPath clipPath(const DrawParams& params) const override;
-    std::size_t drawCost() const override { return 1 + m_startEdges.size(); }
+    std::size_t drawCost() const override { return 1 + m_edgeCount; }
 
-    // The styles and paths at a ratio; the last few ratios are kept.
+    // The styles and paths at a ratio, null when the records cannot be read again (a machine
+    // out of memory); the last few ratios are kept.
     struct Frame {
         std::uint16_t ratio = 0;
         std::vector<StyleLayer> styles;
@@ -40,7 +43,8 @@ public:
 private:
     TwipsRect m_startBounds, m_endBounds;
     MorphStylePair m_styles;
-    std::vector<ShapeEdge> m_startEdges, m_endEdges;
+    MorphRecords m_records;
+    std::size_t m_edgeCount = 0;
     BudgetCharge m_charge;
 
     static constexpr std::size_t MaxCachedRatios = 4;

@@ -1,8 +1,12 @@
 #include "engine/shape/ShapeTags.h"
 
+#include "engine/shape/MorphRecords.h"
 #include "engine/shape/MorphShapeDef.h"
 #include "engine/shape/ShapeDef.h"
 #include "engine/shape/ShapeRecordReader.h"
+#include "engine/shape/ShapeSource.h"
+
+#include <algorithm>
 
 namespace velumo::engine {
 
@@ -40,8 +44,14 @@ Result<DefinedCharacter> parseDefineShape(const Tag& tag, const DefineContext& c
         windingFill = (flags & 0x04) != 0;
     }
     const ShapeRecordReader records(version, context.limits.maxShapeRecords);
-    VELUMO_TRY_ASSIGN(ShapeData data, records.readShapeWithStyle(reader));
-    auto shape = std::make_shared<ShapeDef>(bounds, edgeBounds, std::move(data), windingFill);
+    const std::size_t recordsAt = reader.position();
+    const std::int64_t recordsOffset = reader.offset();
+    // Read here only to check them and count the edges: the paths are built from the kept bytes
+    // when the shape is first drawn.
+    VELUMO_TRY_ASSIGN(const ShapeData data, records.readShapeWithStyle(reader));
+    auto source = ShapeSource::fromRecords(tag.body.subspan(recordsAt, reader.position() - recordsAt), recordsOffset,
+        version, context.limits.maxShapeRecords);
+    auto shape = std::make_shared<ShapeDef>(bounds, edgeBounds, std::move(source), data.edges.size(), windingFill);
     if (!shape->chargeTo(context.budget))
         return tag.error(ErrorKind::Limit, "shape beyond the memory limit");
     return DefinedCharacter{id, std::move(shape)};
@@ -64,15 +74,24 @@ Result<DefinedCharacter> parseDefineMorphShape(const Tag& tag, const DefineConte
     VELUMO_TRY_ASSIGN(const std::uint32_t endOffset, reader.u32());
     const std::size_t endEdgesAt = reader.position() + endOffset;
     VELUMO_TRY_ASSIGN(MorphStylePair styles, readMorphStyles(reader, version));
-    const ShapeRecordReader records(version == 2 ? 4 : 3, context.limits.maxShapeRecords);
-    VELUMO_TRY_ASSIGN(ShapeData start, records.readShape(reader));
+    const int shapeVersion = version == 2 ? 4 : 3;
+    const ShapeRecordReader records(shapeVersion, context.limits.maxShapeRecords);
+    // Read here only to check them and count the edges, as for DefineShape.
+    const std::size_t startAt = reader.position();
+    VELUMO_TRY_ASSIGN(const ShapeData start, records.readShape(reader));
+    const std::size_t startEnd = reader.position();
     // The offset says where the end edges begin; writers that leave it 0 put them right after
     // the start edges.
     if (endOffset != 0 && endEdgesAt <= reader.size())
         VELUMO_TRY(reader.seek(endEdgesAt));
-    VELUMO_TRY_ASSIGN(ShapeData end, records.readShape(reader));
+    const std::size_t endAt = reader.position();
+    VELUMO_TRY(records.readShape(reader));
+    const std::size_t first = std::min(startAt, endAt);
+    const std::size_t last = std::max(startEnd, reader.position());
+    MorphRecords kept(tag.body.subspan(first, last - first), startAt - first, endAt - first,
+        tag.offset + std::int64_t(first), shapeVersion, context.limits.maxShapeRecords);
     auto morph = std::make_shared<MorphShapeDef>(
-        startBounds, endBounds, std::move(styles), std::move(start.edges), std::move(end.edges));
+        startBounds, endBounds, std::move(styles), std::move(kept), start.edges.size());
     if (!morph->chargeTo(context.budget))
         return tag.error(ErrorKind::Limit, "morph shape beyond the memory limit");
     return DefinedCharacter{id, std::move(morph)};

@@ -436,6 +436,8 @@ TEST(FilterList, LayersAreHeldAgainstTheMoviesBudget)
         auto movie = velumo::engine::Movie::load(velumo::Bytes(bytes), limits);
         ASSERT_TRUE(movie.ok());
         velumo::engine::Player player(*movie);
+        // The box's paths, built when it is first drawn, stay held; the layer's bytes do not.
+        velumo::test::renderStage(player);
         const std::size_t before = (*movie)->budget().used();
         const QImage image = velumo::test::renderStage(player);
         EXPECT_EQ((*movie)->budget().used(), before) << "the layer's bytes are given back";

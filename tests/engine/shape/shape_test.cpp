@@ -568,8 +568,9 @@ TEST(ShapeReading, StyleIndexBeyondTheArrayIsIgnored)
 
 namespace {
 
-// DefineMorphShape(2): a red square at x 0..1000 becomes a blue one at x 2000..3000.
-ByteList morphBody(int version)
+// DefineMorphShape(2): a red square at x 0..1000 becomes a blue one at x 2000..3000. `gap` junk
+// bytes lie between the start and end edges; `zeroOffset` writes 0 for the end edges' offset.
+ByteList morphBody(int version, std::size_t gap = 0, bool zeroOffset = false)
 {
     BodyWriter styles;
     styles.u8(1).u8(0x00).rgba(Red).rgba(Blue);
@@ -592,8 +593,8 @@ ByteList morphBody(int version)
     w.u16(1).rect(0, 1000, 0, 1000).rect(2000, 3000, 0, 1000);
     if (version == 2)
         w.rect(0, 1000, 0, 1000).rect(2000, 3000, 0, 1000).u8(1);
-    w.u32(std::uint32_t(styles.size() + startEdges.size()));
-    w.bytes(styles.data()).bytes(startEdges).bytes(endEdges);
+    w.u32(zeroOffset ? 0u : std::uint32_t(styles.size() + startEdges.size() + gap));
+    w.bytes(styles.data()).bytes(startEdges).bytes(ByteList(gap, 0xff)).bytes(endEdges);
     return w.data();
 }
 
@@ -628,6 +629,41 @@ TEST(MorphShape, DrawsAtItsRatio)
         DrawParams first;
         EXPECT_EQ(renderDrawable(*morph, 160, 60, first), renderDrawable(*morph, 160, 60, first));
         EXPECT_EQ(morph->boundsAt(65535), QRectF(2000, 0, 1000, 1000));
+    }
+}
+
+// The edges are read again from the kept records for every ratio not cached: wherever the end
+// edges lie, each ratio draws as it did the first time.
+TEST(MorphShape, RatiosDrawnAgainReadTheKeptRecords)
+{
+    struct Case {
+        std::size_t gap;
+        bool zeroOffset;
+    };
+    for (const Case c : {Case{0, false}, Case{0, true}, Case{7, false}}) {
+        SCOPED_TRACE(testing::Message() << c.gap << " " << c.zeroOffset);
+        ParseEnv env;
+        const ByteList body = morphBody(2, c.gap, c.zeroOffset);
+        auto result = parseDefineMorphShape(makeTag(84, body), env.context());
+        ASSERT_TRUE(result.ok()) << result.error().describe();
+        const auto* morph = dynamic_cast<const MorphShapeDef*>(result->def.get());
+        ASSERT_TRUE(morph);
+        std::vector<QImage> first;
+        for (int round = 0; round < 2; ++round) {
+            // More ratios than are cached, so the second round builds each again.
+            for (int step = 0; step <= 8; ++step) {
+                DrawParams params;
+                params.ratio = std::uint16_t(step * 65535 / 8);
+                const QImage image = renderDrawable(*morph, 160, 60, params);
+                if (round == 0)
+                    first.push_back(image);
+                else
+                    EXPECT_EQ(image, first[std::size_t(step)]) << step;
+            }
+        }
+        EXPECT_TRUE(near(at(first.front(), 500, 500), Red));
+        EXPECT_TRUE(near(at(first.back(), 2500, 500), Blue));
+        EXPECT_TRUE(near(at(first.back(), 500, 500), White));
     }
 }
 
