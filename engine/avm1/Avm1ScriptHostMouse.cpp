@@ -18,6 +18,19 @@ constexpr std::uint32_t kButtonEvents = ClipEventPress | ClipEventRelease | Clip
 constexpr std::array<std::string_view, 7> kButtonMethods
     = {"onPress", "onRelease", "onReleaseOutside", "onRollOver", "onRollOut", "onDragOver", "onDragOut"};
 
+// A member's plain value through the prototype chain; undefined when it is missing or has a
+// getter: asked during the display walk, where no script may run.
+Value plainMember(Interpreter& vm, Object* object, std::string_view name)
+{
+    const StringCell* key = vm.heap().keyOf(name);
+    // A chain that loops is cut where it would.
+    for (int left = 256; object && left > 0; --left, object = object->proto()) {
+        if (const Property* found = object->findOwn(key))
+            return found->isVirtual() ? Value() : found->value;
+    }
+    return Value();
+}
+
 } // namespace
 
 std::optional<ClipButton> Avm1ScriptHost::clipButton(const SpriteInstance& sprite)
@@ -42,13 +55,13 @@ std::optional<ClipButton> Avm1ScriptHost::clipButton(const SpriteInstance& sprit
     if (!timeline)
         return button;
     // enabled and useHandCursor are true unless a script set them otherwise.
-    const Value self = Value::object(m_vm.clipObject(*timeline));
-    const Value enabled = m_vm.getMember(self, m_vm.heap().intern("enabled"), false);
+    Object* self = m_vm.clipObject(*timeline);
+    const Value enabled = plainMember(m_vm, self, "enabled");
     if (!enabled.isUndefined() && !m_vm.toBoolean(enabled))
         return std::nullopt;
-    const Value hand = m_vm.getMember(self, m_vm.heap().intern("useHandCursor"), false);
+    const Value hand = plainMember(m_vm, self, "useHandCursor");
     button.handCursor = hand.isUndefined() || m_vm.toBoolean(hand);
-    const Value area = m_vm.getMember(self, m_vm.heap().intern("hitArea"), false);
+    const Value area = plainMember(m_vm, self, "hitArea");
     if (area.isObject()) {
         if (auto* clip = dynamic_cast<ClipObject*>(area.asObject())) {
             if (auto* adapter = dynamic_cast<SpriteTimeline*>(clip->timeline()); adapter && adapter->alive())
