@@ -710,8 +710,9 @@ void TShockwaveFlash::keyPressEvent(QKeyEvent* event)
         scripts.textFields().typeText(text);
     // A held key repeats its onKeyDown as the desktop repeats the key.
     if (code != 0) {
-        engine::avm1::keyPressed(scripts.interpreter(), code, flashAscii(event->key(), event->text()));
-        d->player->keyDown();
+        const int ascii = flashAscii(event->key(), event->text());
+        engine::avm1::keyPressed(scripts.interpreter(), code, ascii);
+        d->player->keyDown(code, ascii);
     }
     afterInput(d->player && d->player->pictureVersion() != before);
 }

@@ -1,6 +1,7 @@
 #include "engine/core/ClipInput.h"
 
 #include "engine/core/ActionQueue.h"
+#include "engine/core/ButtonDef.h"
 #include "engine/core/ButtonInstance.h"
 #include "engine/core/InstanceGeometry.h"
 #include "engine/core/Movie.h"
@@ -42,6 +43,50 @@ void ClipInput::queueToAll(PlayContext& play, SpriteInstance& root, std::uint32_
         if (play.wantsEvent((clipEventFlags(sprite->clipActions(), version) & event) != 0))
             queue(play, sprite, event);
     }
+}
+
+int ClipInput::keyPressCode(int keyCode, int ascii)
+{
+    static constexpr std::pair<int, int> kNamed[] = {{37, 1}, {39, 2}, {36, 3}, {35, 4}, {45, 5}, {46, 6}, {8, 8},
+        {13, 13}, {38, 14}, {40, 15}, {33, 16}, {34, 17}, {9, 18}, {27, 19}};
+    for (const auto& [code, number] : kNamed) {
+        if (code == keyCode)
+            return number;
+    }
+    return ascii >= 32 && ascii <= 126 ? ascii : 0;
+}
+
+void ClipInput::queueKeyPress(PlayContext& play, SpriteInstance& root, int keyCode, int ascii, int maxDepth)
+{
+    const int number = keyPressCode(keyCode, ascii);
+    if (number == 0 || !play.runsScripts())
+        return;
+    // Buttons in depth order, those inside sprites after their sprite's earlier siblings.
+    const std::function<void(const DisplayList&, int)> visit = [&](const DisplayList& list, int depthLeft) {
+        if (depthLeft <= 0)
+            return;
+        for (const auto& [depth, child] : list) {
+            if (child->unloading())
+                continue;
+            if (child->kind() == DisplayKind::Sprite) {
+                visit(static_cast<SpriteInstance&>(*child).children(), depthLeft - 1);
+                continue;
+            }
+            if (child->kind() != DisplayKind::Button)
+                continue;
+            auto& button = static_cast<ButtonInstance&>(*child);
+            DisplayObject* timeline = button.parent();
+            if (!button.button() || !timeline || timeline->kind() != DisplayKind::Sprite)
+                continue;
+            // The key number sits in the condition's top seven bits.
+            for (const ButtonAction& action : button.button()->actions()) {
+                if ((action.conditions >> 9) == number)
+                    play.queue->push(ScriptEntry{ScriptEntryKind::Button, timeline->ref(), button.ref(), action.actions,
+                        -1, 0, action.conditions});
+            }
+        }
+    };
+    visit(root.children(), maxDepth);
 }
 
 void ClipInput::queue(PlayContext& play, DisplayObject* clip, std::uint32_t event)

@@ -24,6 +24,15 @@ public:
     // root last.
     static void queueToAll(PlayContext& play, SpriteInstance& root, std::uint32_t event, int maxDepth);
 
+    // A key went down (the reference's key code, Key.LEFT is 37, and the character's code):
+    // the keyPress actions of every button on stage for that key are queued.
+    static void queueKeyPress(PlayContext& play, SpriteInstance& root, int keyCode, int ascii, int maxDepth);
+    // The key number a keyPress condition holds for the key: 1 to 19 for the named keys
+    // (left 1, right 2, home 3, end 4, insert 5, delete 6, backspace 8, enter 13, up 14,
+    // down 15, page up 16, page down 17, tab 18, escape 19), else the character from 32 to
+    // 126; 0 for a key no condition names.
+    static int keyPressCode(int keyCode, int ascii);
+
     // The clip under the pointer that takes the mouse (null: none). Without a press it rolls
     // out of the last one and over the new one; while a clip is pressed only that clip hears
     // the pointer leave it (dragOut) and come back (dragOver).

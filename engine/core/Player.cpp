@@ -801,11 +801,12 @@ bool Player::mouseLeave()
     return inputDone(play, changed);
 }
 
-bool Player::keyDown()
+bool Player::keyDown(int keyCode, int ascii)
 {
     ++m_tick;
     PlayContext play = context();
     ClipInput::queueToAll(play, *m_root, ClipEventKeyDown, inputDepth());
+    ClipInput::queueKeyPress(play, *m_root, keyCode, ascii, inputDepth());
     return inputDone(play, false);
 }
 

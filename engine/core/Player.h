@@ -116,9 +116,11 @@ public:
     bool overButton() const { return m_overButton; }
     // Where the pointer is, in stage twips; nullopt when it is off the stage.
     std::optional<QPointF> mousePosition() const { return m_mouse; }
-    // A key went down or up: the clips' keyDown and keyUp events and methods run. The host tells
-    // the Key object first, so the handlers read the key (Key.getCode).
-    bool keyDown();
+    // A key went down or up (the reference's key code, Key.LEFT is 37, and the character's
+    // code): the clips' keyDown and keyUp events and methods run, then the buttons' keyPress
+    // actions for the key. The host tells the Key object first, so the handlers read the key
+    // (Key.getCode).
+    bool keyDown(int keyCode, int ascii);
     bool keyUp();
     // `clip` follows the pointer (startDrag), inside `bounds` (its parent's coordinates, twips)
     // when given, until stopDrag or another startDrag.

@@ -121,7 +121,7 @@ TEST(ClipInput, MouseAndKeyEventsReachEveryClipNewestFirst)
         {"key down",
             [&] {
                 engine::avm1::keyPressed(movie.host().interpreter(), 37, 0);
-                player.keyDown();
+                player.keyDown(37, 0);
             },
             {"key c", "37", "keyDown b", "keyDown a"}},
         {"key up",
@@ -326,6 +326,50 @@ TEST(ClipInput, StartDragActionLocksTheCentre)
             {"drop", [](Player& player) { player.mouseUp(); }, {"/d", ""}},
             {"after the drop", moveTo(QPointF(20 * kPx, 20 * kPx)), {"70", "75"}},
         });
+}
+
+} // namespace
+
+namespace {
+
+TEST(ClipInput, KeyPressActionsOfButtonsRunForTheirKey)
+{
+    sw::SwfWriter writer(6, sw::Rect::pixels(100, 100), 12);
+    defineBox(writer, 1, {0, 0, 255}, 0, 0, 20, 20);
+    // Button 3 on the root takes Left and "a"; button 4, inside a sprite, takes Enter.
+    const auto keyed = [](std::uint8_t key, const std::string& text) {
+        return sw::ButtonCondAction{.conditions = sw::condKeyPress(key), .actions = tracing(text).bytes()};
+    };
+    writer.defineButton2(3, {{.characterId = 1, .depth = 1}}, {keyed(1, "left"), keyed('a', "a")});
+    writer.defineButton2(4, {{.characterId = 1, .depth = 1}}, {keyed(13, "enter")});
+    sw::SpriteWriter holder;
+    holder.placeObject2({.depth = 1, .characterId = 4});
+    holder.showFrame();
+    writer.defineSprite(5, holder);
+    writer.placeObject2({.depth = 1, .characterId = 3});
+    writer.placeObject2({.depth = 2, .characterId = 5});
+    writer.showFrame();
+
+    ScriptedPlayer movie(writer);
+    movie.take();
+    struct Case {
+        const char* name;
+        int keyCode;
+        int ascii;
+        Lines lines;
+    };
+    const std::vector<Case> cases{
+        {"left", 37, 0, {"left"}},
+        {"a", 65, 'a', {"a"}},
+        {"shifted A is another key", 65, 'A', {}},
+        {"enter, in a sprite", 13, 13, {"enter"}},
+        {"right", 39, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        movie.player().keyDown(c.keyCode, c.ascii);
+        EXPECT_EQ(movie.take(), c.lines);
+    }
 }
 
 } // namespace
