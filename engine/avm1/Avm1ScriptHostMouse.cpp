@@ -33,6 +33,35 @@ Value plainMember(Interpreter& vm, Object* object, std::string_view name)
 
 } // namespace
 
+bool Avm1ScriptHost::hasInputMethod(const SpriteInstance& sprite, std::uint32_t event)
+{
+    if (m_vm.swfVersion() < 6)
+        return false;
+    std::string_view method;
+    switch (event) {
+    case ClipEventMouseMove:
+        method = "onMouseMove";
+        break;
+    case ClipEventMouseDown:
+        method = "onMouseDown";
+        break;
+    case ClipEventMouseUp:
+        method = "onMouseUp";
+        break;
+    case ClipEventKeyDown:
+        method = "onKeyDown";
+        break;
+    case ClipEventKeyUp:
+        method = "onKeyUp";
+        break;
+    default:
+        return false;
+    }
+    auto it = m_timelines.find(&sprite);
+    SpriteTimeline* timeline = it != m_timelines.end() && it->second->alive() ? it->second.get() : nullptr;
+    return m_vm.hasClipMethod(timeline, method);
+}
+
 std::optional<ClipButton> Avm1ScriptHost::clipButton(const SpriteInstance& sprite)
 {
     auto it = m_timelines.find(&sprite);

@@ -6,6 +6,7 @@
 #include "engine/core/InstanceGeometry.h"
 #include "engine/core/Movie.h"
 #include "engine/core/PlayContext.h"
+#include "engine/core/ScriptHost.h"
 #include "engine/core/SpriteInstance.h"
 
 #include <algorithm>
@@ -40,7 +41,8 @@ void ClipInput::queueToAll(PlayContext& play, SpriteInstance& root, std::uint32_
     std::stable_sort(sprites.begin(), sprites.end(),
         [](const SpriteInstance* a, const SpriteInstance* b) { return a->serial() > b->serial(); });
     for (SpriteInstance* sprite : sprites) {
-        if (play.wantsEvent((clipEventFlags(sprite->clipActions(), version) & event) != 0))
+        if ((clipEventFlags(sprite->clipActions(), version) & event) != 0
+            || play.scripts->hasInputMethod(*sprite, event))
             queue(play, sprite, event);
     }
 }

@@ -19,8 +19,8 @@ class SpriteInstance;
 class ClipInput {
 public:
     // Queues `event` for every timeline on stage that may handle it, not only the one under the
-    // pointer: those whose clip actions hold the event, and every one when the scripts give clips
-    // event methods. They come in the order of the frame's execution list: the newest first, the
+    // pointer: those whose clip actions hold the event or whose scripts gave them its method
+    // (onMouseDown, ...). They come in the order of the frame's execution list: the newest first, the
     // root last.
     static void queueToAll(PlayContext& play, SpriteInstance& root, std::uint32_t event, int maxDepth);
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 #include <optional>
 #include <string>
 
@@ -50,6 +52,12 @@ public:
     virtual bool wantsEventMethods() const { return false; }
     // Whether a script gave the sprite an unload method (onUnload, its own or its class's).
     virtual bool hasUnloadMethod(const SpriteInstance& /*sprite*/) { return false; }
+    // Whether a script gave the sprite the method an input event calls (onMouseDown for
+    // ClipEventMouseDown, ...), so that clips without one are not handed the event at all.
+    virtual bool hasInputMethod(const SpriteInstance& /*sprite*/, std::uint32_t /*event*/)
+    {
+        return wantsEventMethods();
+    }
     // Whether the clip takes the mouse as a button (its clip actions or its methods handle
     // press, release, roll over and their kin, and it is enabled), and how; nullopt lets the
     // mouse through to what the clip holds.
