@@ -317,6 +317,10 @@ void Player::runOne(std::size_t* jumpWorkLeft, bool seeking, std::vector<Instanc
     if (!seeking)
         queueInitActions();
     dispatch();
+    // The dragged clip follows the pointer after every frame too, wherever its parent or the
+    // frame's scripts moved it.
+    if (m_mouse && m_clipInput.drag(*m_mouse))
+        ++m_pictureVersion;
     keepKeyedState();
 }
 

@@ -276,12 +276,25 @@ TEST(ClipInput, StartDragFollowsThePointerInsideItsBounds)
     script.push({"_root"}).op(Op::GetVariable).push({"onMouseDown"}).defineFunction("", {}, press).op(Op::SetMember);
     script.push({"_root"}).op(Op::GetVariable).push({"onMouseUp"}).defineFunction("", {}, release).op(Op::SetMember);
     script.push({"_root"}).op(Op::GetVariable).push({"onMouseMove"}).defineFunction("", {}, moved).op(Op::SetMember);
+    // Every frame a script moves the clip away; the drag brings it back to the pointer.
+    sw::ActionAssembler everyFrame;
+    everyFrame.push({"c"}).op(Op::GetVariable).push({"_x", 0.0}).op(Op::SetMember);
+    script.push({"_root"})
+        .op(Op::GetVariable)
+        .push({"onEnterFrame"})
+        .defineFunction("", {}, everyFrame)
+        .op(Op::SetMember);
     writer.doAction(script.bytes());
     writer.showFrame();
 
     ScriptedPlayer movie(writer);
     const auto down = [](Player& player) { player.mouseDown(); };
     const auto up = [](Player& player) { player.mouseUp(); };
+    const auto frameThenX = [&movie](Player& player) {
+        movie.run(1);
+        ASSERT_NE(player.dragged(), nullptr);
+        EXPECT_EQ(player.dragged()->properties().matrix.tx, 50 * kPx);
+    };
     runSteps(movie,
         {
             {"to the clip", moveTo(QPointF(15 * kPx, 15 * kPx)), {"10", "10"}},
@@ -289,6 +302,7 @@ TEST(ClipInput, StartDragFollowsThePointerInsideItsBounds)
             // The clip keeps its offset from the pointer.
             {"drag", moveTo(QPointF(30 * kPx, 40 * kPx)), {"25", "35"}},
             {"past the bounds", moveTo(QPointF(90 * kPx, 2 * kPx)), {"50", "0"}},
+            {"a frame", frameThenX, {}},
             {"let go", up, {}},
             {"after stopDrag", moveTo(QPointF(20 * kPx, 20 * kPx)), {"50", "0"}},
         });
