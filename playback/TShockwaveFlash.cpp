@@ -709,8 +709,11 @@ void TShockwaveFlash::keyPressEvent(QKeyEvent* event)
     else if (const QString text = typedText(*event); !text.isEmpty())
         scripts.textFields().typeText(text);
     // A held key repeats its onKeyDown as the desktop repeats the key.
-    if (code != 0)
-        engine::avm1::keyPressed(scripts.interpreter(), code, flashAscii(event->key(), event->text()));
+    if (code != 0) {
+        const int ascii = flashAscii(event->key(), event->text());
+        engine::avm1::keyPressed(scripts.interpreter(), code, ascii);
+        d->player->keyDown(code, ascii);
+    }
     afterInput(d->player && d->player->pictureVersion() != before);
 }
 
@@ -722,8 +725,10 @@ void TShockwaveFlash::keyReleaseEvent(QKeyEvent* event)
     }
     const std::uint64_t before = d->player->pictureVersion();
     const int code = flashKeyCode(event->key(), event->modifiers());
-    if (code != 0)
+    if (code != 0) {
         engine::avm1::keyReleased(d->scripts->interpreter(), code, flashAscii(event->key(), event->text()));
+        d->player->keyUp();
+    }
     afterInput(d->player && d->player->pictureVersion() != before);
 }
 

@@ -283,21 +283,33 @@ Flow ActionRunner::opRemoveSprite()
 
 Flow ActionRunner::opStartDrag()
 {
-    pop(); // target
+    Value target = pop();
     Value lockCenter = pop();
-    (void)lockCenter;
     Value constrain = pop();
+    std::optional<ScriptTimeline::Bounds> bounds;
     if (m_vm.toBoolean(constrain)) {
-        for (int i = 0; i < 4; ++i)
-            pop();
+        // The rectangle comes bottom, right, top, left off the stack.
+        ScriptTimeline::Bounds box;
+        box.yMax = m_vm.toNumber(pop());
+        box.xMax = m_vm.toNumber(pop());
+        box.yMin = m_vm.toNumber(pop());
+        box.xMin = m_vm.toNumber(pop());
+        bounds = box;
     }
-    m_vm.stub("MovieClip", "startDrag");
+    ScriptTimeline* timeline = nullptr;
+    if (target.isObject() && target.asObject()->kind() == ObjectKind::Clip)
+        timeline = static_cast<ClipObject*>(target.asObject())->timeline();
+    else
+        timeline = m_vm.resolveTarget(m_vm.toString(target)->view(), m_act.target);
+    if (timeline)
+        timeline->startDrag(m_vm.toBoolean(lockCenter), bounds);
     return Flow::Next;
 }
 
 Flow ActionRunner::opEndDrag()
 {
-    m_vm.stub("MovieClip", "stopDrag");
+    if (m_act.target)
+        m_act.target->stopDrag();
     return Flow::Next;
 }
 

@@ -37,6 +37,20 @@ std::string_view eventMethod(std::uint32_t event)
         return "onKeyUp";
     case ClipEventData:
         return "onData";
+    case ClipEventPress:
+        return "onPress";
+    case ClipEventRelease:
+        return "onRelease";
+    case ClipEventReleaseOutside:
+        return "onReleaseOutside";
+    case ClipEventRollOver:
+        return "onRollOver";
+    case ClipEventRollOut:
+        return "onRollOut";
+    case ClipEventDragOver:
+        return "onDragOver";
+    case ClipEventDragOut:
+        return "onDragOut";
     default:
         return {};
     }

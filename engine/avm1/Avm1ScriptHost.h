@@ -37,6 +37,8 @@ public:
     bool hostSetVariablePath(Player& player, const QString& path, const QString& text) override;
     bool wantsEventMethods() const override { return true; }
     bool hasUnloadMethod(const SpriteInstance& sprite) override;
+    std::optional<ClipButton> clipButton(const SpriteInstance& sprite) override;
+    bool hasInputMethod(const SpriteInstance& sprite, std::uint32_t event) override;
 
     // Where trace() lines go (nowhere unless set).
     void setTraceSink(TraceSink sink) { m_trace = std::move(sink); }

@@ -59,6 +59,7 @@ void installBuiltins(Interpreter& vm)
     installTransformClass(vm, global);
     installClipBlendMode(vm);
     installMovieClipBitmapMethods(vm);
+    installMovieClipDragMethods(vm);
     installFilterClasses(vm, global);
     installTextFieldClass(vm, global);
     installTextFormatClass(vm, global);

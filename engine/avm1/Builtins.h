@@ -45,6 +45,7 @@ void installColorClass(Interpreter& vm, Object* global);
 void installTransformClass(Interpreter& vm, Object* global);
 void installClipBlendMode(Interpreter& vm);
 void installMovieClipBitmapMethods(Interpreter& vm);
+void installMovieClipDragMethods(Interpreter& vm);
 void installFilterClasses(Interpreter& vm, Object* global);
 void installTextFieldClass(Interpreter& vm, Object* global);
 void installTextFormatClass(Interpreter& vm, Object* global);

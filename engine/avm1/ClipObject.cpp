@@ -85,7 +85,7 @@ bool ClipObject::getSpecial(Interpreter& vm, const StringCell* key, Value& out)
                 out = soundBufferTime(vm);
                 return true;
             case ClipProperty::DropTarget:
-                out = vm.str("");
+                out = vm.newString(m_timeline->dropTarget());
                 return true;
             case ClipProperty::Quality:
                 out = vm.str("HIGH");

@@ -179,6 +179,14 @@ public:
     // Whether a point in the root's coordinates touches the clip: its bounds, or its shapes
     // with `shapeFlag`.
     virtual bool hitTestPoint(double /*x*/, double /*y*/, bool /*shapeFlag*/) { return false; }
+    // The pointer in the clip's coordinates (pixels); nullopt off the stage.
+    virtual std::optional<std::pair<double, double>> mouse() const { return std::nullopt; }
+    // The clip follows the pointer, inside `bounds` (its parent's coordinates, pixels) when
+    // given, until stopDrag; stopDrag ends whichever clip's drag.
+    virtual void startDrag(bool /*lockCenter*/, std::optional<Bounds> /*bounds*/) { }
+    virtual void stopDrag() { }
+    // While this clip is dragged: the target path ("/a/b") of the clip under the pointer.
+    virtual std::string dropTarget() { return {}; }
     // The drawing API.
     virtual void draw(const DrawCommand& /*command*/) { }
     // What the drawing API drew, for a change about to be made (the stage is drawn again);

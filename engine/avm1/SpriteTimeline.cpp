@@ -205,8 +205,14 @@ double SpriteTimeline::property(ClipProperty property) const
             return (std::round(box->right()) - std::round(box->left())) / kTwips;
         return (std::round(box->bottom()) - std::round(box->top())) / kTwips;
     }
+    case ClipProperty::XMouse:
+    case ClipProperty::YMouse: {
+        const auto pointer = mouse();
+        if (!pointer)
+            return 0;
+        return property == ClipProperty::XMouse ? pointer->first : pointer->second;
+    }
     default:
-        // FIXME: the mouse position needs the pointer.
         return 0;
     }
 }

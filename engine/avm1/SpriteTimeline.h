@@ -69,6 +69,11 @@ public:
     void localToGlobal(double& x, double& y) override;
     void globalToLocal(double& x, double& y) override;
     bool hitTestPoint(double x, double y, bool shapeFlag) override;
+    // SpriteTimelineMouse.cpp
+    std::optional<std::pair<double, double>> mouse() const override;
+    void startDrag(bool lockCenter, std::optional<Bounds> bounds) override;
+    void stopDrag() override;
+    std::string dropTarget() override;
     void draw(const DrawCommand& command) override;
     // SpriteTimelineBitmap.cpp
     Drawing* drawingToChange() override;

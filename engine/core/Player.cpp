@@ -3,6 +3,7 @@
 #include "engine/core/ButtonInstance.h"
 #include "engine/core/ChildList.h"
 #include "engine/core/DrawableInstance.h"
+#include "engine/core/InstanceGeometry.h"
 #include "engine/core/PlayContext.h"
 #include "engine/core/SoundOwners.h"
 #include "engine/core/VideoInstance.h"
@@ -142,9 +143,11 @@ bool listHit(const DisplayList& list, QPointF point, int depthLeft)
     return false;
 }
 
-// The topmost button under `point` in `list`, searching sprites too. A mask hides what it
-// covers from the mouse outside its shape, as it does from the eye.
-ButtonInstance* findButton(const DisplayList& list, QPointF point, int depthLeft)
+// The topmost button under `point` in `list`, searching sprites too, or the topmost clip that
+// takes the mouse as a button (`scripts` says which): such a clip takes the mouse for all it
+// holds, hit by its own shapes or by its hitArea's. A mask hides what it covers from the mouse
+// outside its shape, as it does from the eye.
+DisplayObject* findTarget(const DisplayList& list, QPointF point, QPointF rootPoint, int depthLeft, ScriptHost* scripts)
 {
     if (depthLeft <= 0)
         return nullptr;
@@ -161,9 +164,48 @@ ButtonInstance* findButton(const DisplayList& list, QPointF point, int depthLeft
             if (button->enabled() && listHit(button->hitArea(), local, depthLeft - 1))
                 return button;
         } else if (child->kind() == DisplayKind::Sprite) {
-            if (ButtonInstance* inner
-                = findButton(static_cast<SpriteInstance*>(child)->children(), local, depthLeft - 1))
+            auto* sprite = static_cast<SpriteInstance*>(child);
+            if (const auto clip = scripts ? scripts->clipButton(*sprite) : std::nullopt) {
+                const bool hit = clip->hitArea ? shapeHit(*clip->hitArea, rootPoint)
+                                               : listHit(sprite->children(), local, depthLeft - 1);
+                if (hit)
+                    return sprite;
+                continue;
+            }
+            if (DisplayObject* inner = findTarget(sprite->children(), local, rootPoint, depthLeft - 1, scripts))
                 return inner;
+        }
+    }
+    return nullptr;
+}
+
+// The innermost clip in `list` (held by `owner`) with a shape under `rootPoint`, the topmost
+// first; `skip` and what it holds are left out, as are buttons.
+SpriteInstance* findDropTarget(
+    const DisplayList& list, SpriteInstance* owner, QPointF rootPoint, int depthLeft, const DisplayObject* skip)
+{
+    if (depthLeft <= 0)
+        return nullptr;
+    for (auto it = list.objects().rbegin(); it != list.objects().rend(); ++it) {
+        DisplayObject* child = it->second.get();
+        if (child == skip || !child->properties().visible || child->properties().clipDepth > 0)
+            continue;
+        switch (child->kind()) {
+        case DisplayKind::Sprite: {
+            auto* sprite = static_cast<SpriteInstance*>(child);
+            if (SpriteInstance* inner = findDropTarget(sprite->children(), sprite, rootPoint, depthLeft - 1, skip))
+                return inner;
+            break;
+        }
+        case DisplayKind::Drawable:
+        case DisplayKind::Bitmap:
+        case DisplayKind::Video:
+            if (shapeHit(*child, rootPoint))
+                return owner;
+            break;
+        case DisplayKind::Button:
+        case DisplayKind::Empty:
+            break;
         }
     }
     return nullptr;
@@ -275,6 +317,10 @@ void Player::runOne(std::size_t* jumpWorkLeft, bool seeking, std::vector<Instanc
     if (!seeking)
         queueInitActions();
     dispatch();
+    // The dragged clip follows the pointer after every frame too, wherever its parent or the
+    // frame's scripts moved it.
+    if (m_mouse && m_clipInput.drag(*m_mouse))
+        ++m_pictureVersion;
     keepKeyedState();
 }
 
@@ -647,15 +693,21 @@ std::optional<QString> Player::variable(const QString& path) const
     return value->toString();
 }
 
-ButtonInstance* Player::buttonAt(QPointF stageTwips) const
+DisplayObject* Player::targetAt(QPointF stageTwips) const
 {
-    return findButton(m_root->children(), stageTwips, m_movie->limits().maxSpriteNesting + 2);
+    // The root's coordinates are the stage's.
+    return findTarget(m_root->children(), stageTwips, stageTwips, m_movie->limits().maxSpriteNesting + 2, m_scripts);
 }
 
 bool Player::updateButtons(PlayContext& play)
 {
-    ButtonInstance* hovered = m_mouse ? buttonAt(*m_mouse) : nullptr;
-    m_overButton = hovered != nullptr;
+    DisplayObject* target = m_mouse ? targetAt(*m_mouse) : nullptr;
+    ButtonInstance* hovered
+        = target && target->kind() == DisplayKind::Button ? static_cast<ButtonInstance*>(target) : nullptr;
+    auto* clip = target && target->kind() == DisplayKind::Sprite ? static_cast<SpriteInstance*>(target) : nullptr;
+    m_clipInput.hover(play, clip);
+    const auto clipButton = clip && m_scripts ? m_scripts->clipButton(*clip) : std::nullopt;
+    m_overButton = hovered != nullptr || (clipButton && clipButton->handCursor);
     // Buttons are made in their up state: with no button touched since the last walk there
     // is nothing to reset, which spares a walk of the whole tree every frame.
     if (!hovered && !m_buttonsTouched)
@@ -683,54 +735,107 @@ bool Player::updateButtons(PlayContext& play)
     return play.changed;
 }
 
-bool Player::mouseMove(QPointF stageTwips)
+// Input reaches the movie in this order: the clip events and methods every clip hears
+// (mouseMove, mouseDown, mouseUp, keyDown, keyUp), then the buttons and the clips that take the
+// mouse as buttons. The Mouse and Key listeners are the script host's, told by the host.
+bool Player::inputDone(PlayContext& play, bool changed)
 {
-    m_mouse = stageTwips;
-    PlayContext play = context();
-    const bool changed = updateButtons(play);
     dispatch();
-    if (!changed)
+    if (m_scripts)
+        m_scripts->stepDone(*this);
+    if (!changed && !play.changed)
         return false;
     ++m_pictureVersion;
     return true;
 }
 
+int Player::inputDepth() const
+{
+    return m_movie->limits().maxSpriteNesting + 2;
+}
+
+bool Player::mouseMove(QPointF stageTwips)
+{
+    const bool moved = !m_mouse || *m_mouse != stageTwips;
+    m_mouse = stageTwips;
+    ++m_tick;
+    PlayContext play = context();
+    const bool dragged = m_clipInput.drag(stageTwips);
+    if (moved)
+        ClipInput::queueToAll(play, *m_root, ClipEventMouseMove, inputDepth());
+    const bool changed = updateButtons(play);
+    return inputDone(play, changed || dragged);
+}
+
 bool Player::mouseDown()
 {
     m_mouseDown = true;
+    ++m_tick;
     PlayContext play = context();
+    ClipInput::queueToAll(play, *m_root, ClipEventMouseDown, inputDepth());
     const bool changed = updateButtons(play);
-    dispatch();
-    if (!changed)
-        return false;
-    ++m_pictureVersion;
-    return true;
+    DisplayObject* target = m_mouse ? targetAt(*m_mouse) : nullptr;
+    m_clipInput.press(
+        play, target && target->kind() == DisplayKind::Sprite ? static_cast<SpriteInstance*>(target) : nullptr);
+    return inputDone(play, changed);
 }
 
 bool Player::mouseUp()
 {
     // Releasing over a pressed button is its down-to-over change: its "release" actions run.
     m_mouseDown = false;
+    ++m_tick;
     PlayContext play = context();
+    ClipInput::queueToAll(play, *m_root, ClipEventMouseUp, inputDepth());
+    DisplayObject* target = m_mouse ? targetAt(*m_mouse) : nullptr;
+    m_clipInput.release(
+        play, target && target->kind() == DisplayKind::Sprite ? static_cast<SpriteInstance*>(target) : nullptr);
     const bool changed = updateButtons(play);
-    dispatch();
-    if (!changed)
-        return false;
-    ++m_pictureVersion;
-    return true;
+    return inputDone(play, changed);
 }
 
 bool Player::mouseLeave()
 {
     m_mouse.reset();
     m_mouseDown = false;
+    ++m_tick;
     PlayContext play = context();
+    if (m_clipInput.pressed())
+        m_clipInput.release(play, nullptr);
     const bool changed = updateButtons(play);
-    dispatch();
-    if (!changed)
-        return false;
+    return inputDone(play, changed);
+}
+
+bool Player::keyDown(int keyCode, int ascii)
+{
+    ++m_tick;
+    PlayContext play = context();
+    ClipInput::queueToAll(play, *m_root, ClipEventKeyDown, inputDepth());
+    ClipInput::queueKeyPress(play, *m_root, keyCode, ascii, inputDepth());
+    return inputDone(play, false);
+}
+
+bool Player::keyUp()
+{
+    ++m_tick;
+    PlayContext play = context();
+    ClipInput::queueToAll(play, *m_root, ClipEventKeyUp, inputDepth());
+    return inputDone(play, false);
+}
+
+SpriteInstance* Player::dropTarget() const
+{
+    const SpriteInstance* clip = m_clipInput.dragged();
+    if (!clip || !m_mouse)
+        return nullptr;
+    SpriteInstance* found = findDropTarget(m_root->children(), m_root.get(), *m_mouse, inputDepth(), clip);
+    return found == m_root.get() ? nullptr : found;
+}
+
+void Player::startDrag(SpriteInstance& clip, bool lockCenter, std::optional<QRectF> bounds)
+{
+    m_clipInput.startDrag(clip, lockCenter, bounds, m_mouse);
     ++m_pictureVersion;
-    return true;
 }
 
 } // namespace velumo::engine

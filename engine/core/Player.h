@@ -2,6 +2,7 @@
 
 #include "engine/core/ActionQueue.h"
 #include "engine/core/Backends.h"
+#include "engine/core/ClipInput.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/HostBridge.h"
 #include "engine/core/Movie.h"
@@ -110,8 +111,25 @@ public:
     bool mouseDown();
     bool mouseUp();
     bool mouseLeave();
-    // Whether the mouse is over a button (the host shows a hand cursor there).
+    // Whether the mouse is over a button, or a clip that takes the mouse and shows the hand
+    // (useHandCursor): the host shows a hand cursor there.
     bool overButton() const { return m_overButton; }
+    // Where the pointer is, in stage twips; nullopt when it is off the stage.
+    std::optional<QPointF> mousePosition() const { return m_mouse; }
+    // A key went down or up (the reference's key code, Key.LEFT is 37, and the character's
+    // code): the clips' keyDown and keyUp events and methods run, then the buttons' keyPress
+    // actions for the key. The host tells the Key object first, so the handlers read the key
+    // (Key.getCode).
+    bool keyDown(int keyCode, int ascii);
+    bool keyUp();
+    // `clip` follows the pointer (startDrag), inside `bounds` (its parent's coordinates, twips)
+    // when given, until stopDrag or another startDrag.
+    void startDrag(SpriteInstance& clip, bool lockCenter, std::optional<QRectF> bounds);
+    void stopDrag() { m_clipInput.stopDrag(); }
+    SpriteInstance* dragged() const { return m_clipInput.dragged(); }
+    // The innermost clip with a shape under the pointer, the dragged clip and what it holds left
+    // out (_droptarget); null without a drag or over nothing but the root.
+    SpriteInstance* dropTarget() const;
 
     // Whether running frames can change anything: a movie of one still frame needs no clock.
     bool animating() const;
@@ -154,7 +172,11 @@ private:
     void dropUnloaded();
     void keepKeyedState();
     bool updateButtons(PlayContext& context);
-    ButtonInstance* buttonAt(QPointF stageTwips) const;
+    // The button or the clip that takes the mouse under the point, or null.
+    DisplayObject* targetAt(QPointF stageTwips) const;
+    // Ends an input step: runs what it queued; whether the picture changed.
+    bool inputDone(PlayContext& play, bool changed);
+    int inputDepth() const;
 
     std::shared_ptr<const Movie> m_movie;
     MemoryBudget m_instances; // before every instance: they release into it
@@ -194,6 +216,7 @@ private:
     bool m_mouseDown = false;
     bool m_overButton = false;
     bool m_buttonsTouched = false; // some button may be out of its up state
+    ClipInput m_clipInput;
 
     mutable GradientCache m_gradients;
 };

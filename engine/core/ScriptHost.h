@@ -4,13 +4,23 @@
 
 #include <QString>
 
+#include <cstdint>
+
 #include <optional>
 #include <string>
 
 namespace velumo::engine {
 
+class DisplayObject;
 class Player;
 class SpriteInstance;
+
+// How a clip takes the mouse as a button does: the hand cursor over it, and the instance whose
+// shapes it is hit by (its hitArea; null for its own).
+struct ClipButton {
+    bool handCursor = true;
+    const DisplayObject* hitArea = nullptr;
+};
 
 // Where the ActionScript interpreter plugs in. The player hands it the entries of the action
 // queue (frame actions with the timeline they belong to, init actions, button and clip event
@@ -42,6 +52,16 @@ public:
     virtual bool wantsEventMethods() const { return false; }
     // Whether a script gave the sprite an unload method (onUnload, its own or its class's).
     virtual bool hasUnloadMethod(const SpriteInstance& /*sprite*/) { return false; }
+    // Whether a script gave the sprite the method an input event calls (onMouseDown for
+    // ClipEventMouseDown, ...), so that clips without one are not handed the event at all.
+    virtual bool hasInputMethod(const SpriteInstance& /*sprite*/, std::uint32_t /*event*/)
+    {
+        return wantsEventMethods();
+    }
+    // Whether the clip takes the mouse as a button (its clip actions or its methods handle
+    // press, release, roll over and their kin, and it is enabled), and how; nullopt lets the
+    // mouse through to what the clip holds.
+    virtual std::optional<ClipButton> clipButton(const SpriteInstance& /*sprite*/) { return std::nullopt; }
     // A warning of the player's own about the movie ("Failed to place object at depth 1."),
     // which the reference's log shows among the traces as "Warning: " and the text.
     virtual void warning(const std::string& /*text*/) { }

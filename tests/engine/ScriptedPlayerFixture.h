@@ -25,6 +25,7 @@ public:
     std::vector<std::string> take();
 
     engine::Player& player() { return *m_player; }
+    engine::avm1::Avm1ScriptHost& host() { return *m_host; }
 
 private:
     std::vector<std::string> m_lines;

@@ -39,6 +39,8 @@ enum class Op : std::uint8_t {
     SetProperty = 0x23,
     RemoveSprite = 0x25,
     Trace = 0x26,
+    StartDrag = 0x27,
+    EndDrag = 0x28,
     StringLess = 0x29,
     Throw = 0x2A,
     CastOp = 0x2B,
