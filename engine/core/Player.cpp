@@ -7,6 +7,7 @@
 #include "engine/core/PlayContext.h"
 #include "engine/core/SoundOwners.h"
 #include "engine/core/VideoInstance.h"
+#include "engine/shape/ShapeDef.h"
 
 #include <algorithm>
 #include <functional>
@@ -96,6 +97,17 @@ std::vector<bool> maskedOut(const DisplayList& list, QPointF point, int depthLef
 }
 
 // Whether `point` (in the list's coordinates) touches any drawn part of the list.
+// Whether what a script drew into `sprite` covers `point` (in the sprite's coordinates): a clip
+// holds the mouse by its drawing as by its shapes.
+bool drawingHit(const SpriteInstance& sprite, QPointF point)
+{
+    const Drawing* drawing = sprite.drawn();
+    if (!drawing || drawing->empty())
+        return false;
+    const std::shared_ptr<const ShapeDef> shape = drawing->shape();
+    return shape && shape->hitTest(point, DrawParams{});
+}
+
 bool listHit(const DisplayList& list, QPointF point, int depthLeft)
 {
     if (depthLeft <= 0)
@@ -128,10 +140,12 @@ bool listHit(const DisplayList& list, QPointF point, int depthLeft)
             if (child->def()->bounds().contains(local))
                 return true;
             break;
-        case DisplayKind::Sprite:
-            if (listHit(static_cast<const SpriteInstance*>(child.get())->children(), local, depthLeft - 1))
+        case DisplayKind::Sprite: {
+            auto* sprite = static_cast<const SpriteInstance*>(child.get());
+            if (drawingHit(*sprite, local) || listHit(sprite->children(), local, depthLeft - 1))
                 return true;
             break;
+        }
         case DisplayKind::Button:
             if (listHit(static_cast<const ButtonInstance*>(child.get())->hitArea(), local, depthLeft - 1))
                 return true;
@@ -166,8 +180,9 @@ DisplayObject* findTarget(const DisplayList& list, QPointF point, QPointF rootPo
         } else if (child->kind() == DisplayKind::Sprite) {
             auto* sprite = static_cast<SpriteInstance*>(child);
             if (const auto clip = scripts ? scripts->clipButton(*sprite) : std::nullopt) {
-                const bool hit = clip->hitArea ? shapeHit(*clip->hitArea, rootPoint)
-                                               : listHit(sprite->children(), local, depthLeft - 1);
+                const bool hit = clip->hitArea
+                    ? shapeHit(*clip->hitArea, rootPoint)
+                    : drawingHit(*sprite, local) || listHit(sprite->children(), local, depthLeft - 1);
                 if (hit)
                     return sprite;
                 continue;

@@ -205,6 +205,30 @@ TEST(ClipInput, ClipWithButtonMethodsTakesTheMouse)
         });
 }
 
+TEST(ClipInput, AClipTakesTheMouseByWhatAScriptDrewIntoIt)
+{
+    // _root.createEmptyMovieClip("box", 1); box: a 20 px square drawn by script; box.onPress.
+    sw::SwfWriter writer(8, sw::Rect::pixels(100, 100), 12);
+    sw::ActionAssembler a;
+    callMethodAndPop(a, "_root", "createEmptyMovieClip", {"box", 1.0});
+    callMethodAndPop(a, "box", "beginFill", {255.0});
+    callMethodAndPop(a, "box", "moveTo", {0.0, 0.0});
+    for (const auto& [x, y] : {std::pair{20.0, 0.0}, {20.0, 20.0}, {0.0, 20.0}, {0.0, 0.0}})
+        callMethodAndPop(a, "box", "lineTo", {x, y});
+    callMethodAndPop(a, "box", "endFill", {});
+    traceMethod(a, "box", "onPress", "pressed");
+    writer.doAction(a.bytes());
+    writer.showFrame();
+    ScriptedPlayer movie(writer);
+    movie.take();
+    for (const auto& [point, lines] : {std::pair{kOutside, Lines{}}, {kInside, Lines{"pressed"}}}) {
+        movie.player().mouseMove(point);
+        movie.player().mouseDown();
+        movie.player().mouseUp();
+        EXPECT_EQ(movie.take(), lines);
+    }
+}
+
 TEST(ClipInput, HandCursorEnabledAndHitArea)
 {
     struct Case {
