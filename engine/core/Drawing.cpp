@@ -214,6 +214,7 @@ std::shared_ptr<const ShapeDef> Drawing::shape() const
 {
     if (m_data.edges.empty())
         return nullptr;
+    const std::lock_guard lock(m_shapeMutex);
     if (!m_shape) {
         const QRectF box = bounds();
         const TwipsRect rect{std::int32_t(std::floor(box.left())), std::int32_t(std::ceil(box.right())),

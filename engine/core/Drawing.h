@@ -5,6 +5,7 @@
 #include <QRectF>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace velumo::engine {
@@ -61,6 +62,7 @@ private:
     std::optional<LineStyle> m_lineStyle;
     bool m_newLayer = true; // the next style starts a layer of its own
     mutable std::shared_ptr<const ShapeDef> m_shape;
+    mutable std::mutex m_shapeMutex; // the bands of a frame may ask for the shape at once
     MemoryBudget* m_budget = nullptr;
     std::size_t m_charged = 0; // bytes held against m_budget
 };

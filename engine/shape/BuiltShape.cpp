@@ -1,6 +1,7 @@
 #include "engine/shape/BuiltShape.h"
 
 #include "engine/shape/ShapePainter.h"
+#include "engine/shape/SharedPath.h"
 
 namespace velumo::engine {
 
@@ -15,6 +16,7 @@ BuiltShape::BuiltShape(ShapeData data, bool windingFill)
         }
     }
     m_geometry.cutFills();
+    m_geometry.prepareForThreads();
 
     m_bytes = sizeof(*this);
     for (const LayerPaths& layer : m_geometry.layers) {
@@ -31,7 +33,10 @@ BuiltShape::BuiltShape(ShapeData data, bool windingFill)
 
 const QPainterPath& BuiltShape::clip() const
 {
-    std::call_once(m_clipOnce, [this] { m_clip = ShapePainter::fillArea(m_geometry); });
+    std::call_once(m_clipOnce, [this] {
+        m_clip = ShapePainter::fillArea(m_geometry);
+        prepareSharedPath(m_clip);
+    });
     return m_clip;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/shape/FillPieces.h"
 
+#include "engine/shape/SharedPath.h"
+
 #include <QBrush>
 #include <QPainter>
 
@@ -261,6 +263,27 @@ bool FillPieces::visit(const QTransform& transform, const Visitor& visitor) cons
 bool FillPieces::fill(QPainter& painter, const QBrush& brush) const
 {
     return visit(painter.worldTransform(), [&](const QPainterPath& piece) { painter.fillPath(piece, brush); });
+}
+
+} // namespace velumo::engine
+
+namespace velumo::engine {
+
+namespace {
+
+void prepareNode(const FillPieces::Node& node)
+{
+    prepareSharedPath(node.path);
+    for (const FillPieces::Node& child : node.children)
+        prepareNode(child);
+}
+
+} // namespace
+
+void FillPieces::prepareForThreads() const
+{
+    if (m_root)
+        prepareNode(*m_root);
 }
 
 } // namespace velumo::engine

@@ -35,6 +35,8 @@ public:
     // `transform`; false (and nothing handed) under rotation, shear or perspective.
     using Visitor = std::function<void(const QPainterPath&)>;
     bool visit(const QTransform& transform, const Visitor& visitor) const;
+    // Makes the pieces' path caches now, so that threads may draw them at once.
+    void prepareForThreads() const;
 
     struct Node;
 

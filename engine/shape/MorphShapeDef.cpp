@@ -55,6 +55,7 @@ std::shared_ptr<const MorphShapeDef::Frame> MorphShapeDef::frameAt(std::uint16_t
         frame->ratio = ratio;
         frame->styles.push_back(interpolateStyles(m_styles, t));
         frame->geometry = ShapeGeometry::build(frame->styles, interpolateEdges(edges->start, edges->end, t));
+        frame->geometry.prepareForThreads();
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

@@ -1,5 +1,7 @@
 #include "engine/shape/ShapeGeometry.h"
 
+#include "engine/shape/SharedPath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -169,6 +171,18 @@ QPainterPath ShapeGeometry::buildOutline(const std::vector<ShapeEdge>& edges)
             directed.push_back(reversed(edge));
     }
     return joinContours(directed);
+}
+
+void ShapeGeometry::prepareForThreads() const
+{
+    for (const LayerPaths& layer : layers) {
+        for (const QPainterPath& path : layer.fills)
+            prepareSharedPath(path);
+        for (const QPainterPath& path : layer.lines)
+            prepareSharedPath(path);
+        for (const FillPieces& pieces : layer.fillPieces)
+            pieces.prepareForThreads();
+    }
 }
 
 } // namespace velumo::engine

@@ -26,6 +26,8 @@ struct ShapeGeometry {
 
     // Cuts the large fills into pieces; call once the fill rule is final.
     void cutFills();
+    // Makes the paths' caches now, so that threads may draw them at once (see SharedPath.h).
+    void prepareForThreads() const;
 
     static ShapeGeometry build(const std::vector<StyleLayer>& styles, const std::vector<ShapeEdge>& edges);
     // Builds one filled path from every edge that has any fill on either side (glyph outlines).

@@ -2,6 +2,7 @@
 
 #include "engine/shape/ShapeGeometry.h"
 #include "engine/shape/ShapeRecordReader.h"
+#include "engine/shape/SharedPath.h"
 #include "engine/text/DeviceFont.h"
 #include "engine/text/EditTextDef.h"
 #include "engine/text/FontDef.h"
@@ -33,7 +34,9 @@ Result<QPainterPath> readGlyph(Bytes table, std::size_t from, std::size_t to, st
         return QPainterPath(); // an empty glyph (a space)
     const ShapeRecordReader records(1, limits.maxShapeRecords);
     VELUMO_TRY_ASSIGN(const ShapeData shape, records.readShape(reader));
-    return ShapeGeometry::buildOutline(shape.edges);
+    QPainterPath glyph = ShapeGeometry::buildOutline(shape.edges);
+    prepareSharedPath(glyph);
+    return glyph;
 }
 
 Result<std::vector<std::size_t>> readOffsets(ByteReader& reader, std::size_t count, bool wide)
