@@ -119,12 +119,7 @@ public:
             }
             if (hidden)
                 continue;
-            // Past a number of layers a frame, the rest draws plainly so a hostile movie cannot
-            // make one frame take seconds.
-            if ((properties.blendMode == BlendMode::Normal && properties.filters.empty()) || *m_layersLeft <= 0)
-                drawObject(*object, transform, cx * properties.colorTransform, depthLeft - 1);
-            else
-                drawBlended(*object, transform, cx * properties.colorTransform, depthLeft - 1);
+            drawInstance(*object, transform, cx * properties.colorTransform, depthLeft - 1);
         }
         unwindTo(0);
     }
@@ -134,6 +129,8 @@ public:
     // One instance on its own, through `transform` (its own twips to device pixels).
     void drawInstance(const DisplayObject& object, const QTransform& transform, const ColorTransform& cx, int depthLeft)
     {
+        // Past a number of layers a frame, the rest draws plainly so a hostile movie cannot
+        // make one frame take seconds.
         if ((object.properties().blendMode == BlendMode::Normal && object.properties().filters.empty())
             || *m_layersLeft <= 0)
             drawObject(object, transform, cx, depthLeft);
